@@ -1,0 +1,29 @@
+# Every dependency comes from Debian's packages (see scripts/setup).
+find_package(PkgConfig REQUIRED)
+find_package(box2d REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
+add_library(dropfort_deps INTERFACE)
+target_link_libraries(dropfort_deps INTERFACE
+  box2d::box2d SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
+  OpenAL::OpenAL PkgConfig::SNDFILE CURL::libcurl SQLite::SQLite3
+  nlohmann_json::nlohmann_json glm::glm spdlog::spdlog fmt::fmt CLI11::CLI11 Threads::Threads)
+target_compile_definitions(dropfort_deps INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL)
+
+if(DROPFORT_SANITIZE)
+  list(JOIN DROPFORT_SANITIZE "," _sanitizers)
+  add_compile_options(-fsanitize=${_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${_sanitizers})
+endif()

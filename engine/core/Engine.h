@@ -1,0 +1,209 @@
+#pragma once
+// The engine: owns every scene object, the clocks, the routines and the modules, and runs the
+// frame. One engine is current at a time (tests make one per test); the static facades
+// (Time, Random, Object::Destroy, ...) act on it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+struct EngineSettings {
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 0.3333333f;  // cap of one frame's game time and of fixed catch-up
+    uint32_t seed = 0;                    // 0: seed from the clock
+    bool headless = true;
+};
+
+// Counts of live things, for leak checks between levels.
+struct EngineCounts {
+    size_t objects = 0;
+    size_t components = 0;
+    size_t routines = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    const EngineSettings& settings() const { return _settings; }
+
+    // One frame in which `realDt` seconds of real time passed (the manual clock).
+    void Frame(float realDt);
+    void Frames(int count, float realDt);
+    // Frames of `realDt` until `seconds` of real time have passed.
+    void RunFor(float seconds, float realDt = 1.0f / 60.0f);
+
+    // Hooks that run once per launch, after the engine starts and before the first scene.
+    static void RegisterBeforeFirstScene(void (*hook)());
+    void RunBeforeFirstSceneHooks();
+
+    // OnApplicationPause(true/false) on every awoken behaviour.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return _paused; }
+    // OnApplicationQuit on every behaviour, then everything is destroyed. Idempotent.
+    void Quit();
+    bool hasQuit() const { return _quit; }
+    // Asks the frame loop to stop; the app calls Quit() when it sees it.
+    void RequestQuit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
+
+    template <class T>
+    T& Module();
+    template <class T>
+    T* FindModule() const;
+
+    // Creation batches: components added while a batch is open are awoken together, in execution
+    // order, when it closes. Batches nest.
+    void BeginBatch();
+    void EndBatch();
+
+    // Runs `fn` at the end of this frame, after pending destructions (scene loads use it).
+    void AtEndOfFrame(std::function<void()> fn);
+    // Destroys every root object not marked persistent (at the end of this frame).
+    void DestroyNonPersistent();
+
+    std::vector<GameObject*> RootObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return _objects; }
+    EngineCounts Counts() const;
+
+    // Clocks (read through Time::).
+    double time() const { return _inFixedStep ? _fixedTime : _time; }
+    float deltaTime() const { return _inFixedStep ? _settings.fixedDeltaTime : _deltaTime; }
+    // Game time at the start of this frame, also inside fixed steps.
+    double frameTime() const { return _time; }
+    double unscaledTime() const { return _unscaledTime; }
+    float unscaledDeltaTime() const { return _unscaledDeltaTime; }
+    double realtimeSinceStartup() const { return _realtime; }
+    float timeScale() const { return _timeScale; }
+    void SetTimeScale(float s) { _timeScale = s < 0 ? 0 : s; }
+    float fixedDeltaTime() const { return _settings.fixedDeltaTime; }
+    uint64_t frameCount() const { return _frameCount; }
+    bool inFixedStep() const { return _inFixedStep; }
+
+    // Internals used by GameObject, Behaviour, Object and the template loader.
+    GameObject& NewObject(std::string name, Transform* parent);
+    // An object of a loaded template, owned by the caller (the asset cache).
+    std::unique_ptr<GameObject> NewAssetObject(std::string name, Transform* parent);
+    void OnComponentAdded(Behaviour& b);
+    void OnActivationChanged(GameObject& root);
+    void OnEnabledChanged(Behaviour& b);
+    void Destroy(GameObject& obj, float delay);
+    void Destroy(Component& c, float delay);
+    void DestroyImmediate(GameObject& obj);
+    void DestroyImmediate(Component& c);
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(const Behaviour& owner);
+    size_t RoutineCount(const Behaviour* owner = nullptr) const;
+
+private:
+    struct RoutineEntry {
+        uint64_t id;
+        Routine::Handle handle;
+        Behaviour* owner;
+        bool stopped;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        bool isObject;
+        double due;
+    };
+
+    void Awaken(std::vector<Behaviour*>& batch);
+    void Enable(Behaviour& b);
+    void Disable(Behaviour& b);
+    void List(Behaviour& b);
+    void MergePendingLists();
+    void RunStarts();
+    void RunFixedSteps();
+    void CallAll(uint8_t hook);
+    void RunRoutines();
+    bool Resume(RoutineEntry& e);
+    void ProcessDestructions();
+    void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
+    void TearDownObjects(std::vector<GameObject*>& doomed);
+    void TearDownComponent(Component& c);
+    void Finish(Behaviour& b);
+    void PurgeFromLists();
+    void CompactObjects();
+    void DestroyAll();
+    std::vector<EngineModule*> SortedModules() const;
+    void CallModules(void (EngineModule::*hook)());
+    void CallModules(void (EngineModule::*hook)(float), float dt);
+    void Invoke(Behaviour& b, void (Behaviour::*hook)(), const char* what);
+
+    EngineSettings _settings;
+    Engine* _previous = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    // Every awoken behaviour, and those with each per-frame hook, by (order, sequence).
+    std::vector<Behaviour*> _behaviours, _fixedList, _updateList, _lateList;
+    std::vector<Behaviour*> _pendingList;
+    std::vector<Behaviour*> _startQueue;
+    std::vector<std::vector<Behaviour*>> _batches;
+    std::vector<Ref<GameObject>> _pendingObjectDestroy;
+    std::vector<Ref<Component>> _pendingComponentDestroy;
+    std::vector<DelayedDestroy> _delayedDestroy;
+    std::vector<std::function<void()>> _endOfFrame;
+    uint64_t _sequence = 0;
+    bool _listsDirty = false;
+
+    std::vector<RoutineEntry> _routines;
+    uint64_t _nextRoutineId = 1;
+    uint64_t _runningRoutine = 0;
+
+    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> _modules;
+    std::vector<std::type_index> _moduleCreation;
+    mutable std::vector<EngineModule*> _moduleOrder;
+    mutable bool _moduleOrderDirty = true;
+    std::vector<std::vector<Behaviour*>*> _awakening;
+    int _iterationDepth = 0;
+    bool _inRoutines = false;
+    bool _hooksRan = false;
+
+    double _time = 0, _fixedTime = 0, _unscaledTime = 0, _realtime = 0;
+    float _deltaTime = 0, _unscaledDeltaTime = 0, _timeScale = 1;
+    double _fixedAccumulator = 0;
+    uint64_t _frameCount = 0;
+    bool _inFixedStep = false;
+    bool _paused = false;
+    bool _quit = false;
+    bool _quitRequested = false;
+    bool _tearingDown = false;
+};
+
+template <class T>
+T& Engine::Module() {
+    auto it = _modules.find(typeid(T));
+    if (it != _modules.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    _modules.emplace(typeid(T), std::move(owned));
+    _moduleCreation.emplace_back(typeid(T));
+    _moduleOrderDirty = true;
+    return ref;
+}
+
+template <class T>
+T* Engine::FindModule() const {
+    auto it = _modules.find(typeid(T));
+    return it == _modules.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+}  // namespace engine

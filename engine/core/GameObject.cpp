@@ -1,0 +1,37 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::~GameObject() {
+    // Components go in reverse order; the transform (first) last.
+    while (!_components.empty()) _components.pop_back();
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    return Engine::Current().NewObject(std::move(name), parent);
+}
+
+void GameObject::AddComponentInternal(std::unique_ptr<Component> c, int order, uint8_t hooks, bool behaviour) {
+    c->_gameObject = this;
+    c->_executionOrder = order;
+    Component* raw = c.get();
+    _components.push_back(std::move(c));
+    if (behaviour) {
+        auto* b = static_cast<Behaviour*>(raw);
+        b->_hooks = hooks;
+        if (!_isAsset) Engine::Current().OnComponentAdded(*b);
+    }
+}
+
+void GameObject::SetActive(bool value) {
+    if (_activeSelf == value) return;
+    _activeSelf = value;
+    if (!_isAsset) Engine::Current().OnActivationChanged(*this);
+    else _activeInHierarchy = value && (!_transform->parent() || _transform->parent()->gameObject()._activeInHierarchy);
+}
+
+}  // namespace engine

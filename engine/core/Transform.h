@@ -1,0 +1,80 @@
+#pragma once
+// Position, rotation and scale of a GameObject, relative to its parent. Every change made
+// through these setters marks the transform (and its children) moved, so that physics
+// teleports bodies at the next step.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const { return _localPosition; }
+    Quaternion localRotation() const { return _localRotation; }
+    Vector3 localScale() const { return _localScale; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    // World scale, ignoring rotation (exact for unrotated or uniformly scaled parents).
+    Vector3 lossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 eulerAngles() const { return EulerAngles(rotation()); }
+    Vector3 localEulerAngles() const { return EulerAngles(_localRotation); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Euler(e)); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Euler(e)); }
+
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+    void Translate(const Vector3& d) { SetPosition(position() + d); }
+
+    Transform* parent() const { return _parent; }
+    Transform& root();
+    // worldPositionStays keeps the world placement; else the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(_children.size()); }
+    Transform& GetChild(int index) const { return *_children.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return _children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Child by name, or a path of names separated by '/'. nullptr when absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& other) const;
+
+    // Set by every change made through the setters, for this transform and its children.
+    bool hasChanged = false;
+
+    // Inside the engine: physics writes body poses back without marking the transform moved.
+    void SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q);
+    bool movedByCode() const { return _movedByCode; }
+    void ClearMovedByCode() { _movedByCode = false; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void MarkChanged();
+
+    Vector3 _localPosition{0};
+    Quaternion _localRotation{1, 0, 0, 0};
+    Vector3 _localScale{1};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    bool _movedByCode = false;
+};
+
+}  // namespace engine
