@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/assets/ReflectDecl.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -14,6 +15,8 @@ class Collider2D;
 
 class Behaviour : public Component {
 public:
+    DF_REFLECTED(Behaviour);
+
     bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
     // Enabled, on an object active in the hierarchy, and OnEnable has run.

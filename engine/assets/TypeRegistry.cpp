@@ -1,0 +1,65 @@
+#include "engine/assets/TypeRegistry.h"
+
+namespace engine {
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+    const TypeInfo* raw = info.get();
+    _byName[raw->name] = raw;
+    _byType[raw->type] = raw;
+    _types.push_back(std::move(info));
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = _byName.find(std::string(name));
+    return it == _byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = _byType.find(type);
+    return it == _byType.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& t : _types) out.push_back(t.get());
+    return out;
+}
+
+const TypeInfo* TypeInfo::base() const {
+    if (baseType == std::type_index(typeid(void))) return nullptr;
+    return TypeRegistry::Instance().Find(baseType);
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName, const TypeInfo** owner) const {
+    for (const TypeInfo* t = this; t; t = t->base()) {
+        for (const auto& f : t->fields) {
+            if (f.name == fieldName) {
+                if (owner) *owner = t;
+                return &f;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::pair<const TypeInfo*, const FieldInfo*>> TypeInfo::AllFields() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
+    std::vector<std::pair<const TypeInfo*, const FieldInfo*>> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const auto& f : (*it)->fields) out.emplace_back(*it, &f);
+    return out;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (t == &other) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#pragma once
+// Field reflection: each component, data asset and record class lists its serialisable fields
+// once, and that one table serves loading, checking and inspection.
+//
+//   // In the class:               DF_REFLECTED(Tower)
+//   // In its .cpp, at file scope:
+//   DF_REFLECT(Tower, "Tower") {
+//       type.Base<Entity>();
+//       type.Field("_floorDegree", &Tower::_floorDegree);
+//       type.Property("enabled", &Tower::enabled, &Tower::SetEnabled);
+//   }
+//
+// Enums are read and written by name once their names are declared:
+//   DF_ENUM_NAMES(Team, {Team::Blue, "Blue"}, {Team::Red, "Red"});
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/ReflectDecl.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class DataAsset;
+class LoadContext;
+
+enum class TypeKind { Component, DataAsset, Record };
+
+// Thrown by field readers; the loader adds the file, object path and field to the message.
+class FieldError : public std::runtime_error {
+public:
+    explicit FieldError(const std::string& what) : std::runtime_error(what) {}
+};
+
+struct FieldInfo {
+    std::string name;
+    // Read `value` into the field of `self` (a pointer to the declaring class).
+    std::function<void(void* self, const Json& value, LoadContext& ctx)> read;
+    // The field's value as JSON (refs by path where they can be named, else null).
+    std::function<Json(const void* self)> write;
+};
+
+class TypeInfo {
+public:
+    std::string name;
+    TypeKind kind = TypeKind::Record;
+    std::type_index type = typeid(void);
+    std::type_index baseType = typeid(void);
+    int executionOrder = 0;
+    std::vector<FieldInfo> fields;  // this class's own fields, in declaration order
+
+    // Components: adds a new T to `obj` (without running its lifecycle inside a batch).
+    std::function<Component*(GameObject& obj)> addComponent;
+    // Data assets: a new, default-constructed T.
+    std::function<std::shared_ptr<DataAsset>()> createAsset;
+    // Components and data assets: the T inside an object, or nullptr when it is not a T.
+    std::function<void*(Object* obj)> cast;
+
+    const TypeInfo* base() const;
+    // This class's field or an inherited one; `owner` receives the declaring class.
+    const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** owner = nullptr) const;
+    // Every field, base classes' first.
+    std::vector<std::pair<const TypeInfo*, const FieldInfo*>> AllFields() const;
+    bool IsA(const TypeInfo& other) const;
+};
+
+// Every reflected type, registered by static initialisers before main.
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+    void Add(std::unique_ptr<TypeInfo> info);
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <class T>
+    const TypeInfo* Of() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> _types;
+    std::unordered_map<std::string, const TypeInfo*> _byName;
+    std::unordered_map<std::type_index, const TypeInfo*> _byType;
+};
+
+// FieldCodec<F> reads and writes one field type; see engine/assets/FieldCodecs.h.
+template <class F, class Enable = void>
+struct FieldCodec {
+    static constexpr bool supported = false;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        _info.baseType = typeid(B);
+        return *this;
+    }
+
+    template <class F>
+    TypeBuilder& Field(const char* name, F T::*member) {
+        static_assert(FieldCodec<F>::supported, "no FieldCodec for this field type");
+        _info.fields.push_back(FieldInfo{
+            name,
+            [member](void* self, const Json& v, LoadContext& ctx) {
+                FieldCodec<F>::Read(v, static_cast<T*>(self)->*member, ctx);
+            },
+            [member](const void* self) { return FieldCodec<F>::Write(static_cast<const T*>(self)->*member); }});
+        return *this;
+    }
+
+    // A field read and written through accessors (for values whose change has effects).
+    template <class G, class S>
+    TypeBuilder& Property(const char* name, G getter, S setter) {
+        using F = std::decay_t<std::invoke_result_t<G, const T&>>;
+        static_assert(FieldCodec<F>::supported, "no FieldCodec for this property type");
+        _info.fields.push_back(FieldInfo{
+            name,
+            [getter, setter](void* self, const Json& v, LoadContext& ctx) {
+                F value = std::invoke(getter, *static_cast<const T*>(self));
+                FieldCodec<F>::Read(v, value, ctx);
+                std::invoke(setter, *static_cast<T*>(self), value);
+            },
+            [getter](const void* self) { return FieldCodec<F>::Write(std::invoke(getter, *static_cast<const T*>(self))); }});
+        return *this;
+    }
+
+private:
+    TypeInfo& _info;
+};
+
+template <class T>
+struct TypeRegistrar {
+    explicit TypeRegistrar(const char* name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            info->kind = TypeKind::Component;
+            info->executionOrder = ExecutionOrderOf<T>();
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+                info->addComponent = [](GameObject& obj) -> Component* { return obj.AddComponent<T>(); };
+            info->cast = [](Object* o) -> void* { return static_cast<void*>(dynamic_cast<T*>(o)); };
+        } else if constexpr (std::is_base_of_v<DataAsset, T>) {
+            info->kind = TypeKind::DataAsset;
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+                info->createAsset = []() -> std::shared_ptr<DataAsset> { return std::make_shared<T>(); };
+            info->cast = [](Object* o) -> void* { return static_cast<void*>(dynamic_cast<T*>(o)); };
+        } else {
+            info->kind = TypeKind::Record;
+        }
+        TypeBuilder<T> builder(*info);
+        T::Reflect(builder);
+        TypeRegistry::Instance().Add(std::move(info));
+    }
+};
+
+}  // namespace engine
+
+#define DF_REFLECT_CONCAT_(a, b) a##b
+#define DF_REFLECT_CONCAT(a, b) DF_REFLECT_CONCAT_(a, b)
+#define DF_REFLECT(Class, Name)                                                                           \
+    static const ::engine::TypeRegistrar<Class> DF_REFLECT_CONCAT(dfTypeRegistrar_, __LINE__){Name}; \
+    void Class::Reflect([[maybe_unused]] ::engine::TypeBuilder<Class>& type)
