@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,9 +66,9 @@ TEST(PreferencesDataFolderTest, ChoosesTheExplicitFolderThenXdgThenHome) {
 }
 
 TEST(PreferencesDataFolderTest, MissingFoldersAreCreatedOwnerOnlyAndExistingOnesKeepTheirMode) {
-    const fs::path root = fs::path(::testing::TempDir()) / "dropfort-data-folder-test";
-    fs::remove_all(root);
-    fs::create_directories(root);
+    std::string made = (fs::temp_directory_path() / "dropfort-data-folder-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const fs::path root = made;
     fs::permissions(root, fs::perms(0755));
 
     ScopedEnv xdg("XDG_DATA_HOME", (root / "share").string());
