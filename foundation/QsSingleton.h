@@ -10,6 +10,8 @@
 //           ...
 //       }
 //   };
+//
+// Reflect a singleton with type.Base<QSBehaviour>(): QsSingleton<T> itself is not registered.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "foundation/QSBehaviour.h"
