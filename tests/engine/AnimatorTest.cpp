@@ -192,12 +192,15 @@ TEST_F(AnimatorTest, ACrossFadeBackToTheStateFadingOutTurnsTheFadeAround) {
     EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).shortNameHash, IDLE);
 }
 
-TEST_F(AnimatorTest, WhatOnlyTheOldStateKeyedReturnsToRestAndIsThenLeftAlone) {
+TEST_F(AnimatorTest, WhatOnlyOneSideKeysBlendsWithItsRestValueAndIsThenLeftAlone) {
     arm.transform().SetLocalEulerAngles({0, 0, 5});
     paint.color = Color::blue();
     animator.SetController(BallManController());
-    animator.Play(MOVE);
-    engine.Frame(DT);
+    animator.CrossFade(MOVE, 0.5f);  // from the rest state, which keys nothing
+    engine.Frames(2, DT);
+    EXPECT_NEAR(ArmZ(), -12.5f, 1e-3f);
+    EXPECT_EQ(paint.color, Color(0.5f, 0, 0.5f, 1));
+    engine.Frames(2, DT);
     EXPECT_EQ(paint.color, Color::red());
     animator.CrossFade(NOTHING, 0.0f);
     engine.Frame(DT);
