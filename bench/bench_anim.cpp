@@ -70,15 +70,11 @@ std::shared_ptr<AnimatorController> MakeController() {
         return c;
     };
     auto c = std::make_shared<AnimatorController>();
-    c->name = "Bench";
     c->defaultState = "Idle";
     c->parameters = {{"AttackSpeed", 1.5f}};
-    c->states = {{"Idle", "Idle", 1, "", true},
-                 {"Move", "Move", 1, "", true},
-                 {"Attack", "Attack", 1, "AttackSpeed", false}};
-    c->AddClip(clip("Idle", 1.0f, true, 0, 10));
-    c->AddClip(clip("Move", 0.5f, true, -30, 30));
-    c->AddClip(clip("Attack", 0.5f, false, 0, 90));
+    c->states = {{"Idle", clip("Idle", 1.0f, true, 0, 10), 1, "", true},
+                 {"Move", clip("Move", 0.5f, true, -30, 30), 1, "", true},
+                 {"Attack", clip("Attack", 0.5f, false, 0, 90), 1, "AttackSpeed", false}};
     return c;
 }
 

@@ -12,6 +12,7 @@ std::string AnimationClip::Check() const {
 }
 
 DF_REFLECT(AnimationClip, "AnimationClip") {
+    type.Base<DataAsset>();
     type.Field("length", &AnimationClip::length);
     type.Field("loop", &AnimationClip::loop);
     type.Field("tracks", &AnimationClip::tracks);

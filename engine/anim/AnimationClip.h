@@ -6,22 +6,21 @@
 //   {"type": "AnimationClip", "length": 0.5, "loop": true,
 //    "tracks": [{"path": "Arm", "property": "LocalRotation", "keys": [[0, 0], [0.5, 60], [1, 0]]}]}
 //
-// Clips can also be built from code and handed to a controller with AnimatorController::AddClip.
+// Clips can also be built from code (std::make_shared<AnimationClip>()).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimationTrack.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/assets/ReflectDecl.h"
-#include "engine/core/Object.h"
 
 namespace engine {
 
-class AnimationClip : public Object {
+class AnimationClip : public DataAsset {
 public:
     DF_REFLECTED(AnimationClip);
 
-    std::string name;     // how controllers built from code name it
     float length = 1.0f;  // seconds at speed 1
     bool loop = true;
     std::vector<AnimationTrack> tracks;

@@ -127,7 +127,8 @@ void Animator::SetFloat(int hash, float value) {
     if (_compiled &&
         std::find(_warnedParameters.begin(), _warnedParameters.end(), hash) == _warnedParameters.end()) {
         _warnedParameters.push_back(hash);
-        Log::Warning("Animator: the controller \"" + _controller->name +
+        Log::Warning("Animator: the controller \"" +
+                         (_controller->path.empty() ? _controller->name : _controller->path) +
                          "\" has no float parameter with hash " + std::to_string(hash) +
                          "; it is kept but drives nothing",
                      this);
@@ -198,6 +199,7 @@ void Animator::Advance(float dt) {
 
 DF_REFLECT(Animator, "Animator") {
     type.Base<Behaviour>();
+    type.Field("controller", &Animator::_controller);
     type.Field("speed", &Animator::speed);
     type.Field("unscaledTime", &Animator::unscaledTime);
 }

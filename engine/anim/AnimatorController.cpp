@@ -12,14 +12,10 @@ int CompiledController::Find(int hash) const {
     return -1;
 }
 
-void AnimatorController::AddClip(std::shared_ptr<const AnimationClip> clip) {
-    if (clip) _clips.push_back(std::move(clip));
-}
-
 std::shared_ptr<const CompiledController> AnimatorController::Compiled() const {
     if (_compiled) return _compiled;
     auto out = std::make_shared<CompiledController>();
-    const std::string who = "AnimatorController \"" + name + "\"";
+    const std::string who = "AnimatorController \"" + (path.empty() ? name : path) + "\"";
     auto problem = [&](const std::string& text) { out->errors.push_back(who + ": " + text); };
 
     for (const auto& [paramName, value] : parameters)
@@ -36,15 +32,13 @@ std::shared_ptr<const CompiledController> AnimatorController::Compiled() const {
         cs.name = s.name;
         cs.speed = s.speed;
         cs.loop = s.loop;
-        if (!s.clip.empty()) {
-            for (const auto& c : _clips)
-                if (c->name == s.clip) cs.clip = c;
-            if (!cs.clip) {
-                problem("state \"" + s.name + "\" names the missing clip \"" + s.clip +
-                        "\"; it animates nothing");
-            } else if (std::string p = cs.clip->Check(); !p.empty()) {
-                problem("state \"" + s.name + "\": clip \"" + s.clip + "\": " + p + "; it animates nothing");
-                cs.clip.reset();
+        if (s.clip) {
+            if (std::string p = s.clip->Check(); !p.empty()) {
+                const std::string clipName = s.clip->path.empty() ? s.clip->name : s.clip->path;
+                problem("state \"" + s.name + "\": clip \"" + clipName + "\": " + p +
+                        "; it animates nothing");
+            } else {
+                cs.clip = s.clip;
             }
         }
         if (cs.clip) {
@@ -83,6 +77,7 @@ std::shared_ptr<const CompiledController> AnimatorController::Compiled() const {
 }
 
 DF_REFLECT(AnimatorController, "AnimatorController") {
+    type.Base<DataAsset>();
     type.Field("defaultState", &AnimatorController::defaultState);
     type.Field("states", &AnimatorController::states);
     type.Field("parameters", &AnimatorController::parameters);

@@ -1,9 +1,11 @@
 #pragma once
 // A state of an animator controller: a name (addressed by its hash), the clip it plays, and how
-// fast. In a file: {"name": "Attack", "clip": "Anim/BallMan/Attack", "speed": 1,
+// fast. In a file: {"name": "Attack", "clip": "@Anim/BallMan/Attack", "speed": 1,
 // "speedParameter": "AttackSpeed", "loop": false}.
+#include <memory>
 #include <string>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/assets/ReflectDecl.h"
 
 namespace engine {
@@ -12,9 +14,8 @@ struct AnimatorState {
     DF_REFLECTED(AnimatorState);
 
     std::string name;
-    // The clip: the name of a clip added to the controller from code, else its resource path.
-    // Empty: the state animates nothing (a rest state).
-    std::string clip;
+    // The clip ("@path" in a file). None: the state animates nothing (a rest state).
+    std::shared_ptr<AnimationClip> clip;
     float speed = 1.0f;
     // A float parameter that multiplies `speed`; empty for none.
     std::string speedParameter;

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorModule.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -70,15 +71,16 @@ protected:
         c->name = "BallMan";
         c->defaultState = "Nothing";
         c->parameters = {{"AttackSpeed", 1.0f}};
-        c->states = {{"Nothing", "", 1, "", true},
-                     {"Idle", "Idle", 1, "", true},
-                     {"Move", "Move", 1, "", true},
-                     {"Attack", "Attack", 1, "AttackSpeed", false}};
-        c->AddClip(
-            Clip("Idle", 1.0f, true, {Rotation("Body/Arm", {{0, 10}}), Tint("Body", {{0, Color::white()}})}));
-        c->AddClip(
-            Clip("Move", 0.5f, true, {Rotation("Body/Arm", {{0, -30}}), Tint("Body", {{0, Color::red()}})}));
-        c->AddClip(Clip("Attack", 0.5f, false, {Rotation("Body/Arm", {{0, 0}, {1, 90}})}));
+        c->states = {
+            {"Nothing", nullptr, 1, "", true},
+            {"Idle",
+             Clip("Idle", 1.0f, true, {Rotation("Body/Arm", {{0, 10}}), Tint("Body", {{0, Color::white()}})}),
+             1, "", true},
+            {"Move",
+             Clip("Move", 0.5f, true, {Rotation("Body/Arm", {{0, -30}}), Tint("Body", {{0, Color::red()}})}),
+             1, "", true},
+            {"Attack", Clip("Attack", 0.5f, false, {Rotation("Body/Arm", {{0, 0}, {1, 90}})}), 1,
+             "AttackSpeed", false}};
         return c;
     }
 
@@ -86,6 +88,11 @@ protected:
 };
 
 }  // namespace
+
+DF_REFLECT(TestSwatch, "TestSwatch") {
+    type.Base<Behaviour>();
+    type.Field("color", &TestSwatch::color);
+}
 
 TEST(AnimatorHash, IsStable32BitFnv1a) {
     EXPECT_EQ(Animator::StringToHash(""), -2128831035);
@@ -218,9 +225,8 @@ TEST_F(AnimatorTest, SpriteTracksSwitchSpritesThroughTheResolver) {
         return path == "Sprites/A" ? a : path == "Sprites/B" ? b : nullptr;
     });
     auto c = BallManController();
-    c->states.push_back({"Blink", "Blink", 1, "", true});
     AnimationTrack sprites{"Body", ClipProperty::Sprite, {}, {{0, "Sprites/A"}, {0.5f, "Sprites/B"}}};
-    c->AddClip(Clip("Blink", 1.0f, true, {sprites}));
+    c->states.push_back({"Blink", Clip("Blink", 1.0f, true, {sprites}), 1, "", true});
     animator.SetController(c);
     animator.Play(BLINK);
     std::vector<std::shared_ptr<Sprite>> seen;
@@ -252,14 +258,7 @@ TEST_F(AnimatorTest, BadControllersAndCallsAreReportedAndNothingCrashes) {
         const char* message;
     };
     const Case cases[] = {
-        {"missing clip", [](AnimatorController& c) { c.states[2].clip = "Walk"; },
-         "AnimatorController \"BallMan\": state \"Move\" names the missing clip \"Walk\""},
-        {"bad clip",
-         [](AnimatorController& c) {
-             auto broken = Clip("Broken", 0.0f, true, {});
-             c.AddClip(broken);
-             c.states[1].clip = "Broken";
-         },
+        {"bad clip", [](AnimatorController& c) { c.states[1].clip = Clip("Broken", 0.0f, true, {}); },
          "state \"Idle\": clip \"Broken\": its length must be above 0 seconds"},
         {"missing default", [](AnimatorController& c) { c.defaultState = "Sleep"; },
          "the default state \"Sleep\" is not a state; \"Nothing\" is used"},
@@ -267,7 +266,7 @@ TEST_F(AnimatorTest, BadControllersAndCallsAreReportedAndNothingCrashes) {
          "the speed parameter \"AttackSpeed\" is not among the parameters; it starts at 1"},
         {"repeated state",
          [](AnimatorController& c) {
-             c.states.push_back({"Idle", "", 1, "", true});
+             c.states.push_back({"Idle", nullptr, 1, "", true});
          },
          "the state name \"Idle\" is used twice"},
     };
@@ -293,10 +292,11 @@ TEST_F(AnimatorTest, BadControllersAndCallsAreReportedAndNothingCrashes) {
 
 TEST_F(AnimatorTest, TracksThatFindNoTargetAreSkippedWithAWarningNamingTheAnimator) {
     auto c = BallManController();
-    c->states.push_back({"Wave", "Wave", 1, "", true});
-    c->AddClip(Clip("Wave", 1.0f, true,
-                    {Rotation("Body/Hand", {{0, 0}}), Tint("Body/Arm", {{0, Color::red()}}),
-                     Rotation("Body/Arm", {{0, 30}})}));
+    c->states.push_back({"Wave",
+                         Clip("Wave", 1.0f, true,
+                              {Rotation("Body/Hand", {{0, 0}}), Tint("Body/Arm", {{0, Color::red()}}),
+                               Rotation("Body/Arm", {{0, 30}})}),
+                         1, "", true});
     LogCapture log;
     animator.SetController(c);
     ASSERT_EQ(log.entries().size(), 2u);
@@ -331,29 +331,12 @@ TEST_F(AnimatorTest, ADestroyedPartIsSkippedAndTheAnimatorLeavesWithItsObject) {
     EXPECT_EQ(engine.Module<AnimatorModule>().animatorCount(), 0u);
 }
 
-namespace {
-
-// Reads a data-asset fixture into `into` the way the loader reads an asset's fields.
-template <class T>
-void ReadFixture(const std::string& file, T& into) {
-    std::ifstream in(std::string(DROPFORT_FIXTURES_DIR) + "/anim/" + file);
-    Json j = Json::parse(in);
-    j.erase("type");
-    LoadContext ctx;
-    ctx.file = file;
-    ReadRecord(*TypeRegistry::Instance().Of<T>(), &into, j, ctx);
-}
-
-}  // namespace
-
-TEST_F(AnimatorTest, ControllersAndClipsReadFromFilesPlay) {
-    auto controller = std::make_shared<AnimatorController>();
-    auto swing = std::make_shared<AnimationClip>();
-    ReadFixture("BallMan.asset.json", *controller);
-    ReadFixture("Swing.asset.json", *swing);
-    swing->name = "Swing";
-    controller->AddClip(swing);
+TEST_F(AnimatorTest, ControllersAndClipsLoadFromResourcesAndPlay) {
+    Resources::SetRoot(std::string(DROPFORT_FIXTURES_DIR) + "/anim");
     LogCapture log;
+    auto controller = Resources::Load<AnimatorController>("BallMan");
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->states[1].clip, Resources::Load<AnimationClip>("Swing"));
     animator.SetController(controller);
     EXPECT_EQ(log.entries().size(), 0u);
     animator.SetFloat(ATTACK_SPEED, 2.0f);
@@ -367,6 +350,50 @@ TEST_F(AnimatorTest, ControllersAndClipsReadFromFilesPlay) {
     engine.Frames(4, DT);
     EXPECT_EQ(paint.color, Color::red());
     EXPECT_NEAR(ArmZ(), 90.0f, 1e-3f);
+}
+
+TEST(AnimatorTemplate, AnAnimatorInATemplateBindsItsControllerWhenInstantiated) {
+    Engine engine;
+    Resources::SetRoot(std::string(DROPFORT_FIXTURES_DIR) + "/anim");
+    LogCapture log;
+    GameObject* fighter = Instantiate(Resources::Load<Prefab>("Fighter"));
+    ASSERT_TRUE(fighter);
+    auto* animator = fighter->GetComponent<Animator>();
+    ASSERT_TRUE(animator && animator->controller());
+    EXPECT_EQ(animator->controller(), Resources::Load<AnimatorController>("BallMan"));
+    Transform* arm = fighter->transform().Find("Body/Arm");
+    EXPECT_NEAR(arm->localEulerAngles().z, 30.0f, 1e-3f);  // the default state keys nothing
+    animator->CrossFade(Animator::StringToHash("Swing"), 0.0f);
+    engine.Frames(2, DT);  // the animator's speed of 2: half of the clip in 0.125 s
+    EXPECT_NEAR(arm->localEulerAngles().z, 45.0f, 1e-3f);
+    EXPECT_NEAR(fighter->GetComponentInChildren<TestSwatch>()->color.g, 0.5f, 1e-5f);
+    EXPECT_EQ(log.entries().size(), 0u);
+}
+
+TEST_F(AnimatorTest, AStateNamingAMissingOrBrokenClipIsAnErrorOfTheControllersFile) {
+    Resources::SetRoot(std::string(DROPFORT_FIXTURES_DIR) + "/anim");
+    struct Case {
+        const char* controller;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"NamesMissingClip", {"NamesMissingClip.asset.json: states: [1]: clip: missing asset \"Walk\""}},
+        {"NamesBrokenClip",
+         {"NamesBrokenClip.asset.json: states: [1]: clip: asset \"BrokenClip\" has errors",
+          "BrokenClip.asset.json: tracks: [0]: keys[1]: expected [time, degrees]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        LogCapture log;
+        EXPECT_FALSE(Resources::Load<AnimatorController>(c.controller));
+        ASSERT_EQ(log.Count(LogLevel::Error), c.mentions.size());
+        for (const std::string& m : c.mentions) EXPECT_TRUE(log.Contains(m)) << m;
+        // An animator without a controller stays still and says nothing.
+        animator.SetController(nullptr);
+        animator.Play(IDLE);
+        engine.Frame(DT);
+    }
+    EXPECT_FALSE(Resources::Load<AnimationClip>("BrokenClip"));
 }
 
 TEST(AnimationClipFile, BadTracksAreLoadErrorsNamingTheTrackAndKey) {

@@ -3,6 +3,7 @@
 // fill amount and a sprite, so tweens and animators can be tested without the render engine.
 #include <memory>
 
+#include "engine/assets/ReflectDecl.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Graphics.h"
 
@@ -13,6 +14,8 @@ class TestSwatch : public engine::Behaviour,
                    public engine::IFillable,
                    public engine::ISpriteTarget {
 public:
+    DF_REFLECTED(TestSwatch);  // registered as "TestSwatch" by the engine tests
+
     engine::Color color = engine::Color::white();
     float fill = 1.0f;
     std::shared_ptr<engine::Sprite> sprite;
