@@ -4,9 +4,9 @@
 // frame, after the tweens (AnimatorModule), on game time unless `unscaledTime` is set.
 //
 // Switching states: Play jumps; CrossFade blends from what plays now into the new state over a
-// fraction of the new state's length. During a cross-fade, GetCurrentAnimatorStateInfo reports the
-// state fading out and GetNextAnimatorStateInfo the one fading in; both take effect at the call.
-// A controller has one layer: layer -1 or 0.
+// fraction of the new state's length. Both change the state at the call (the pose follows at the
+// next advance). During a cross-fade, GetCurrentAnimatorStateInfo reports the state fading out
+// and GetNextAnimatorStateInfo the one fading in. A controller has one layer: layer -1 or 0.
 #include <cstdint>
 #include <memory>
 #include <string_view>
