@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioClip.h"
 
 using namespace engine;
@@ -37,9 +39,9 @@ bool WriteTone(const std::string& path, int format, int channels, int rate, int 
 class AudioClipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir =
-            std::filesystem::path(::testing::TempDir()) /
-            ("dropfort_clip_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("dropfort_clip_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
