@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 
 namespace engine {
 
@@ -28,11 +29,23 @@ constexpr BackendChoice BACKENDS[] = {
     {"null", &CreateNull},
 };
 
+constexpr const char* BACKEND_SETTING = "AudioBackend";
+constexpr const char* DEVICE_SETTING = "AudioDevice";
+
+const bool g_settingsDeclared = [] {
+    Settings::Declare(BACKEND_SETTING, "auto", "sound output of windowed runs: auto, openal or null");
+    Settings::Declare(DEVICE_SETTING, "", "OpenAL device to open; empty: the default device");
+    return true;
+}();
+
 }  // namespace
 
 AudioSystem::AudioSystem() {
     const bool headless = !Engine::HasCurrent() || Engine::Current().settings().headless;
-    OpenBackend(headless ? "null" : "auto");
+    if (headless)
+        OpenBackend("null");
+    else
+        OpenBackend(Settings::GetString(BACKEND_SETTING), Settings::GetString(DEVICE_SETTING));
 }
 
 AudioSystem::~AudioSystem() {

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's audio: owns the backend and updates every sounding source and the listener in
 // the render phase (frame step 9). Made on first use (Engine::Current().Module<AudioSystem>()):
-// headless engines use the null backend, windowed ones try OpenAL Soft on the default device and
-// fall back to null, with one log line, when no device opens.
+// headless engines use the null backend; windowed ones open the backend and device of the settings
+// AudioBackend and AudioDevice (by default OpenAL Soft on the default device) and fall back to
+// null, with one log line, when no device opens.
 #include <memory>
 #include <string>
 #include <string_view>

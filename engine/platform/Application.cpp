@@ -6,14 +6,31 @@
 #endif
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/Settings.h"
 
 namespace engine {
 
 namespace {
 
+constexpr const char* IDENTIFIER_SETTING = "ApplicationIdentifier";
+constexpr const char* INSTALL_MODE_SETTING = "InstallMode";
+constexpr const char* REACHABILITY_SETTING = "InternetReachability";
+
+const bool g_settingsDeclared = [] {
+    Settings::Declare(IDENTIFIER_SETTING, Application::DEFAULT_IDENTIFIER, "the application's identifier");
+    Settings::Declare(
+        INSTALL_MODE_SETTING, "",
+        "install mode instead of the build's: Store, DeveloperBuild, Adhoc, Enterprise, Editor");
+    Settings::Declare(REACHABILITY_SETTING, "",
+                      "network reachability instead of the interfaces': NotReachable, "
+                      "ReachableViaCarrierDataNetwork or ReachableViaLocalAreaNetwork");
+    return true;
+}();
+
 struct ApplicationState : EngineModule {
-    std::string identifier = Application::DEFAULT_IDENTIFIER;
+    std::string identifier;  // empty: the setting
     std::optional<ApplicationInstallMode> installMode;
     std::optional<SystemLanguage> language;
     std::optional<NetworkReachability> reachability;
@@ -23,22 +40,44 @@ struct ApplicationState : EngineModule {
     NetworkReachability probed = NetworkReachability::NotReachable;
     uint64_t probedFrame = 0;
     bool hasProbe = false;
+    bool warnedInstallMode = false;
+    bool warnedReachability = false;
 };
 
 ApplicationState& State() { return Engine::Current().Module<ApplicationState>(); }
+
+// The enum named by a string setting; nullopt when unset, logged once when it names nothing.
+template <class E>
+std::optional<E> EnumSetting(const char* setting, bool& warned) {
+    const std::string text = Settings::GetString(setting);
+    if (text.empty()) return std::nullopt;
+    E value{};
+    if (EnumFromString(text, value)) return value;
+    if (!warned) {
+        warned = true;
+        Log::Error(std::string("setting ") + setting + ": unknown value \"" + text + "\"; ignored");
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
 std::string Application::version() { return DROPFORT_VERSION; }
 
-const std::string& Application::identifier() { return State().identifier; }
-
-void Application::SetIdentifier(std::string identifier) {
-    State().identifier = identifier.empty() ? DEFAULT_IDENTIFIER : std::move(identifier);
+std::string Application::identifier() {
+    const ApplicationState& s = State();
+    if (!s.identifier.empty()) return s.identifier;
+    std::string fromSetting = Settings::GetString(IDENTIFIER_SETTING);
+    return fromSetting.empty() ? DEFAULT_IDENTIFIER : fromSetting;
 }
 
+void Application::SetIdentifier(std::string identifier) { State().identifier = std::move(identifier); }
+
 ApplicationInstallMode Application::installMode() {
-    if (const auto& mode = State().installMode) return *mode;
+    ApplicationState& s = State();
+    if (s.installMode) return *s.installMode;
+    if (auto mode = EnumSetting<ApplicationInstallMode>(INSTALL_MODE_SETTING, s.warnedInstallMode))
+        return *mode;
     return DROPFORT_STORE_BUILD ? ApplicationInstallMode::Store : ApplicationInstallMode::DeveloperBuild;
 }
 
@@ -70,6 +109,7 @@ void Application::SetSystemLanguage(std::optional<SystemLanguage> language) { St
 NetworkReachability Application::internetReachability() {
     ApplicationState& s = State();
     if (s.reachability) return *s.reachability;
+    if (auto r = EnumSetting<NetworkReachability>(REACHABILITY_SETTING, s.warnedReachability)) return *r;
     const uint64_t frame = Engine::Current().frameCount();
     if (!s.hasProbe || s.probedFrame != frame) {
         s.probed = Reachability::Probe();

@@ -1,6 +1,7 @@
 #pragma once
-// Facts about the running application and the few requests it makes of the platform. The values
-// that tests or settings override are held per engine, so an override never outlives its test.
+// Facts about the running application and the few requests it makes of the platform. Overrides
+// made through the setters are held per engine, so they never outlive their test; the settings
+// (--set) of the same facts come after them.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,12 @@ struct Application {
 
     // The build's version (DROPFORT_VERSION), e.g. "0.1.0".
     static std::string version();
-    static const std::string& identifier();
-    static void SetIdentifier(std::string identifier);
+    // DEFAULT_IDENTIFIER unless the setting ApplicationIdentifier or SetIdentifier says otherwise.
+    static std::string identifier();
+    static void SetIdentifier(std::string identifier);  // empty: back to the setting
     static std::string productName() { return PRODUCT_NAME; }
-    // Store for store builds (DROPFORT_STORE_BUILD), else DeveloperBuild, unless overridden.
+    // Store for store builds (DROPFORT_STORE_BUILD), else DeveloperBuild, unless overridden
+    // (SetInstallMode, else the setting InstallMode).
     static ApplicationInstallMode installMode();
     static void SetInstallMode(std::optional<ApplicationInstallMode> mode);
     static bool isEditor() { return false; }
@@ -35,7 +38,8 @@ struct Application {
     static SystemLanguage systemLanguage();
     static void SetSystemLanguage(std::optional<SystemLanguage> language);
 
-    // From the network interfaces, probed at most once a frame, unless overridden.
+    // From the network interfaces, probed at most once a frame, unless overridden
+    // (SetInternetReachability, else the setting InternetReachability).
     static NetworkReachability internetReachability();
     static void SetInternetReachability(std::optional<NetworkReachability> reachability);
 

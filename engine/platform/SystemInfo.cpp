@@ -44,7 +44,7 @@ std::string Hex(const unsigned char* bytes, size_t n) {
 
 std::string SystemInfo::deviceUniqueIdentifier() {
     SystemInfoState& s = State();
-    const std::string& app = Application::identifier();
+    const std::string app = Application::identifier();
     if (!s.id.empty() && s.idApp == app) return s.id;
     const DeviceFacts& f = Facts();
     std::string key = f.machineId;

@@ -10,6 +10,7 @@
 #include "engine/audio/OpenALBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 
 using namespace engine;
 
@@ -22,11 +23,17 @@ std::shared_ptr<AudioClip> Tone(float seconds) {
     return AudioClip::Create("Tone", 1, rate, std::move(samples));
 }
 
+struct ClearSettings {
+    ~ClearSettings() { Settings::ClearOverrides(); }
+};
+
 TEST(AudioBackendTest, NoAudioDeviceFallsBackToNullWithOneLogLine) {
+    ClearSettings clear;
+    ASSERT_EQ(Settings::Override("AudioBackend", "openal"), "");
+    ASSERT_EQ(Settings::Override("AudioDevice", "dropfort-no-such-device"), "");
     Engine engine(EngineSettings{.headless = false});
-    auto& audio = engine.Module<AudioSystem>();
     LogCapture log;
-    audio.OpenBackend("openal", "dropfort-no-such-device");
+    auto& audio = engine.Module<AudioSystem>();
     EXPECT_EQ(audio.backendName(), "null");
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_NE(log.entries()[0].message.find("null backend"), std::string::npos);
@@ -36,6 +43,12 @@ TEST(AudioBackendTest, NoAudioDeviceFallsBackToNullWithOneLogLine) {
     source->SetClip(Tone(1.0f));
     source->Play();
     EXPECT_TRUE(source->isPlaying());
+
+    // Asking for no sound is no failure.
+    log.Clear();
+    audio.OpenBackend("null");
+    EXPECT_EQ(audio.backendName(), "null");
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(AudioBackendTest, SwitchingBackendStopsWhatPlayed) {

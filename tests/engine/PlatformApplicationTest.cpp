@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Settings.h"
 
 using namespace engine;
 
@@ -154,6 +156,30 @@ TEST(PlatformApplicationTest, OverridesHoldForOneEngineOnly) {
     EXPECT_EQ(Application::internetReachability(), probed);
     EXPECT_NE(Application::installMode(), ApplicationInstallMode::Editor);
     EXPECT_EQ(Application::identifier(), Application::DEFAULT_IDENTIFIER);
+}
+
+TEST(PlatformApplicationTest, SettingsOverrideTheMachineAndSettersOverrideSettings) {
+    struct ClearSettings {
+        ~ClearSettings() { Settings::ClearOverrides(); }
+    } clear;
+    Engine engine;
+    ASSERT_EQ(Settings::Override("InternetReachability", "NotReachable"), "");
+    ASSERT_EQ(Settings::Override("InstallMode", "Store"), "");
+    ASSERT_EQ(Settings::Override("ApplicationIdentifier", "com.example.fromsettings"), "");
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(Application::installMode(), ApplicationInstallMode::Store);
+    EXPECT_EQ(Application::identifier(), "com.example.fromsettings");
+
+    Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+
+    // A value that names nothing is reported once and ignored.
+    LogCapture log;
+    ASSERT_EQ(Settings::Override("InstallMode", "Sideloaded"), "");
+    const ApplicationInstallMode fromBuild = Application::installMode();
+    EXPECT_NE(fromBuild, ApplicationInstallMode::Store);
+    Application::installMode();
+    EXPECT_EQ(log.Count("Sideloaded"), 1u);
 }
 
 TEST(PlatformApplicationTest, QuitAsksTheEngineToStop) {
