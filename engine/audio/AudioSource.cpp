@@ -8,9 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-DF_ENUM_NAMES(engine::AudioRolloffMode, {engine::AudioRolloffMode::Logarithmic, "Logarithmic"},
-              {engine::AudioRolloffMode::Linear, "Linear"}, {engine::AudioRolloffMode::Custom, "Custom"});
-
 namespace engine {
 
 DF_REFLECT(AudioSource, "AudioSource") {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioRolloffCurve.h"
 #include "engine/core/Behaviour.h"
@@ -94,3 +95,6 @@ private:
 };
 
 }  // namespace engine
+
+DF_ENUM_NAMES(engine::AudioRolloffMode, {engine::AudioRolloffMode::Logarithmic, "Logarithmic"},
+              {engine::AudioRolloffMode::Linear, "Linear"}, {engine::AudioRolloffMode::Custom, "Custom"});

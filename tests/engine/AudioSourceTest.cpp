@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/Reflect.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -226,6 +227,31 @@ TEST_F(AudioSourceTest, SpatialBlendMixesDistanceGainAndDirection) {
     cameraObject.transform().SetEulerAngles({0, 180, 0});
     engine.Frame(0.02f);
     EXPECT_LT(Null().voices().at(0).params.direction.x, -0.1f);
+}
+
+TEST_F(AudioSourceTest, TemplatesConfigureSourcesByFieldName) {
+    const TypeInfo* type = TypeRegistry::Instance().Find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(TypeRegistry::Instance().Find("AudioListener"), nullptr);
+    auto* source = dynamic_cast<AudioSource*>(type->addComponent(GameObject::Create("Effect")));
+    ASSERT_NE(source, nullptr);
+    const Json fields = Json::parse(R"({"volume": 0.5, "loop": true, "playOnAwake": false, "spatialBlend": 1,
+        "maxDistance": 10, "rolloffMode": "Custom",
+        "customRolloff": {"keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 0}]}})");
+    LoadContext ctx;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const TypeInfo* owner = nullptr;
+        const FieldInfo* field = type->FindField(it.key(), &owner);
+        ASSERT_NE(field, nullptr) << it.key();
+        field->read(owner->cast(source), it.value(), ctx);
+    }
+    EXPECT_FLOAT_EQ(source->volume, 0.5f);
+    EXPECT_TRUE(source->loop);
+    EXPECT_FALSE(source->playOnAwake);
+    EXPECT_EQ(source->rolloffMode, AudioRolloffMode::Custom);
+    EXPECT_FLOAT_EQ(source->Attenuation(2.5f), 0.5f);
+    EXPECT_FLOAT_EQ(source->Attenuation(7.0f), 0.0f);
+    EXPECT_THROW(type->FindField("rolloffMode")->read(source, "Cubic", ctx), FieldError);
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndDisablingStops) {
