@@ -165,6 +165,21 @@ TEST_F(AudioSourceTest, SettingsReachTheVoiceAtTheAudioUpdate) {
     EXPECT_NEAR(source.time(), 0.5f, 1e-4f);
 }
 
+TEST_F(AudioSourceTest, MinimisedAppHoldsTheDeviceThroughTheListener) {
+    GameObject::Create("Camera").AddComponent<AudioListener>();
+    AudioSource& source = Source();
+    source.SetClip(Clip("Music", 10.0f));
+    source.Play();
+    engine.Frame(0.1f);
+    engine.SetApplicationPaused(true);
+    engine.Frames(5, 0.1f);
+    EXPECT_NEAR(source.time(), 0.0f, 1e-4f);
+    engine.SetApplicationPaused(false);
+    engine.Frame(0.1f);
+    EXPECT_NEAR(source.time(), 0.1f, 1e-4f);
+    EXPECT_TRUE(source.isPlaying());
+}
+
 TEST_F(AudioSourceTest, RolloffModesAttenuateByDistance) {
     AudioSource& source = Source();
     source.minDistance = 1.0f;
