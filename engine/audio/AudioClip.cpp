@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -29,16 +32,29 @@ bool FitsIn16Bits(int format) {
     }
 }
 
+std::shared_ptr<Asset> LoadClip(const std::string& file, const std::string&) {
+    std::string error;
+    auto clip = AudioClip::Decode(file, &error);
+    if (!clip) Log::Error(error);
+    return clip;
+}
+
+const bool g_loadersRegistered = [] {
+    Resources::RegisterLoader(".wav", &LoadClip);
+    Resources::RegisterLoader(".ogg", &LoadClip);
+    return true;
+}();
+
 }  // namespace
 
 AudioClip::AudioClip(std::string n, int channels, int frequency, AudioSampleFormat format,
                      std::vector<int16_t> pcm16, std::vector<float> pcmFloat)
-    : name(std::move(n)),
-      _channels(channels),
+    : _channels(channels),
       _frequency(frequency),
       _format(format),
       _pcm16(std::move(pcm16)),
       _pcmFloat(std::move(pcmFloat)) {
+    name = std::move(n);
     const size_t count = _format == AudioSampleFormat::Int16 ? _pcm16.size() : _pcmFloat.size();
     _frames = _channels > 0 ? static_cast<int>(count / static_cast<size_t>(_channels)) : 0;
 }

@@ -1,22 +1,21 @@
 #pragma once
 // Decoded sound: interleaved PCM samples, 16-bit or float, decoded once when the clip is made.
-// Clips are shared (std::shared_ptr); a voice that plays a clip keeps it alive until it ends.
+// Clips are assets, shared (std::shared_ptr): Resources::Load<AudioClip>("Sounds/Effects/Hit")
+// reads "Hit.wav" or "Hit.ogg" once; a voice that plays a clip keeps it alive until it ends.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"  // Object, with what its refs need
+#include "engine/assets/Asset.h"
 
 namespace engine {
 
 enum class AudioSampleFormat { Int16, Float32 };
 
-class AudioClip : public Object {
+class AudioClip : public Asset {
 public:
-    std::string name;
-
     // A clip from interleaved samples (`channels` per frame, `frequency` frames per second).
     // nullptr when the layout is impossible (no channel, no rate, a partial frame).
     static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,

@@ -12,6 +12,7 @@ namespace engine {
 
 DF_REFLECT(AudioSource, "AudioSource") {
     type.Base<Behaviour>();
+    type.Property("clip", &AudioSource::clip, &AudioSource::SetClip);
     type.Field("volume", &AudioSource::volume);
     type.Field("pitch", &AudioSource::pitch);
     type.Field("loop", &AudioSource::loop);
