@@ -48,7 +48,8 @@ struct OverlaySource : IRenderSource {
     void AddRenderItems(RenderList& list) override {
         const RenderKey key{RenderPass::Overlay, -1000, -1000, 0};
         const Color c(marker, 0, 0, 1);
-        const QuadVertices v = {{{0, 0}, {0, 0}, c}, {{10, 0}, {1, 0}, c}, {{10, 10}, {1, 1}, c}, {{0, 10}, {0, 1}, c}};
+        const QuadVertices v = {
+            {{0, 0}, {0, 0}, c}, {{10, 0}, {1, 0}, c}, {{10, 10}, {1, 1}, c}, {{0, 10}, {0, 1}, c}};
         const Rect clip(0, 0, 5, 5);
         list.AddQuad(key, nullptr, v, &clip);
         list.AddText(key, nullptr, 24, "Play", Rect(0, 0, 100, 40), TextAnchor::MiddleCenter, Color::white());
@@ -69,8 +70,8 @@ TEST(RenderList, SortsByLayerThenOrderThenHierarchyWithOverlayLast) {
         const char* parent;  // "" for a root
     };
     const std::vector<Case> created = {
-        {"E", "Default", 0, ""},        {"F", "Foreground", -100, ""}, {"C", "Default", 0, ""},
-        {"D", "Default", 0, "C"},       {"A", "Background", 5, ""},    {"B", "Default", -1, ""},
+        {"E", "Default", 0, ""},  {"F", "Foreground", -100, ""}, {"C", "Default", 0, ""},
+        {"D", "Default", 0, "C"}, {"A", "Background", 5, ""},    {"B", "Default", -1, ""},
         {"G", "Default", 0, "C"},  // moved before D below
     };
     std::vector<GameObject*> objects;
@@ -97,9 +98,12 @@ TEST(RenderList, SortsByLayerThenOrderThenHierarchyWithOverlayLast) {
     std::string order;
     for (size_t i = 0; i < list.size(); ++i) {
         const float r = list[i].kind == RenderItem::Kind::Quad ? list[i].vertices[0].color.r : -1.0f;
-        if (r == overlay.marker) order += "Q";
-        else if (r < 0) order += "T";
-        else order += created[static_cast<size_t>(std::lround(r * 10))].name;
+        if (r == overlay.marker)
+            order += "Q";
+        else if (r < 0)
+            order += "T";
+        else
+            order += created[static_cast<size_t>(std::lround(r * 10))].name;
     }
     EXPECT_EQ(order, "ABECGDFQT");
     RenderModule::Get().RemoveSource(&overlay);
