@@ -10,8 +10,10 @@
 
 namespace engine {
 
-void ParticleSystem::Awake() {
-    _rng.seed(static_cast<uint32_t>(Random::Range(1, 2147483646)));
+void ParticleSystem::Awake() { _rng.seed(static_cast<uint32_t>(Random::Range(1, 2147483646))); }
+
+// At Start rather than Awake, so that code that adds the component can still configure it.
+void ParticleSystem::Start() {
     if (playOnAwake) Play(false);
 }
 
@@ -116,7 +118,8 @@ void ParticleSystem::Simulate(float dt) {
         const int n = static_cast<int>(_emitCarry);
         _emitCarry -= static_cast<float>(n);
         for (int i = 0; i < n; ++i) EmitOne();
-        for (size_t b = 0; b < bursts.size() && b < _burstFired.size(); ++b) {
+        if (_burstFired.size() != bursts.size()) _burstFired.resize(bursts.size(), 0);
+        for (size_t b = 0; b < bursts.size(); ++b) {
             const ParticleBurst& burst = bursts[b];
             while (_burstFired[b] < burst.cycles &&
                    burst.time + static_cast<float>(_burstFired[b]) * burst.interval <

@@ -108,6 +108,8 @@ public:
     Bounds bounds() const override { return _bounds; }
 
     void Awake() override;
+    // Plays when `playOnAwake`, at the object's first start phase.
+    void Start() override;
 
     // A particle as simulated (position in the simulation space).
     struct Particle {
