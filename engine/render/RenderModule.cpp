@@ -25,9 +25,8 @@ RenderModule::RenderModule() : _backend(std::make_unique<NullRenderBackend>()) {
     _walk.reserve(256);
 }
 
-RenderModule::~RenderModule() {
-    for (Renderer* r : _renderers) r->_registered = false;
-}
+// Objects, and so every renderer, are gone before the engine's modules.
+RenderModule::~RenderModule() = default;
 
 RenderModule& RenderModule::Get() { return Engine::Current().Module<RenderModule>(); }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -39,6 +40,7 @@ protected:
             "name": "Ball",
             "components": [
                 {"type": "SpriteRenderer", "sprite": "@Sprites/Quadrants", "color": "#FF000080",
+                 "sortingLayerName": "Front",
                  "sortingOrder": 3, "flipY": true},
                 {"type": "ParticleSystem", "sprite": "@Sprites/Quadrants", "startSize": [0.5, 1],
                  "bursts": [{"time": 0, "count": 4}], "shape": "Circle", "playOnAwake": false}
@@ -48,6 +50,9 @@ protected:
                 {"name": "Cam", "components": [
                     {"type": "VirtualCamera", "follow": "#Target", "priority": 30, "lensOrthographicSize": 9}]}
             ]})";
+        std::ofstream(_dir / "Fx/BadLayer.prefab.json")
+            << R"({"components": [{"type": "SpriteRenderer", "sortingLayerName": "Nowhere"}]})";
+        std::ofstream(_dir / "ProjectSettings.json") << R"({"sortingLayers": ["Back", "Default", "Front"]})";
         Resources::SetRoot(_dir.string());
     }
     void TearDown() override { fs::remove_all(_dir); }
@@ -95,6 +100,8 @@ TEST_F(RenderResources, TemplatesSetRendererFieldsAndAssetRefs) {
     EXPECT_EQ(r->sprite(), Resources::Load<Sprite>("Sprites/Quadrants"));
     EXPECT_NEAR(r->color.a, 128 / 255.0f, 1e-6f);
     EXPECT_EQ(r->sortingOrder, 3);
+    EXPECT_EQ(r->sortingLayerName(), "Front");
+    EXPECT_EQ(SortingLayer::GetLayerValueFromID(r->sortingLayerID()), 2);
     EXPECT_TRUE(r->flipY);
     auto* ps = ball->GetComponent<ParticleSystem>();
     ASSERT_TRUE(ps);
@@ -107,4 +114,13 @@ TEST_F(RenderResources, TemplatesSetRendererFieldsAndAssetRefs) {
     EXPECT_EQ(v->follow->gameObject().name, "Target");
     EXPECT_EQ(v->follow->position(), Vector3(4, 5, 0));
     EXPECT_EQ(v->priority, 30);
+}
+
+TEST_F(RenderResources, AnUnknownSortingLayerIsAnErrorOfTheFile) {
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<Prefab>("Fx/BadLayer"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("Fx/BadLayer.prefab.json"));
+    EXPECT_TRUE(log.Contains("sortingLayerName"));
+    EXPECT_TRUE(log.Contains("unknown sorting layer \"Nowhere\" (expected one of Back, Default, Front)"));
 }
