@@ -16,9 +16,11 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderBackends.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -150,9 +152,8 @@ private:
 TEST(RenderPictures, HeadlessOffscreenFrameIsSavedAsPng) {
     Engine engine;
     Screen::SetResolution(360, 640);
-    auto backend = SdlRenderBackend::CreateOffscreen(Screen::width(), Screen::height());
-    ASSERT_TRUE(backend);
-    RenderModule::Get().SetBackend(std::move(backend));
+    ASSERT_EQ(UseRenderBackend(RenderBackendKind::Offscreen), "sdl-offscreen");
+    EXPECT_EQ(RenderModule::Get().backend().width(), 360);
     BuildScene();
     Overlay overlay;
     RenderModule::Get().AddSource(&overlay);
@@ -172,6 +173,15 @@ TEST(RenderPictures, HeadlessOffscreenFrameIsSavedAsPng) {
     CheckPicture(next);
     std::filesystem::remove(next);
     RenderModule::Get().RemoveSource(&overlay);
+}
+
+TEST(RenderPictures, AWindowBackendWithoutAWindowFallsBackToNull) {
+    Engine engine;
+    LogCapture log;
+    EXPECT_EQ(UseRenderBackend(RenderBackendKind::Window), "null");
+    EXPECT_TRUE(log.Contains("the window is not open"));
+    EXPECT_FALSE(RenderModule::Get().backend().drawsPixels());
+    EXPECT_FALSE(Screenshot::Capture("/nonexistent/never.png"));
 }
 
 TEST(RenderPictures, WindowUnderXvfbDrawsSpriteTextAndQuad) {
