@@ -5,13 +5,11 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRenderer.h"
-
-DF_ENUM_NAMES(engine::RenderMode, {engine::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
-              {engine::RenderMode::WorldSpace, "WorldSpace"});
 
 namespace engine {
 
@@ -38,9 +36,18 @@ float Canvas::scaleFactor() const {
     return std::exp2(std::log2(w) * (1.0f - m) + std::log2(h) * m);
 }
 
+Matrix4x4 Canvas::canvasToWorldMatrix() const {
+    const Vector2 origin = const_cast<Canvas*>(this)->rectTransform().rect().min();
+    return transform().localToWorldMatrix() * glm::translate(Matrix4x4(1.0f), Vector3(origin, 0.0f));
+}
+
 Vector2 Canvas::CanvasToScreen(const Vector2& p) const {
     if (renderMode == RenderMode::ScreenSpaceOverlay) return p * scaleFactor();
-    return p;
+    const Camera* cam = Camera::main();
+    if (!cam) return p;
+    const Vector4 world = canvasToWorldMatrix() * Vector4(p, 0.0f, 1.0f);
+    const Vector3 s = cam->WorldToScreenPoint(Vector3(world));
+    return {s.x, s.y};
 }
 
 bool Canvas::ScreenToCanvas(const Vector2& screen, Vector2& p) const {
@@ -50,7 +57,19 @@ bool Canvas::ScreenToCanvas(const Vector2& screen, Vector2& p) const {
         p = screen / f;
         return true;
     }
-    p = screen;
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    // The ray through the pixel meets the canvas's plane.
+    const Vector3 a = cam->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    const Vector3 dir = cam->ScreenToWorldPoint({screen.x, screen.y, 1.0f}) - a;
+    const Matrix4x4 m = canvasToWorldMatrix();
+    const Vector3 origin(m[3]);
+    const Vector3 normal = glm::cross(Vector3(m[0]), Vector3(m[1]));
+    const float along = glm::dot(normal, dir);
+    if (std::abs(along) < 1e-9f) return false;
+    const Vector3 hit = a + dir * (glm::dot(normal, origin - a) / along);
+    const Vector4 local = glm::inverse(m) * Vector4(hit, 1.0f);
+    p = {local.x, local.y};
     return true;
 }
 
@@ -74,6 +93,12 @@ void Canvas::Refresh() {
         if (t.position() != centre) t.SetPosition(centre);
         if (t.rotation() != Quaternion(1, 0, 0, 0)) t.SetRotation(Quaternion(1, 0, 0, 0));
         if (t.localScale() != scale) t.SetLocalScale(scale);
+        _drivesTransform = true;
+    } else if (_drivesTransform) {
+        // No longer an overlay (made one by default, then switched): the scale it was given
+        // for the screen goes; the position is the object's own again.
+        _drivesTransform = false;
+        transform().SetLocalScale(Vector3(1));
     }
     rt.ApplyLayout();
 }

@@ -14,6 +14,7 @@
 // Only a root canvas (no Canvas above it) sorts; a Canvas below another one only groups: when
 // disabled, its subtree is neither drawn nor hit.
 #include <vector>
+#include "engine/assets/EnumNames.h"
 
 #include "engine/assets/ReflectDecl.h"
 #include "engine/core/GameObject.h"
@@ -43,10 +44,13 @@ public:
     float scaleFactor() const;
 
     // Between this canvas's space (canvas units, origin at its lower-left corner) and screen
-    // pixels (origin at the lower left, y up). ScreenToCanvas is false when the point cannot be
-    // mapped (a world-space canvas seen edge on, or without a camera).
+    // pixels (origin at the lower left, y up). A world-space canvas is seen through the main
+    // camera: without one, CanvasToScreen leaves points as they are and ScreenToCanvas is false,
+    // as it is for a canvas seen edge on.
     Vector2 CanvasToScreen(const Vector2& p) const;
     bool ScreenToCanvas(const Vector2& screen, Vector2& p) const;
+    // Canvas space to world space (a world-space canvas: its Transform, from its lower-left corner).
+    Matrix4x4 canvasToWorldMatrix() const;
 
     // Sizes an overlay canvas from the screen and places every RectTransform below it. The UI
     // runs it before pointer events and before drawing; call it after changing the screen size
@@ -67,7 +71,11 @@ public:
 private:
     Vector2 ScreenOrigin() const;
     Ref<RectTransform> _rect;
+    bool _drivesTransform = false;
     uint64_t _enableSequence = 0;
 };
 
 }  // namespace engine
+
+DF_ENUM_NAMES(engine::RenderMode, {engine::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+              {engine::RenderMode::WorldSpace, "WorldSpace"});

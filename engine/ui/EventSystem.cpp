@@ -59,12 +59,21 @@ EventSystem& EventSystem::Current() { return Engine::Current().Module<EventSyste
 
 void EventSystem::OnPointerEvents() {
     CanvasRegistry::Current().RootCanvases(true);
-    if (_queue.empty()) return;
-    std::vector<PointerEvent> events;
-    events.swap(_queue);
-    for (const PointerEvent& e : events) Process(e);
-    events.clear();
-    if (_queue.empty()) _queue.swap(events);  // keep the storage
+    // Handlers may inject pointers: those are queued for the next frame, this list stays put.
+    for (const PointerEvent& e : Input::PointerEvents()) Process(e);
+
+    const Vector2 mouse = Input::mousePosition();
+    if (mouse != _mouse) {
+        _mouse = mouse;
+        if (!Input::GetMouseButton(0)) {
+            PointerState& s = StateOf(Input::MOUSE_LEFT);
+            if (!s.down) {
+                s.data.delta = mouse - s.last;
+                s.data.position = s.last = mouse;
+                UpdateHover(s, Raycast(mouse));
+            }
+        }
+    }
 }
 
 Graphic* EventSystem::RaycastGraphic(const Vector2& screen) {

@@ -13,13 +13,14 @@
 //   nearest click handler from the object under the pointer is the one found at down).
 // - Every pointer id is followed on its own, so several fingers may press at once.
 // - Enter and exit follow the object under each pointer (and its parents); lifting a pointer
-//   exits everything it was over.
+//   exits everything it was over. The mouse also hovers without a button: when it has moved
+//   (Input::mousePosition) and no button is held, it enters and exits as pointer MOUSE_LEFT.
 #include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/PointerEventData.h"
-#include "engine/ui/TempInput.h"
 
 namespace engine {
 
@@ -42,9 +43,8 @@ public:
     // The state of a pointer seen by the UI (pressed, or last seen hovering), or nullptr.
     const PointerEventData* GetPointer(int pointerId) const;
 
-    // Delivers one pointer event now. The frame calls it for every input event; tests may too.
+    // Delivers one pointer event now; the UI phase calls it for each of the frame's events.
     void Process(const PointerEvent& e);
-    void Inject(const PointerEvent& e) { _queue.push_back(e); }
 
 private:
     struct PointerState {
@@ -62,7 +62,7 @@ private:
     std::vector<PointerState> _pointers;
     std::vector<Graphic*> _graphics;
     std::vector<GameObject*> _chain;
-    std::vector<PointerEvent> _queue;
+    Vector2 _mouse{0};
 };
 
 }  // namespace engine

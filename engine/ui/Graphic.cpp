@@ -27,9 +27,9 @@ void Graphic::Populate(std::vector<UiQuad>& out) const {
 
 void Graphic::AddRect(std::vector<UiQuad>& out, const Rect& r, const Rect& uv) const {
     out.push_back(UiQuad{
-        {Vector2(r.x, r.y), Vector2(r.x, r.yMax()), Vector2(r.xMax(), r.yMax()), Vector2(r.xMax(), r.y)},
-        {Vector2(uv.x, uv.y), Vector2(uv.x, uv.yMax()), Vector2(uv.xMax(), uv.yMax()),
-         Vector2(uv.xMax(), uv.y)}});
+        {Vector2(r.x, r.y), Vector2(r.xMax(), r.y), Vector2(r.xMax(), r.yMax()), Vector2(r.x, r.yMax())},
+        {Vector2(uv.x, uv.y), Vector2(uv.xMax(), uv.y), Vector2(uv.xMax(), uv.yMax()),
+         Vector2(uv.x, uv.yMax())}});
 }
 
 void Graphic::Awake() { rectTransform(); }

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Canvas;
+class Texture;
 
 class Graphic : public Behaviour, public IColored {
 public:
@@ -38,8 +39,11 @@ public:
     // Whether a pointer at this screen point hits the graphic: active and enabled, a raycast
     // target, and the point inside its rectangle.
     virtual bool Raycast(const Vector2& screen) const;
-    // Appends this graphic's quads in its own space (the pivot at the origin).
+    // Appends this graphic's quads in its own space (the pivot at the origin), with texture
+    // coordinates of mainTexture().
     virtual void Populate(std::vector<UiQuad>& out) const;
+    // The texture its quads sample; nullptr draws them in plain colour.
+    virtual const Texture* mainTexture() const { return nullptr; }
 
     void Awake() override;
 

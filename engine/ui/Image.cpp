@@ -5,11 +5,8 @@
 #include <tuple>
 
 #include "engine/assets/Reflect.h"
-
-DF_ENUM_NAMES(engine::ImageType, {engine::ImageType::Simple, "Simple"},
-              {engine::ImageType::Filled, "Filled"});
-DF_ENUM_NAMES(engine::FillMethod, {engine::FillMethod::Horizontal, "Horizontal"},
-              {engine::FillMethod::Vertical, "Vertical"}, {engine::FillMethod::Radial360, "Radial360"});
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -18,6 +15,18 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Populate(std::vector<UiQuad>& out) const {
+    const size_t first = out.size();
+    PopulateFill(out);
+    if (!_sprite) return;
+    // From the sprite's own [0, 1] to its rectangle in the texture.
+    const Vector2 lo = _sprite->uvMin(), span = _sprite->uvMax() - _sprite->uvMin();
+    for (size_t i = first; i < out.size(); ++i)
+        for (Vector2& uv : out[i].uv) uv = lo + uv * span;
+}
+
+const Texture* Image::mainTexture() const { return _sprite ? _sprite->texture().get() : nullptr; }
+
+void Image::PopulateFill(std::vector<UiQuad>& out) const {
     const Rect r = rectTransform().rect();
     if (type == ImageType::Simple) {
         AddRect(out, r, Rect(0, 0, 1, 1));

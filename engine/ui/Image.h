@@ -5,6 +5,7 @@
 // about the centre starting from the middle of an edge (0 bottom, 1 right, 2 top, 3 left),
 // clockwise unless `fillClockwise` is false. Pointer hits use the whole rectangle.
 #include <memory>
+#include "engine/assets/EnumNames.h"
 
 #include "engine/ui/Graphic.h"
 
@@ -34,8 +35,10 @@ public:
     void SetFillAmount(float amount) override;
 
     void Populate(std::vector<UiQuad>& out) const override;
+    const Texture* mainTexture() const override;
 
 private:
+    void PopulateFill(std::vector<UiQuad>& out) const;
     void PopulateRadial(std::vector<UiQuad>& out, const Rect& r) const;
 
     std::shared_ptr<Sprite> _sprite;
@@ -43,3 +46,8 @@ private:
 };
 
 }  // namespace engine
+
+DF_ENUM_NAMES(engine::ImageType, {engine::ImageType::Simple, "Simple"},
+              {engine::ImageType::Filled, "Filled"});
+DF_ENUM_NAMES(engine::FillMethod, {engine::FillMethod::Horizontal, "Horizontal"},
+              {engine::FillMethod::Vertical, "Vertical"}, {engine::FillMethod::Radial360, "Radial360"});

@@ -8,7 +8,11 @@ void RawImage::Populate(std::vector<UiQuad>& out) const { AddRect(out, rectTrans
 
 DF_REFLECT(RawImage, "RawImage") {
     type.Base<Graphic>();
-    type.Field("uvRect", &RawImage::uvRect);
+    // [x, y, width, height]
+    type.Property(
+        "uvRect",
+        [](const RawImage& r) { return Vector4(r.uvRect.x, r.uvRect.y, r.uvRect.width, r.uvRect.height); },
+        [](RawImage& r, const Vector4& v) { r.uvRect = Rect(v.x, v.y, v.z, v.w); });
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     Rect uvRect{0, 0, 1, 1};
 
     void Populate(std::vector<UiQuad>& out) const override;
+    const Texture* mainTexture() const override { return texture.get(); }
 };
 
 }  // namespace engine

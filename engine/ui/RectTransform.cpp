@@ -31,7 +31,7 @@ Rect Bounding(const std::array<Vector2, 4>& c) {
         mn = glm::min(mn, p);
         mx = glm::max(mx, p);
     }
-    return Rect::MinMax(mn, mx);
+    return Rect::MinMax(mn.x, mn.y, mx.x, mx.y);
 }
 
 }  // namespace
@@ -157,7 +157,10 @@ bool RectTransform::ScreenToLocalPoint(const Vector2& screen, Vector2& local) co
 
 bool RectTransform::ContainsScreenPoint(const Vector2& screen) const {
     Vector2 local;
-    return ScreenToLocalPoint(screen, local) && rect().Contains(local);
+    if (!ScreenToLocalPoint(screen, local)) return false;
+    // Edges included, so that a tap on the border of two rectangles hits one of them.
+    const Rect r = rect();
+    return local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax();
 }
 
 void RectTransform::ApplyLayout() {

@@ -16,7 +16,7 @@
 #include "engine/assets/ReflectDecl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/ui/Rect.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 

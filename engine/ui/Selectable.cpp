@@ -5,9 +5,6 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 
-DF_ENUM_NAMES(engine::Transition, {engine::Transition::None, "None"},
-              {engine::Transition::ColorTint, "ColorTint"});
-
 namespace engine {
 
 namespace {

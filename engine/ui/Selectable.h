@@ -5,6 +5,7 @@
 // went down on it is down over it, highlighted while a pointer is over it, normal otherwise.
 // The tint multiplies the graphic's own colour (see Graphic::SetTint) and changes at once.
 #include <vector>
+#include "engine/assets/EnumNames.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -59,3 +60,6 @@ private:
 };
 
 }  // namespace engine
+
+DF_ENUM_NAMES(engine::Transition, {engine::Transition::None, "None"},
+              {engine::Transition::ColorTint, "ColorTint"});

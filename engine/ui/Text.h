@@ -4,24 +4,14 @@
 // at '\n'.
 #include <memory>
 #include <string>
+#include "engine/assets/EnumNames.h"
 
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class Font;
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 class Text : public Graphic {
 public:
@@ -31,9 +21,19 @@ public:
     std::shared_ptr<Font> font;
     int fontSize = 40;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // Breaks lines at spaces to fit the rectangle's width ('\n' always breaks).
+    bool wrap = true;
 
     // A text has no quads: it is drawn as text.
     void Populate(std::vector<UiQuad>& out) const override {}
 };
 
 }  // namespace engine
+
+DF_ENUM_NAMES(engine::TextAnchor, {engine::TextAnchor::UpperLeft, "UpperLeft"},
+              {engine::TextAnchor::UpperCenter, "UpperCenter"},
+              {engine::TextAnchor::UpperRight, "UpperRight"}, {engine::TextAnchor::MiddleLeft, "MiddleLeft"},
+              {engine::TextAnchor::MiddleCenter, "MiddleCenter"},
+              {engine::TextAnchor::MiddleRight, "MiddleRight"}, {engine::TextAnchor::LowerLeft, "LowerLeft"},
+              {engine::TextAnchor::LowerCenter, "LowerCenter"},
+              {engine::TextAnchor::LowerRight, "LowerRight"});

@@ -1,7 +1,7 @@
 #pragma once
-// One quad of a UI graphic: four corners in order (lower-left, upper-left, upper-right,
-// lower-right for a full rectangle) with texture coordinates in [0, 1] over the graphic's
-// sprite or texture. Two corners may coincide (a triangle).
+// One quad of a UI graphic: four corners in order (lower-left, lower-right, upper-right,
+// upper-left for a full rectangle; drawn as the triangles 0-1-2 and 0-2-3) with texture
+// coordinates of the graphic's texture. Two corners may coincide (a triangle).
 #include <array>
 
 #include "engine/core/Math.h"

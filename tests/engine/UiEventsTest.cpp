@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -63,7 +64,7 @@ protected:
     }
     Recorder& Recorded(Image& img) { return *img.gameObject().AddComponent<Recorder>(); }
 
-    void Pointer(PointerEvent::Kind kind, int id, Vector2 p) { EventSystem::Current().Inject({id, kind, p}); }
+    void Pointer(PointerEvent::Kind kind, int id, Vector2 p) { Input::InjectPointer(kind, id, p); }
     void Frame() { engine.Frame(0.016f); }
     std::vector<std::string> Take() {
         std::vector<std::string> out;

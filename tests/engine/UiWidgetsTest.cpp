@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -28,7 +29,7 @@ protected:
         go.AddComponent<Image>();
         return *go.AddComponent<T>();
     }
-    void Pointer(PointerEvent::Kind kind, int id, Vector2 p) { EventSystem::Current().Inject({id, kind, p}); }
+    void Pointer(PointerEvent::Kind kind, int id, Vector2 p) { Input::InjectPointer(kind, id, p); }
     void Tap(Vector2 p) {
         Pointer(PointerEvent::Down, 0, p);
         Pointer(PointerEvent::Up, 0, p);
