@@ -1,38 +1,29 @@
 #include "app/App.h"
 
-#include <CLI/CLI.hpp>
-
-#include <iostream>
-
+#include "app/LaunchOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace dropfort {
 
 int App::Main(int argc, char** argv) {
-    CLI::App cli{"Dropfort: drop ball-men, merge them, storm the red tower."};
-    bool headless = false;
-    float maxSeconds = 0;
-    uint32_t seed = 0;
-    cli.add_flag("--headless", headless, "run without a window, on the manual clock");
-    cli.add_option("--max-seconds", maxSeconds, "quit after this many seconds of game time");
-    cli.add_option("--seed", seed, "seed of the shared random generator");
-    cli.set_version_flag("--version", std::string("dropfort ") + DROPFORT_VERSION);
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = cli.exit(e);
-        return code == 0 ? 0 : 2;
-    }
+    ParseResult parsed = ParseCommandLine(argc, argv);
+    if (!parsed.options) return parsed.exitCode;
+    const LaunchOptions& o = *parsed.options;
+
+    if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
+
     engine::EngineSettings settings;
-    settings.seed = seed;
-    settings.headless = headless;
+    settings.seed = o.seed;
+    settings.headless = o.headless;
     engine::Engine engine(settings);
     engine.RunBeforeFirstSceneHooks();
     const float dt = 1.0f / 60.0f;
-    while (!engine.quitRequested() && (maxSeconds <= 0 || engine.time() < maxSeconds)) engine.Frame(dt);
+    while (!engine.quitRequested() && (o.maxSeconds <= 0 || engine.time() < o.maxSeconds)) engine.Frame(dt);
     engine.Quit();
-    return 0;
+    engine::Trace::Close();
+    return EXIT_DONE;
 }
 
 }  // namespace dropfort

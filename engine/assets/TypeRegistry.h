@@ -59,8 +59,10 @@ public:
 
     // Components: adds a new T to `obj` (without running its lifecycle inside a batch).
     std::function<Component*(GameObject& obj)> addComponent;
-    // Data assets: a new, default-constructed T.
+    // Data assets: a new, default-constructed T (also as an Object, for code that only knows
+    // the engine core).
     std::function<std::shared_ptr<DataAsset>()> createAsset;
+    std::function<std::shared_ptr<Object>()> createObject;
     // Components and data assets: the T inside an object, or nullptr when it is not a T.
     std::function<void*(Object* obj)> cast;
 
@@ -156,7 +158,10 @@ struct TypeRegistrar {
         } else if constexpr (std::is_base_of_v<DataAsset, T>) {
             info->kind = TypeKind::DataAsset;
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            {
                 info->createAsset = []() -> std::shared_ptr<DataAsset> { return std::make_shared<T>(); };
+                info->createObject = []() -> std::shared_ptr<Object> { return std::make_shared<T>(); };
+            }
             info->cast = [](Object* o) -> void* { return static_cast<void*>(dynamic_cast<T*>(o)); };
         } else {
             info->kind = TypeKind::Record;
