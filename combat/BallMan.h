@@ -47,8 +47,8 @@ public:
     // Hash of the state last cross-faded to (NOTHING_ANIM from creation on).
     int32_t currentAnim() const { return _currentAnim; }
 
-    // Also fills _mergable, _controller, _animator and _weapon from the object (code-built
-    // ball-men; templates set them as fields).
+    // Also fills the mergable, controller, animator, weapon, trail and (when unset) body sprite
+    // from the object and its children (code-built ball-men; templates set them as fields).
     void Reset() override;
     // World bounds of the controller's collider.
     engine::Bounds GetBounds() const override;
@@ -72,14 +72,11 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroyNotQuitting() override;
     void OnDestroy() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     std::string TraceKind() const override { return name(); }
 
 private:
-    void TryMergeWith(engine::GameObject& other);
-
     engine::Ref<::Weapon<BallMan>> _weapon;
     engine::Ref<Mergable> _mergable;
     engine::Ref<RB2Controller> _controller;

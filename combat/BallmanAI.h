@@ -52,9 +52,11 @@ public:
     // For code-built ball-men; templates set it as a field.
     void SetContext(engine::Ref<BallMan> context) { _context = std::move(context); }
 
+    // While activated: tower reach, target, one machine step.
+    void Update() override;
+
 protected:
     void Start() override;
-    void Update() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
 

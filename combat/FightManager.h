@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "foundation/QsSingleton.h"
+#include "game/Game.h"
 
 class Tower;
 class Mergable;
@@ -37,6 +38,8 @@ public:
     // result takes A's team and fights if either source was activated. Nothing happens unless
     // all three carry a BallmanAI.
     void OnMerge(Mergable& A, Mergable& B, Mergable& result);
+    // Only Home matters: not started, both rosters emptied, fight camera off.
+    void OnStateChanged(Game::States state);
     // Follow point to the origin, fight camera on, red door then blue door opened. Both towers
     // must be set.
     void StartFight();
@@ -47,10 +50,12 @@ public:
         _followPoint = std::move(followPoint);
     }
 
+    // The camera follow while started.
+    void Update() override;
+
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
 
 private:
     engine::Ref<engine::GameObject> _vcam;

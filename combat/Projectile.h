@@ -36,8 +36,10 @@ public:
     // Rotation about z by atan2(r.y, r.x).
     static engine::Quaternion LookAtTarget(engine::Vector2 r);
 
-protected:
+    // Moves when launched, then tests for a hit (also before launch).
     void Update() override;
+
+protected:
     virtual void UpdateMovement();
     virtual bool CheckHit(engine::Collider2D*& hit);
     virtual void OnHit(engine::Collider2D& hit);

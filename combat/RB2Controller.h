@@ -24,15 +24,15 @@ public:
     // Wanted velocity 0 and the body's horizontal velocity zeroed at once; falling goes on.
     void Stop();
 
+    // While enabled: wakes a sleeping body each frame; steers it each physics step.
+    void Update() override;
+    void FixedUpdate() override;
+
     // For code-built bodies; templates set these as fields.
     void SetBody(engine::Ref<engine::Rigidbody2D> rb, engine::Ref<engine::Collider2D> collider) {
         _rb = std::move(rb);
         _collider = std::move(collider);
     }
-
-protected:
-    void Update() override;
-    void FixedUpdate() override;
 
 private:
     engine::Ref<engine::Collider2D> _collider;

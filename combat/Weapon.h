@@ -36,12 +36,13 @@ public:
         OnUse();
     }
 
-protected:
-    Weapon() = default;
-
+    // Cools down on game time while the weapon's object is active.
     void Update() override {
         if (useTimer > 0) useTimer -= engine::Time::deltaTime();
     }
+
+protected:
+    Weapon() = default;
 
     // The attack itself; called by Use after a new cooldown has started.
     virtual void OnUse() = 0;
