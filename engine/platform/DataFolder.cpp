@@ -32,7 +32,8 @@ std::string CreateFolders(const std::filesystem::path& path) {
             if (!S_ISDIR(st.st_mode)) return sofar.string() + ": not a directory";
             continue;
         }
-        if (::mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST) return sofar.string() + ": " + std::strerror(errno);
+        if (::mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST)
+            return sofar.string() + ": " + std::strerror(errno);
     }
     return {};
 }

@@ -21,7 +21,8 @@ std::unique_ptr<Preferences>& Slot() { return Engine::Current().Module<Preferenc
 
 void PlayerPrefs::Open(const DataFolder& folder, PreferencesOptions options) {
     if (!folder.ready()) {
-        Log::Warning("preferences: no data folder at " + folder.path().string() + "; keeping preferences in memory");
+        Log::Warning("preferences: no data folder at " + folder.path().string() +
+                     "; keeping preferences in memory");
         Close();
         return;
     }
@@ -40,7 +41,9 @@ Preferences& PlayerPrefs::Store() { return *Slot(); }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 void PlayerPrefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
 void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
 std::string PlayerPrefs::GetString(std::string_view key, std::string defaultValue) {
     return Store().GetString(key, std::move(defaultValue));

@@ -123,7 +123,8 @@ bool Preferences::Load() {
 
 void Preferences::Fail(const std::string& what, int code) {
     const std::string reason = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
-    Log::Error("preferences " + _file.string() + ": " + what + " (" + reason + "); keeping preferences in memory");
+    Log::Error("preferences " + _file.string() + ": " + what + " (" + reason +
+               "); keeping preferences in memory");
     Close();
 }
 
@@ -151,8 +152,10 @@ void Preferences::Write(std::string_view key, const Value& value) {
         sqlite3_bind_int64(_upsert, 3, *i);
     } else if (const auto* f = std::get_if<float>(&value)) {
         sqlite3_bind_text(_upsert, 2, TYPE_FLOAT, -1, SQLITE_STATIC);
-        if (std::isnan(*f)) sqlite3_bind_text(_upsert, 3, NAN_TEXT, -1, SQLITE_STATIC);
-        else sqlite3_bind_double(_upsert, 3, *f);
+        if (std::isnan(*f))
+            sqlite3_bind_text(_upsert, 3, NAN_TEXT, -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_double(_upsert, 3, *f);
     } else {
         const auto& s = std::get<std::string>(value);
         sqlite3_bind_text(_upsert, 2, TYPE_STRING, -1, SQLITE_STATIC);

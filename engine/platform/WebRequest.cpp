@@ -28,7 +28,8 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, 
 
 WebRequest& WebRequest::SetHeader(const std::string& name, const std::string& value) {
     // A line break would start another header.
-    if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+    if (name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos) {
         Log::Warning("web request " + _url + ": header " + name + " refused (line break in it)");
         return *this;
     }

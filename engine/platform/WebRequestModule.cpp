@@ -83,7 +83,8 @@ void WebRequestModule::FinishBeforeExit(float seconds) {
         int stillRunning = 0;
         curl_multi_perform(_multi, &stillRunning);
         CollectEnded(ended);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (_running.empty() || left <= 0) break;
         curl_multi_poll(_multi, nullptr, 0, static_cast<int>(std::min<long>(left, 100)), nullptr);
     }

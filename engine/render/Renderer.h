@@ -57,10 +57,17 @@ protected:
     // Advances per-frame state (trails, particles) by `dt` seconds of game time, once per frame
     // before drawing, for every enabled renderer, visible or not.
     virtual void Simulate(float dt) {}
+    // Whether it may be seen within `view` (world bounds of the camera). Called once per frame for
+    // every enabled renderer, right before Draw when it returns true; a renderer may keep what it
+    // computed here for that Draw.
+    virtual bool Cull(const Bounds& view);
     // Adds this renderer's quads to `list` with `key`.
     virtual void Draw(RenderList& list, const RenderKey& key) const = 0;
 
 private:
+    // From templates: an unknown name is an error of the file.
+    void ReadSortingLayerName(const std::string& name);
+
     int _sortingLayerId = 0;
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<bool> _ownMaterial;

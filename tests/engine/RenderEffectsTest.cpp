@@ -140,7 +140,7 @@ TEST(RenderEffects, GravityAndShapeSetTheMotion) {
     engine.Frames(5, DT);
     ASSERT_EQ(fall.particleCount(), 1);
     EXPECT_NEAR(fall.particles()[0].position.x, 0.0f, 1e-5f);
-    EXPECT_LT(fall.particles()[0].position.y, -1.0f);   // about ½ g t² = 1.23
+    EXPECT_LT(fall.particles()[0].position.y, -1.0f);  // about ½ g t² = 1.23
     EXPECT_GT(fall.particles()[0].position.y, -1.8f);
 
     // A narrow cone points along the object's up axis, here turned to -x.

@@ -36,7 +36,8 @@ TEST(RenderTexture, PngPixelsAreReadFromTheBottomLeft) {
 
     // Changed pixels survive a save and a load.
     tex->SetPixel(1, 1, Color(0, 0, 0, 1));
-    const auto path = (std::filesystem::temp_directory_path() / ("tex_" + std::to_string(getpid()) + ".png")).string();
+    const auto path =
+        (std::filesystem::temp_directory_path() / ("tex_" + std::to_string(getpid()) + ".png")).string();
     ASSERT_TRUE(tex->SavePNG(path));
     auto back = Texture::LoadFromFile(path);
     std::filesystem::remove(path);
@@ -122,7 +123,8 @@ TEST(RenderTexture, TextBreaksAtNewlinesAndWrapsAtSpaces) {
 
 TEST(RenderTexture, RenderComponentsAreReflectedUnderTheirTemplateNames) {
     Engine engine;
-    for (const char* name : {"SpriteRenderer", "TrailRenderer", "ParticleSystem", "Camera", "VirtualCamera"}) {
+    for (const char* name :
+         {"SpriteRenderer", "TrailRenderer", "ParticleSystem", "Camera", "VirtualCamera"}) {
         const TypeInfo* t = TypeRegistry::Instance().Find(name);
         ASSERT_TRUE(t) << name;
         EXPECT_EQ(t->kind, TypeKind::Component);

@@ -8,7 +8,9 @@ namespace gamesapi {
 namespace {
 
 nlohmann::json AdUnits(const std::string& prefix) {
-    return {{"interstitial", prefix + "-interstitial"}, {"rewarded", prefix + "-rewarded"}, {"banner", prefix + "-banner"}};
+    return {{"interstitial", prefix + "-interstitial"},
+            {"rewarded", prefix + "-rewarded"},
+            {"banner", prefix + "-banner"}};
 }
 
 }  // namespace
@@ -20,7 +22,8 @@ GameSettings::GameSettings(const std::filesystem::path& file) {
     if (parsed.is_discarded() || !parsed.is_object())
         throw std::runtime_error(file.string() + ": expected a JSON object from game key to settings");
     for (const auto& [game, record] : parsed.items())
-        if (!record.is_object()) throw std::runtime_error(file.string() + ": settings of " + game + " are not an object");
+        if (!record.is_object())
+            throw std::runtime_error(file.string() + ": settings of " + game + " are not an object");
     _file = std::move(parsed);
 }
 
@@ -43,7 +46,8 @@ nlohmann::json GameSettings::Made(const std::string& game, const std::string& bu
         {"admob_android_app_id", id + "-admob-android"},
         {"admob_ios_app_id", id + "-admob-ios"},
         {"applovin", {{"adunits", {{"ios", ios}, {"android", android}}}}},
-        {"mmps", {{"adjust", {{"active", true}, {"app_token", id + "-adjust"}}}, {"tenjin", {{"active", true}}}}},
+        {"mmps",
+         {{"adjust", {{"active", true}, {"app_token", id + "-adjust"}}}, {"tenjin", {{"active", true}}}}},
         {"aps_ios", apsIos},
         {"aps_android", apsAndroid},
         {"google_services_ios", ""},

@@ -26,11 +26,16 @@ void Refuse(httplib::Response& res, int status, const std::string& error) {
 
 std::string ErrorText(int status) {
     switch (status) {
-        case 400: return "bad request";
-        case 404: return "not found";
-        case 405: return "method not allowed";
-        case 413: return "the body is over 1 MiB";
-        default: return "HTTP " + std::to_string(status);
+        case 400:
+            return "bad request";
+        case 404:
+            return "not found";
+        case 405:
+            return "method not allowed";
+        case 413:
+            return "the body is over 1 MiB";
+        default:
+            return "HTTP " + std::to_string(status);
     }
 }
 
@@ -44,8 +49,9 @@ GamesApiServer::GamesApiServer(SessionStore& store, const GameSettings& settings
         _http = std::make_unique<httplib::Server>();
     } else {
         auto https = std::make_unique<httplib::SSLServer>(tls.certificate.c_str(), tls.privateKey.c_str());
-        if (!https->is_valid()) throw std::runtime_error("cannot load the certificate " + tls.certificate +
-                                                         " and key " + tls.privateKey);
+        if (!https->is_valid())
+            throw std::runtime_error("cannot load the certificate " + tls.certificate + " and key " +
+                                     tls.privateKey);
         _http = std::move(https);
     }
     Route();
@@ -55,10 +61,13 @@ GamesApiServer::~GamesApiServer() = default;
 
 void GamesApiServer::Route() {
     _http->set_payload_max_length(MAX_BODY_BYTES);
+    // Stop() waits for idle kept-alive connections to time out; keep that short.
+    _http->set_keep_alive_timeout(1);
 
     _http->Post(Prefix() + "/analytics/session", [this](const httplib::Request& req, httplib::Response& res) {
         const nlohmann::json session = nlohmann::json::parse(req.body, nullptr, false);
-        if (session.is_discarded() || !session.is_object()) return Refuse(res, 400, "the body is not a JSON object");
+        if (session.is_discarded() || !session.is_object())
+            return Refuse(res, 400, "the body is not a JSON object");
         try {
             Answer(res, 200, {{"ok", true}, {"id", _store.Add(session.dump())}});
         } catch (const std::exception& e) {
@@ -75,9 +84,10 @@ void GamesApiServer::Route() {
                });
 
     // Cross-promotion: nothing to promote here.
-    _http->Get(Prefix() + "/ads/(request|display|click)", [](const httplib::Request&, httplib::Response& res) {
-        Answer(res, 200, {{"ok", true}, {"data", nlohmann::json::array()}});
-    });
+    _http->Get(Prefix() + "/ads/(request|display|click)",
+               [](const httplib::Request&, httplib::Response& res) {
+                   Answer(res, 200, {{"ok", true}, {"data", nlohmann::json::array()}});
+               });
 
     _http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;

@@ -32,15 +32,19 @@ struct Statement {
 
 SessionStore::SessionStore(const std::filesystem::path& file) : _file(file.string()) {
     const int fd = ::open(_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-    else if (errno != EEXIST) throw std::runtime_error(_file + ": " + std::strerror(errno));
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != EEXIST)
+        throw std::runtime_error(_file + ": " + std::strerror(errno));
 
-    if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Throw("cannot open");
+    if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        Throw("cannot open");
     sqlite3_busy_timeout(_db, 2000);
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS sessions(id INTEGER PRIMARY KEY, received TEXT NOT NULL, body TEXT NOT NULL);";
+        "CREATE TABLE IF NOT EXISTS sessions(id INTEGER PRIMARY KEY, received TEXT NOT NULL, body TEXT NOT "
+        "NULL);";
     if (sqlite3_exec(_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) Throw("cannot prepare");
 }
 
@@ -54,8 +58,8 @@ void SessionStore::Throw(const std::string& what) {
 int64_t SessionStore::Add(const std::string& body) {
     std::lock_guard lock(_mutex);
     Statement s;
-    if (sqlite3_prepare_v2(_db, "INSERT INTO sessions(received, body) VALUES(?1, ?2)", -1, &s.stmt, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(_db, "INSERT INTO sessions(received, body) VALUES(?1, ?2)", -1, &s.stmt,
+                           nullptr) != SQLITE_OK)
         Throw("cannot store a session");
     const std::string received = UtcNow();
     sqlite3_bind_text(s.stmt, 1, received.data(), static_cast<int>(received.size()), SQLITE_TRANSIENT);

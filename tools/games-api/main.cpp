@@ -24,8 +24,8 @@ bool IsLoopback(const std::string& host) {
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
 }
 
-int Serve(gamesapi::SessionStore& store, const gamesapi::GameSettings& settings, const gamesapi::TlsFiles& tls,
-          const std::string& host, int port) {
+int Serve(gamesapi::SessionStore& store, const gamesapi::GameSettings& settings,
+          const gamesapi::TlsFiles& tls, const std::string& host, int port) {
     // Signals are taken by one thread with sigwait; the server's threads inherit the mask.
     sigset_t signals;
     sigemptyset(&signals);
@@ -63,14 +63,18 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     gamesapi::TlsFiles tls;
     bool list = false;
-    app.add_option("--host", host, "Address to listen on (loopback unless told otherwise)")->capture_default_str();
-    app.add_option("--port", port, "Port to listen on; 0 picks a free one")->capture_default_str()->check(
-        CLI::Range(0, 65535));
+    app.add_option("--host", host, "Address to listen on (loopback unless told otherwise)")
+        ->capture_default_str();
+    app.add_option("--port", port, "Port to listen on; 0 picks a free one")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535));
     app.add_option("--db", db, "SQLite file of the stored sessions")->capture_default_str();
     app.add_option("--settings", settingsFile, "JSON file: game key -> settings record (default: made ones)")
         ->check(CLI::ExistingFile);
-    auto* cert = app.add_option("--cert", tls.certificate, "PEM certificate: serve HTTPS")->check(CLI::ExistingFile);
-    auto* key = app.add_option("--key", tls.privateKey, "PEM private key of --cert")->check(CLI::ExistingFile);
+    auto* cert =
+        app.add_option("--cert", tls.certificate, "PEM certificate: serve HTTPS")->check(CLI::ExistingFile);
+    auto* key =
+        app.add_option("--key", tls.privateKey, "PEM private key of --cert")->check(CLI::ExistingFile);
     cert->needs(key);
     key->needs(cert);
     app.add_flag("--list", list, "Print the stored sessions, one JSON per line, and exit");
