@@ -107,14 +107,15 @@ void RenderModule::OnRender() {
         if (_renderers.size() > 1) AssignHierarchyOrder();
         _list.SetWorldToScreen(cam->worldToScreenMatrix());
         const Bounds view = cam->viewBounds();
+        const std::vector<int>& ranks = SortingLayer::rankById();
+        const int defaultRank = SortingLayer::GetLayerValueFromID(0);
         for (Renderer* r : _renderers) {
-            const Bounds b = r->bounds();
-            r->_visible = b.min().x <= view.max().x && b.max().x >= view.min().x &&
-                          b.min().y <= view.max().y && b.max().y >= view.min().y;
+            r->_visible = r->Cull(view);
             if (!r->_visible) continue;
             ++_visibleCount;
-            const RenderKey key{RenderPass::World, SortingLayer::GetLayerValueFromID(r->sortingLayerID()),
-                                r->sortingOrder, r->_hierarchyOrder};
+            const size_t id = static_cast<size_t>(r->sortingLayerID());
+            const int rank = id < ranks.size() && ranks[id] >= 0 ? ranks[id] : defaultRank;
+            const RenderKey key{RenderPass::World, rank, r->sortingOrder, r->_hierarchyOrder};
             r->Draw(_list, key);
         }
     } else {

@@ -72,6 +72,12 @@ Color Renderer::materialColor() const {
     return !_materials.empty() && _materials[0] ? _materials[0]->color : Color::white();
 }
 
+bool Renderer::Cull(const Bounds& view) {
+    const Bounds b = bounds();
+    return b.min().x <= view.max().x && b.max().x >= view.min().x && b.min().y <= view.max().y &&
+           b.max().y >= view.min().y;
+}
+
 void Renderer::OnEnable() { RenderModule::Get().Register(*this); }
 void Renderer::OnDisable() { RenderModule::Get().Unregister(*this); }
 

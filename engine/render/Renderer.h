@@ -57,6 +57,10 @@ protected:
     // Advances per-frame state (trails, particles) by `dt` seconds of game time, once per frame
     // before drawing, for every enabled renderer, visible or not.
     virtual void Simulate(float dt) {}
+    // Whether it may be seen within `view` (world bounds of the camera). Called once per frame for
+    // every enabled renderer, right before Draw when it returns true; a renderer may keep what it
+    // computed here for that Draw.
+    virtual bool Cull(const Bounds& view);
     // Adds this renderer's quads to `list` with `key`.
     virtual void Draw(RenderList& list, const RenderKey& key) const = 0;
 

@@ -14,6 +14,7 @@ struct Layer {
 struct SortingLayers : EngineModule {
     std::vector<Layer> layers{{"Default", 0}};  // in draw order
     int nextId = 1;
+    std::vector<int> ranks{0};
 };
 SortingLayers& State() { return Engine::Current().Module<SortingLayers>(); }
 }  // namespace
@@ -29,7 +30,12 @@ void SortingLayer::SetLayers(const std::vector<std::string>& namesInOrder) {
     if (std::none_of(next.begin(), next.end(), [](const Layer& l) { return l.id == 0; }))
         next.insert(next.begin(), Layer{"Default", 0});
     s.layers = std::move(next);
+    s.ranks.assign(static_cast<size_t>(s.nextId), -1);
+    for (size_t i = 0; i < s.layers.size(); ++i)
+        s.ranks[static_cast<size_t>(s.layers[i].id)] = static_cast<int>(i);
 }
+
+const std::vector<int>& SortingLayer::rankById() { return State().ranks; }
 
 std::vector<std::string> SortingLayer::layerNames() {
     std::vector<std::string> out;

@@ -21,6 +21,8 @@ struct SortingLayer {
     // The rank used for sorting; an unknown id sorts as "Default".
     static int GetLayerValueFromID(int id);
     static bool IsValid(int id);
+    // Rank of each layer id (-1 for ids not in use), for lookups in a loop.
+    static const std::vector<int>& rankById();
 };
 
 }  // namespace engine

@@ -37,10 +37,22 @@ Bounds SpriteRenderer::bounds() const {
     return b;
 }
 
+bool SpriteRenderer::Cull(const Bounds& view) {
+    if (!_sprite || !_sprite->texture()) return false;
+    Corners(_corners);
+    float x0 = _corners[0].x, x1 = x0, y0 = _corners[0].y, y1 = y0;
+    for (const Vector3& c : _corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return x0 <= view.max().x && x1 >= view.min().x && y0 <= view.max().y && y1 >= view.min().y;
+}
+
 void SpriteRenderer::Draw(RenderList& list, const RenderKey& key) const {
     if (!_sprite || !_sprite->texture()) return;
-    Vector3 corners[4];
-    Corners(corners);
+    const Vector3(&corners)[4] = _corners;
     Vector2 a = _sprite->uvMin(), b = _sprite->uvMax();
     if (flipX) std::swap(a.x, b.x);
     if (flipY) std::swap(a.y, b.y);

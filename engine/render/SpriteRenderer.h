@@ -38,11 +38,13 @@ public:
     void SetSprite(std::shared_ptr<Sprite> s) override { _sprite = std::move(s); }
 
 protected:
+    bool Cull(const Bounds& view) override;
     void Draw(RenderList& list, const RenderKey& key) const override;
 
 private:
     void Corners(Vector3 (&out)[4]) const;
     std::shared_ptr<Sprite> _sprite;
+    Vector3 _corners[4];  // world corners found by Cull, drawn by Draw in the same frame
     Vector2 _size{1.0f, 1.0f};
 };
 
