@@ -164,8 +164,9 @@ void EventSystem::Process(const PointerEvent& e) {
             UpdateHover(s, hit);
             PointerState& p = state();
             if (p.down) Release(p, hit, true);
+            // A lifted finger is gone; the mouse stays where it is, hovering.
+            if (id == Input::MOUSE_LEFT) break;
             UpdateHover(state(), nullptr);
-            // A lifted finger is gone; the mouse is seen again at its next event.
             std::erase_if(_pointers,
                           [id](const PointerState& x) { return x.data.pointerId == id && !x.down; });
             break;

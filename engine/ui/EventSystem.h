@@ -12,9 +12,9 @@
 // - A click is sent at up when no drag started and the pointer is over the pressed object (the
 //   nearest click handler from the object under the pointer is the one found at down).
 // - Every pointer id is followed on its own, so several fingers may press at once.
-// - Enter and exit follow the object under each pointer (and its parents); lifting a pointer
-//   exits everything it was over. The mouse also hovers without a button: when it has moved
-//   (Input::mousePosition) and no button is held, it enters and exits as pointer MOUSE_LEFT.
+// - Enter and exit follow the object under each pointer (and its parents); lifting a finger
+//   (or another mouse button than the left) exits everything it was over. The mouse hovers as
+//   pointer MOUSE_LEFT, also without a button (Input::mousePosition) and after a release.
 #include <vector>
 
 #include "engine/core/EngineModule.h"

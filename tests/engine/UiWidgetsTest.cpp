@@ -94,6 +94,33 @@ TEST_F(UiWidgetsTest, ButtonTintFollowsItsStateAndKeepsTheImageColour) {
     EXPECT_EQ(image.tint(), colors.disabledColor);
 }
 
+TEST_F(UiWidgetsTest, MouseHoverHighlightsWithoutAButtonAndStaysAfterAClick) {
+    Canvas& c = MakeCanvas();
+    Button& button = Widget<Button>(c.transform(), "b", 0, 0, 400, 400);
+    engine.Frame(0.016f);
+    struct Step {
+        const char* what;
+        int kind;  // -1: a move without a button
+        Vector2 at;
+        SelectionState expected;
+    };
+    const std::vector<Step> steps = {
+        {"hover", -1, {100, 100}, SelectionState::Highlighted},
+        {"hover away", -1, {800, 800}, SelectionState::Normal},
+        {"hover back", -1, {100, 100}, SelectionState::Highlighted},
+        {"press", PointerEvent::Down, {100, 100}, SelectionState::Pressed},
+        {"release, still over it", PointerEvent::Up, {100, 100}, SelectionState::Highlighted},
+    };
+    for (const Step& s : steps) {
+        if (s.kind < 0)
+            Input::InjectMouseMove(s.at);
+        else
+            Input::InjectPointer(static_cast<PointerEvent::Kind>(s.kind), Input::MOUSE_LEFT, s.at);
+        engine.Frame(0.016f);
+        EXPECT_EQ(button.currentSelectionState(), s.expected) << s.what;
+    }
+}
+
 TEST_F(UiWidgetsTest, ButtonClicksOnlyWhileInteractable) {
     Canvas& c = MakeCanvas();
     Button& button = Widget<Button>(c.transform(), "play", 0, 0, 400, 400);
