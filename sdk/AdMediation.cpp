@@ -6,7 +6,7 @@ namespace sdk {
 
 namespace {
 void TraceAd(const char* format, const char* event) {
-    if (engine::Trace::enabled()) engine::Trace::Write("ad", {{"format", format}, {"event", event}});
+    if (engine::Trace::enabled()) engine::Trace::Write("ad", {{"format", format}, {"name", event}});
 }
 }  // namespace
 
