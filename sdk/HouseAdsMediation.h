@@ -50,7 +50,8 @@ public:
     bool LoadRewardedAd(const std::string& adUnitId) override;
     bool IsRewardedAdReady(const std::string& adUnitId) const override;
     bool ShowRewardedAd(const std::string& adUnitId, const std::string& placement = {}) override;
-    bool CreateBanner(const std::string& adUnitId, BannerPosition position, const std::string& placement = {}) override;
+    bool CreateBanner(const std::string& adUnitId, BannerPosition position,
+                      const std::string& placement = {}) override;
     bool ShowBanner(const std::string& adUnitId) override;
     bool HideBanner(const std::string& adUnitId) override;
     void ShowMediationDebugger() override;
@@ -84,8 +85,8 @@ private:
         BannerPosition position = BannerPosition::BottomCenter;
         std::string placement;
         bool visible = false;
-        bool paid = false;          // this creative's impression was paid
-        bool refreshDue = false;    // a refresh came while hidden
+        bool paid = false;        // this creative's impression was paid
+        bool refreshDue = false;  // a refresh came while hidden
         engine::Ref<engine::GameObject> view;
         engine::Ref<engine::Button> strip;
     };

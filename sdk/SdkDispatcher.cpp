@@ -11,13 +11,15 @@ namespace sdk {
 
 SdkDispatcher& SdkDispatcher::Current() { return engine::Engine::Current().Module<SdkDispatcher>(); }
 
-void SdkDispatcher::Post(const SdkLife& life, std::function<void()> fn) { PostAfter(life, 0.0, std::move(fn)); }
+void SdkDispatcher::Post(const SdkLife& life, std::function<void()> fn) {
+    PostAfter(life, 0.0, std::move(fn));
+}
 
 uint64_t SdkDispatcher::PostAfter(const SdkLife& life, double realSeconds, std::function<void()> fn) {
     const engine::Engine& e = engine::Engine::Current();
     const uint64_t id = _nextId++;
-    _pending.push_back(Pending{id, life, e.realtimeSinceStartup() + std::max(0.0, realSeconds), e.frameCount() + 1,
-                               std::move(fn)});
+    _pending.push_back(Pending{id, life, e.realtimeSinceStartup() + std::max(0.0, realSeconds),
+                               e.frameCount() + 1, std::move(fn)});
     return id;
 }
 
@@ -39,7 +41,8 @@ void SdkDispatcher::OnPlatformEvents() {
         return true;
     });
     // Timed callbacks that fall due in the same frame run in the order of their due times.
-    std::stable_sort(_due.begin(), _due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    std::stable_sort(_due.begin(), _due.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
     std::vector<Pending> due;
     due.swap(_due);
     for (Pending& p : due) {

@@ -43,8 +43,8 @@ private:
     struct Pending {
         uint64_t id;
         std::weak_ptr<int> life;
-        double due;       // real time since start-up
-        uint64_t frame;   // never before the frame after the one that posted
+        double due;      // real time since start-up
+        uint64_t frame;  // never before the frame after the one that posted
         std::function<void()> fn;
     };
 

@@ -51,34 +51,42 @@ protected:
     }
     // Loads a full-screen ad of `format` and waits until it is ready.
     void LoadReady(AdFormat format, const std::string& id) {
-        if (format == AdFormat::Rewarded) sdk->LoadRewardedAd(id);
-        else sdk->LoadInterstitial(id);
+        if (format == AdFormat::Rewarded)
+            sdk->LoadRewardedAd(id);
+        else
+            sdk->LoadInterstitial(id);
         engine.RunFor(sdk->settings().loadLatency + 0.05f, FRAME);
     }
     void Listen() {
         auto full = [this](FullscreenAdEvents& e, const std::string& f) {
-            e.onLoaded.Add([this, f](const std::string& id, const AdInfo&) { heard.push_back(f + " loaded " + id); });
+            e.onLoaded.Add(
+                [this, f](const std::string& id, const AdInfo&) { heard.push_back(f + " loaded " + id); });
             e.onLoadFailed.Add([this, f](const std::string& id, const AdError& err) {
                 heard.push_back(f + " load failed " + id + " " + std::to_string(err.code));
             });
-            e.onDisplayed.Add([this, f](const std::string& id, const AdInfo&) { heard.push_back(f + " displayed " + id); });
+            e.onDisplayed.Add(
+                [this, f](const std::string& id, const AdInfo&) { heard.push_back(f + " displayed " + id); });
             e.onDisplayFailed.Add([this, f](const std::string& id, const AdError& err, const AdInfo&) {
                 heard.push_back(f + " display failed " + id + " " + std::to_string(err.code));
             });
-            e.onClicked.Add([this, f](const std::string& id, const AdInfo&) { heard.push_back(f + " clicked " + id); });
+            e.onClicked.Add(
+                [this, f](const std::string& id, const AdInfo&) { heard.push_back(f + " clicked " + id); });
             e.onRevenuePaid.Add([this, f](const std::string& id, const AdInfo& info) {
                 heard.push_back(f + " revenue " + id);
                 revenue.push_back(info);
             });
-            e.onHidden.Add([this, f](const std::string& id, const AdInfo&) { heard.push_back(f + " hidden " + id); });
+            e.onHidden.Add(
+                [this, f](const std::string& id, const AdInfo&) { heard.push_back(f + " hidden " + id); });
         };
         full(sdk->interstitial, "interstitial");
         full(sdk->rewarded, "rewarded");
         sdk->rewarded.onReceivedReward.Add([this](const std::string& id, const AdReward& r, const AdInfo&) {
             heard.push_back("rewarded reward " + id + " " + r.label + " " + std::to_string(r.amount));
         });
-        sdk->banner.onLoaded.Add([this](const std::string& id, const AdInfo&) { heard.push_back("banner loaded " + id); });
-        sdk->banner.onClicked.Add([this](const std::string& id, const AdInfo&) { heard.push_back("banner clicked " + id); });
+        sdk->banner.onLoaded.Add(
+            [this](const std::string& id, const AdInfo&) { heard.push_back("banner loaded " + id); });
+        sdk->banner.onClicked.Add(
+            [this](const std::string& id, const AdInfo&) { heard.push_back("banner clicked " + id); });
         sdk->banner.onRevenuePaid.Add([this](const std::string& id, const AdInfo& info) {
             heard.push_back("banner revenue " + id);
             revenue.push_back(info);
@@ -140,10 +148,12 @@ TEST_F(HouseAdsTest, LoadsFillByTheSeededFillRate) {
                 sdk->LoadInterstitial(id);
             }
             engine.RunFor(0.3f, FRAME);
-            for (int i = 0; i < LOADS; ++i) fills.push_back(sdk->IsInterstitialReady("inter-" + std::to_string(i)));
+            for (int i = 0; i < LOADS; ++i)
+                fills.push_back(sdk->IsInterstitialReady("inter-" + std::to_string(i)));
             const auto events = Take();
-            const auto loaded = std::count_if(events.begin(), events.end(),
-                                              [](const std::string& e) { return e.find(" loaded ") != std::string::npos; });
+            const auto loaded = std::count_if(events.begin(), events.end(), [](const std::string& e) {
+                return e.find(" loaded ") != std::string::npos;
+            });
             const auto failed = std::count_if(events.begin(), events.end(), [](const std::string& e) {
                 return e.find(" load failed ") != std::string::npos && e.ends_with(" 204");
             });
@@ -170,7 +180,8 @@ TEST_F(HouseAdsTest, InterstitialShowsOverEverythingAndClosesAfterItsCountdown) 
     ASSERT_TRUE(sdk->ShowInterstitial("inter-1", "home"));
     EXPECT_TRUE(heard.empty()) << "displayed comes in a later frame";
     engine.Frame(FRAME);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"interstitial displayed inter-1", "interstitial revenue inter-1"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"interstitial displayed inter-1", "interstitial revenue inter-1"}));
     ASSERT_EQ(revenue.size(), 1u);
     EXPECT_DOUBLE_EQ(revenue[0].revenue, sdk->settings().interstitialRevenue);
     EXPECT_EQ(revenue[0].placement, "home");
@@ -242,7 +253,8 @@ TEST_F(HouseAdsTest, ShowsThatCannotWorkReportDisplayFailures) {
     Take();
     EXPECT_FALSE(sdk->ShowInterstitial("inter-1"));
     engine.Frame(FRAME);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"interstitial display failed inter-1 " + std::to_string(AD_ERROR_DISPLAY_FAILED)}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"interstitial display failed inter-1 " +
+                                                std::to_string(AD_ERROR_DISPLAY_FAILED)}));
     EXPECT_FALSE(sdk->IsInterstitialReady("inter-1")) << "the failed creative is spent";
     EXPECT_FALSE(sdk->IsFullscreenAdShowing());
 
@@ -308,9 +320,10 @@ TEST_F(HouseAdsTest, TheDebuggerListsTheFormatsAndNeverTheKey) {
     engine.Frame(FRAME);
     ASSERT_TRUE(sdk->IsDebuggerShowing());
     const std::string text = sdk->DescribeState();
-    for (const char* expected : {"SDK:  initialised", "SDK key:  set", "Country:  FR", "Consent rules:  DoesNotApply",
-                                 "User consent:  yes", "Interstitial  inter-1\n   ready", "Rewarded  rew-1\n   loading",
-                                 "Banner:  no ad unit yet"})
+    for (const char* expected :
+         {"SDK:  initialised", "SDK key:  set", "Country:  FR", "Consent rules:  DoesNotApply",
+          "User consent:  yes", "Interstitial  inter-1\n   ready", "Rewarded  rew-1\n   loading",
+          "Banner:  no ad unit yet"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     EXPECT_EQ(text.find(KEY), std::string::npos);
     sdktest::Tap(engine, *sdk->DebuggerCloseButton());

@@ -30,8 +30,8 @@ TEST_F(ScriptedMediationTest, FiredEventsArriveInTheNextFrameWithTheirStateAndTr
         heard.push_back("init " + c.countryCode + " " + ConsentDialogStateName(c.consentDialogState));
     });
     sdk.interstitial.onLoaded.Add([&](const std::string& id, const AdInfo& info) {
-        heard.push_back("loaded " + id + " " + info.networkName + " ready=" +
-                        (sdk.IsInterstitialReady(id) ? "yes" : "no"));
+        heard.push_back("loaded " + id + " " + info.networkName +
+                        " ready=" + (sdk.IsInterstitialReady(id) ? "yes" : "no"));
     });
     sdk.rewarded.onReceivedReward.Add([&](const std::string& id, const AdReward& r, const AdInfo&) {
         heard.push_back("reward " + id + " " + r.label + " " + std::to_string(r.amount));
@@ -51,7 +51,8 @@ TEST_F(ScriptedMediationTest, FiredEventsArriveInTheNextFrameWithTheirStateAndTr
     EXPECT_FALSE(sdk.IsInterstitialReady("inter-1"));
     engine.Frame(FRAME);
 
-    EXPECT_EQ(heard, (std::vector<std::string>{"init FR Applies", "loaded inter-1 Net ready=yes", "reward rew-1 coins 5"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"init FR Applies", "loaded inter-1 Net ready=yes",
+                                               "reward rew-1 coins 5"}));
     EXPECT_EQ(trace.Of("ad", {"format", "name"}),
               (std::vector<std::string>{"sdk,initialized", "interstitial,loaded", "rewarded,reward"}));
 }
@@ -68,10 +69,11 @@ TEST_F(ScriptedMediationTest, RecordsEveryCallAndNeverTheKey) {
     sdk.ShowMediationDebugger();
 
     std::vector<std::string> seen;
-    for (const auto& c : sdk.calls()) seen.push_back(c.method + "(" + c.arg + (c.extra.empty() ? "" : "; " + c.extra) + ")");
-    EXPECT_EQ(seen, (std::vector<std::string>{"SetSdkKey(<set>)", "SetUserId(device-42)", "SetVerboseLogging(true)",
-                                              "InitializeSdk()", "SetHasUserConsent(false)",
-                                              "SetIsAgeRestrictedUser(false)",
+    for (const auto& c : sdk.calls())
+        seen.push_back(c.method + "(" + c.arg + (c.extra.empty() ? "" : "; " + c.extra) + ")");
+    EXPECT_EQ(seen, (std::vector<std::string>{"SetSdkKey(<set>)", "SetUserId(device-42)",
+                                              "SetVerboseLogging(true)", "InitializeSdk()",
+                                              "SetHasUserConsent(false)", "SetIsAgeRestrictedUser(false)",
                                               "CreateBanner(ban-1; BottomCenter MY_BANNER_PLACEMENT)",
                                               "ShowBanner(ban-1)", "ShowMediationDebugger()"}));
     EXPECT_TRUE(sdk.sdkKeySet());
@@ -85,7 +87,8 @@ TEST_F(ScriptedMediationTest, FormatCallsWithoutAnIdOrBeforeInitialisationAreVis
         bool initialise;
         std::string id;
     };
-    for (const Case& c : {Case{"before initialisation", false, "unit"}, Case{"without an ad unit id", true, ""}}) {
+    for (const Case& c :
+         {Case{"before initialisation", false, "unit"}, Case{"without an ad unit id", true, ""}}) {
         SCOPED_TRACE(c.what);
         ScriptedMediation s;
         if (c.initialise) {
@@ -117,7 +120,8 @@ TEST_F(ScriptedMediationTest, AShowSpendsTheAdAndAShowOfNoAdReportsADisplayFailu
     EXPECT_FALSE(sdk.IsInterstitialReady("inter-1"));
     EXPECT_FALSE(sdk.ShowInterstitial("inter-1", "again"));
     engine.Frame(FRAME);
-    EXPECT_EQ(failures, (std::vector<std::string>{"inter-1 " + std::to_string(AD_ERROR_NOT_READY) + " again"}));
+    EXPECT_EQ(failures,
+              (std::vector<std::string>{"inter-1 " + std::to_string(AD_ERROR_NOT_READY) + " again"}));
     EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 2u);
     EXPECT_FALSE(sdk.LastCall("ShowInterstitial")->accepted);
 }
@@ -127,7 +131,7 @@ TEST_F(ScriptedMediationTest, EventsOutOfOrderAndAGoneSdkCrashNothing) {
     int hidden = 0;
     sdk.interstitial.onHidden.Add([&](const std::string&, const AdInfo&) { ++hidden; });
     sdk.FireHidden(AdFormat::Interstitial, "inter-1");  // never displayed
-    sdk.FireInitialized();                             // a second initialisation
+    sdk.FireInitialized();                              // a second initialisation
     engine.Frame(FRAME);
     EXPECT_EQ(hidden, 1);
 
