@@ -187,6 +187,7 @@ TEST_F(HouseAdsTest, InterstitialShowsOverEverythingAndClosesAfterItsCountdown) 
     EXPECT_EQ(revenue[0].placement, "home");
     EXPECT_EQ(revenue[0].networkName, "HouseAds");
     EXPECT_TRUE(sdk->IsFullscreenAdShowing());
+    engine.SetTimeScale(0);  // as the service layer does while an ad shows; the countdown runs on real time
 
     // Before the countdown ends there is no close button; a tap where it will be does nothing.
     EXPECT_FALSE(sdk->FullscreenCloseButton());
