@@ -15,6 +15,10 @@ Object* Build(const Prefab& prefab, const Vector3* position, const Quaternion* r
         Log::Error("Instantiate: the template \"" + prefab.path + "\" is empty");
         return nullptr;
     }
+    if (parent && parent->gameObject().isAsset()) {
+        Log::Error("Instantiate: \"" + prefab.path + "\" cannot go under an object of a template");
+        return nullptr;
+    }
     Engine& engine = Engine::Current();
     Ref<Object> result;
     engine.BeginBatch();

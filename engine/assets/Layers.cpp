@@ -21,7 +21,9 @@ struct LayerTable final : EngineModule {
         loaded = true;
         names = {};
         names[Layers::DEFAULT] = "Default";
+        names[Layers::TRANSPARENT_FX] = "TransparentFX";
         names[Layers::IGNORE_RAYCAST] = "Ignore Raycast";
+        names[Layers::WATER] = "Water";
         names[Layers::UI] = "UI";
         const std::string file = Resources::root() + "/ProjectSettings.json";
         std::ifstream in(file);

@@ -239,6 +239,7 @@ std::shared_ptr<Asset> ResourceCache::LoadFile(const std::string& file) {
     std::shared_ptr<Asset> asset;
     std::string error;
     bool logged = false;
+    _lastLoaderError.clear();
     try {
         asset = LoadKind(file, kind, path);
     } catch (const LoadError& e) {
@@ -247,9 +248,9 @@ std::shared_ptr<Asset> ResourceCache::LoadFile(const std::string& file) {
         error = file + ": " + e.what();
     }
     if (!asset && error.empty()) {
-        // A registered loader said no and logged why.
-        logged = true;
-        error = _lastLoaderError.empty() ? file + ": could not be loaded" : _lastLoaderError;
+        // A registered loader said no, and should have logged why.
+        logged = !_lastLoaderError.empty();
+        error = logged ? _lastLoaderError : file + ": could not be loaded";
     }
     Loading done = std::move(_loading.back());
     _loading.pop_back();
@@ -297,7 +298,6 @@ std::shared_ptr<Asset> ResourceCache::LoadKind(const std::string& file, unsigned
             loader = &fn;
         }
     if (!loader) throw LoadError(file + ": no loader for this kind of file");
-    _lastLoaderError.clear();
     LogCapture capture;
     std::shared_ptr<Asset> asset = (*loader)(full, path);
     for (const auto& e : capture.entries())

@@ -35,12 +35,13 @@ void LoadPending() {
     SceneState& s = State();
     s.scheduled = false;
     const std::string path = s.pending;
-    auto scene = Resources::Load<Scene>(path);
-    if (!scene) {
+    const auto found = Engine::Current().Module<ResourceCache>().Find(path, FILE_SCENE, &IsAssetOf<Scene>);
+    if (!found.asset) {
         // A scene with errors has logged them already.
-        if (!Resources::Load<Asset>(path)) Log::Error("LoadScene: no scene \"" + path + "\"");
+        if (found.status != ResourceCache::Status::Broken) Log::Error("LoadScene: no scene \"" + path + "\"");
         return;
     }
+    auto scene = std::static_pointer_cast<Scene>(found.asset);
     Engine& engine = Engine::Current();
     engine.DestroyNonPersistent();
     // The old objects go first, in this end of frame, then the new scene is built.

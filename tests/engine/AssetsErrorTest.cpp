@@ -59,8 +59,8 @@ TEST(AssetsError, BadInputGivesOneErrorNamingFileObjectAndField) {
         {"missing nested template", "Maps/Map3.prefab.json",
          Map(R"("children": [{"template": "@Towers/Gone", "name": "Gate"}])"),
          map + "BlueTower/Gate/template: missing template \"Towers/Gone\""},
-        {"unknown layer", "Maps/Map3.prefab.json", Map(R"("layer": "Water")"),
-         map + "BlueTower/layer: unknown layer \"Water\""},
+        {"unknown layer", "Maps/Map3.prefab.json", Map(R"("layer": "Lava")"),
+         map + "BlueTower/layer: unknown layer \"Lava\""},
         {"unknown key", "Maps/Map3.prefab.json", Map(R"("colour": "red")"),
          map + "BlueTower: unknown key \"colour\""},
         {"template nesting itself", "Loop.prefab.json",
@@ -107,7 +107,7 @@ TEST(AssetsError, AnErrorInsideACycleDropsWhatWasLoadedAgainstIt) {
     probe::TempResources dir;
     dir.Write("BallMen/Small.prefab.json",
               R"({"components": [{"type": "ProbeBall", "family": "@Families/Balls"}],
-                                              "children": [{"name": "Hat", "layer": "Water"}]})");
+                                              "children": [{"name": "Hat", "layer": "Lava"}]})");
     dir.Write("Families/Balls.asset.json", R"({"type": "ProbeFamily", "members": ["@BallMen/Small"]})");
     Resources::SetRoot(dir.str());
 
@@ -116,7 +116,7 @@ TEST(AssetsError, AnErrorInsideACycleDropsWhatWasLoadedAgainstIt) {
     // The family was complete but held the broken ball: it is not kept, and says why when asked.
     EXPECT_FALSE(Resources::Load<probe::Family>("Families/Balls"));
     const std::vector<std::string> expected = {
-        "BallMen/Small.prefab.json: Hat/layer: unknown layer \"Water\"",
+        "BallMen/Small.prefab.json: Hat/layer: unknown layer \"Lava\"",
         "Families/Balls.asset.json: members: [0]: asset \"BallMen/Small\" has errors",
     };
     ASSERT_EQ(log.entries().size(), expected.size());

@@ -116,20 +116,24 @@ struct Blob : Asset {
     std::string file;
 };
 
+// "broken" files are refused with a logged error, "quiet" ones without a word.
+std::shared_ptr<Asset> LoadBlob(const std::string& file, const std::string& path) {
+    if (path.ends_with("broken")) {
+        Log::Error(path + ".blob: not a blob");
+        return nullptr;
+    }
+    if (path.ends_with("quiet")) return nullptr;
+    auto b = std::make_shared<Blob>();
+    b->file = file;
+    return b;
+}
+
 TEST_F(ResourcesTest, RegisteredLoadersPlugInFileKindsAndCheckResourcesReportsEveryError) {
-    Resources::RegisterLoader(".blob",
-                              [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset> {
-                                  if (path.ends_with("broken")) {
-                                      Log::Error(path + ".blob: not a blob");
-                                      return nullptr;
-                                  }
-                                  auto b = std::make_shared<Blob>();
-                                  b->file = file;
-                                  return b;
-                              });
+    Resources::RegisterLoader(".blob", LoadBlob);
     probe::TempResources dir;
     dir.Write("Misc/thing.blob", "");
     dir.Write("Misc/broken.blob", "");
+    dir.Write("Misc/quiet.blob", "");
     dir.Write("Misc/notes.md", "not an asset");
     dir.Write("Misc/Wrong.asset.json", R"({"type": "ProbeTable", "rows": 3})");
     dir.Write("Misc/Good.prefab.json", R"({"components": [{"type": "ProbeBall", "family": null}]})");
@@ -147,6 +151,7 @@ TEST_F(ResourcesTest, RegisteredLoadersPlugInFileKindsAndCheckResourcesReportsEv
         "Misc/Deep/Bad.prefab.json: A/scale: expected [x, y] or [x, y, z]",
         "Misc/Wrong.asset.json: rows: expected an array",
         "Misc/broken.blob: not a blob",
+        "Misc/quiet.blob: could not be loaded",
     };
     LogCapture log;
     EXPECT_EQ(CheckResources(dir.str()), expected);

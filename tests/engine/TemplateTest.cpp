@@ -68,6 +68,7 @@ TEST_F(TemplateTest, NestedTemplateWithRefsAndOverrides) {
     EXPECT_EQ(assetTower->door.Get(),
               root.transform().Find("Gate")->gameObject().GetComponent<probe::Door>());
     EXPECT_NE(assetTower->door.Get(), door);
+    EXPECT_FALSE(root.transform().Find("Gate/Hinge")->gameObject().activeInHierarchy());
     // The nested template itself keeps its own value.
     EXPECT_FLOAT_EQ(Resources::Load<probe::Door>("Towers/Door")->forceOpen, 10);
 }
@@ -139,6 +140,21 @@ TEST_F(TemplateTest, CreationRunsInExecutionOrderAcrossTheTreeWithRefsSet) {
     // The watched objects are the instance's, not the template's.
     EXPECT_EQ(squad->GetComponent<probe::Log>()->watch.Get(),
               &squad->transform().Find("Scout")->gameObject());
+}
+
+TEST_F(TemplateTest, LayerNamesComeFromTheProjectSettings) {
+    probe::TempResources dir;
+    dir.Write("ProjectSettings.json", R"({"layers": ["Default", "", "", "", "", "", "Ballman"]})");
+    dir.Write("Ball.prefab.json", R"({"layer": "Ballman", "children": [{"name": "Shadow", "layer": 7}]})");
+    dir.Write("Menu.prefab.json", R"({"layer": "UI"})");
+    Resources::SetRoot(dir.str());
+    auto ball = Resources::Load<GameObject>("Ball");
+    ASSERT_TRUE(ball);
+    EXPECT_EQ(ball->layer, 6);
+    EXPECT_EQ(ball->transform().GetChild(0).gameObject().layer, 7);
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<Prefab>("Menu"));
+    EXPECT_TRUE(log.Contains("Menu.prefab.json: layer: unknown layer \"UI\""));
 }
 
 TEST_F(TemplateTest, AFailedBuildLeavesNothingAndCallsNothing) {
