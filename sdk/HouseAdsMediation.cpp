@@ -126,7 +126,7 @@ std::string HouseAdsMediation::KeyOf(AdFormat format, const std::string& adUnitI
     return std::string(FormatName(format)) + "/" + adUnitId;
 }
 
-bool HouseAdsMediation::CanUse(AdFormat format, const std::string& adUnitId, const char* call) const {
+bool HouseAdsMediation::CanUse(const std::string& adUnitId, const char* call) const {
     if (adUnitId.empty()) {
         engine::Log::Warning(std::string(LOG_PREFIX) + call + ": no ad unit id; ignored");
         return false;
@@ -135,7 +135,6 @@ bool HouseAdsMediation::CanUse(AdFormat format, const std::string& adUnitId, con
         engine::Log::Warning(std::string(LOG_PREFIX) + call + " before the SDK is initialised; ignored");
         return false;
     }
-    (void)format;
     return true;
 }
 
@@ -186,8 +185,7 @@ AdInfo HouseAdsMediation::NewCreative(const Unit& unit) {
 }
 
 bool HouseAdsMediation::Load(AdFormat format, const std::string& adUnitId) {
-    if (!CanUse(format, adUnitId, format == AdFormat::Rewarded ? "LoadRewardedAd" : "LoadInterstitial"))
-        return false;
+    if (!CanUse(adUnitId, format == AdFormat::Rewarded ? "LoadRewardedAd" : "LoadInterstitial")) return false;
     Unit& unit = UnitOf(format, adUnitId);
     if (unit.state != UnitState::Idle) return true;  // loading, ready or on screen already
     unit.state = UnitState::Loading;
@@ -261,8 +259,7 @@ bool HouseAdsMediation::ShowRewardedAd(const std::string& adUnitId, const std::s
 }
 
 bool HouseAdsMediation::Show(AdFormat format, const std::string& adUnitId, const std::string& placement) {
-    if (!CanUse(format, adUnitId, format == AdFormat::Rewarded ? "ShowRewardedAd" : "ShowInterstitial"))
-        return false;
+    if (!CanUse(adUnitId, format == AdFormat::Rewarded ? "ShowRewardedAd" : "ShowInterstitial")) return false;
     const std::string key = KeyOf(format, adUnitId);
     auto it = _units.find(key);
     AdInfo failed;
@@ -411,7 +408,7 @@ void HouseAdsMediation::CloseFullscreen() {
 
 bool HouseAdsMediation::CreateBanner(const std::string& adUnitId, BannerPosition position,
                                      const std::string& placement) {
-    if (!CanUse(AdFormat::Banner, adUnitId, "CreateBanner")) return false;
+    if (!CanUse(adUnitId, "CreateBanner")) return false;
     const bool exists = FindUnit(AdFormat::Banner, adUnitId) != nullptr;
     Unit& unit = UnitOf(AdFormat::Banner, adUnitId);
     unit.position = position;
@@ -446,7 +443,7 @@ void HouseAdsMediation::ScheduleBannerRefresh(Unit& unit, float seconds) {
 }
 
 bool HouseAdsMediation::ShowBanner(const std::string& adUnitId) {
-    if (!CanUse(AdFormat::Banner, adUnitId, "ShowBanner")) return false;
+    if (!CanUse(adUnitId, "ShowBanner")) return false;
     auto it = _units.find(KeyOf(AdFormat::Banner, adUnitId));
     if (it == _units.end()) {
         engine::Log::Warning(std::string(LOG_PREFIX) + "ShowBanner of a banner never created; ignored");
@@ -463,7 +460,7 @@ bool HouseAdsMediation::ShowBanner(const std::string& adUnitId) {
 }
 
 bool HouseAdsMediation::HideBanner(const std::string& adUnitId) {
-    if (!CanUse(AdFormat::Banner, adUnitId, "HideBanner")) return false;
+    if (!CanUse(adUnitId, "HideBanner")) return false;
     auto it = _units.find(KeyOf(AdFormat::Banner, adUnitId));
     if (it == _units.end()) {
         engine::Log::Warning(std::string(LOG_PREFIX) + "HideBanner of a banner never created; ignored");

@@ -99,7 +99,7 @@ private:
     };
 
     static std::string KeyOf(AdFormat format, const std::string& adUnitId);
-    bool CanUse(AdFormat format, const std::string& adUnitId, const char* call) const;
+    bool CanUse(const std::string& adUnitId, const char* call) const;
     Unit& UnitOf(AdFormat format, const std::string& adUnitId);
     const Unit* FindUnit(AdFormat format, const std::string& adUnitId) const;
     bool Load(AdFormat format, const std::string& adUnitId);

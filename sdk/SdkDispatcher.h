@@ -49,7 +49,6 @@ private:
     };
 
     std::vector<Pending> _pending;
-    std::vector<Pending> _due;  // scratch
     uint64_t _nextId = 1;
 };
 

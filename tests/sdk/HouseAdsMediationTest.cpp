@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SdkTestSupport.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
@@ -250,6 +251,13 @@ TEST_F(HouseAdsTest, ShowsThatCannotWorkReportDisplayFailures) {
     Make(s);
     Initialise();
     EXPECT_FALSE(sdk->ShowInterstitial("never-loaded"));
+    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded}) {
+        EXPECT_FALSE(f == AdFormat::Rewarded ? sdk->LoadRewardedAd("") : sdk->LoadInterstitial(""))
+            << "no ad unit id";
+        EXPECT_FALSE(f == AdFormat::Rewarded ? sdk->ShowRewardedAd("") : sdk->ShowInterstitial(""));
+    }
+    EXPECT_FALSE(sdk->CreateBanner("", BannerPosition::BottomCenter));
+    EXPECT_FALSE(sdk->HideBanner("never-created"));
     LoadReady(AdFormat::Interstitial, "inter-1");
     Take();
     EXPECT_FALSE(sdk->ShowInterstitial("inter-1"));
@@ -359,6 +367,20 @@ TEST_F(HouseAdsTest, SettingsComeFromTheAssetAndTheRunsOverrides) {
     EXPECT_FLOAT_EQ(overridden->fillRate, 0.25f);
     EXPECT_EQ(overridden->consentDialogState, ConsentDialogState::DoesNotApply);
     EXPECT_FLOAT_EQ(overridden->loadLatency, 1.5f);
+}
+
+TEST_F(HouseAdsTest, ABrokenSettingsFileIsReportedAndTheBuiltInValuesServe) {
+    engine::LogCapture log;
+    engine::Resources::SetRoot(DROPFORT_FIXTURES_DIR "/sdk/broken");
+    auto settings = MediationSettings::Load();
+    EXPECT_TRUE(log.Contains("SDK/Mediation.asset.json: fillRate"))
+        << "the error names the file and the field";
+    EXPECT_FLOAT_EQ(settings->fillRate, MediationSettings().fillRate);
+    EXPECT_FLOAT_EQ(settings->loadLatency, MediationSettings().loadLatency)
+        << "nothing of a broken file is taken";
+    Make(settings);
+    Initialise();
+    EXPECT_TRUE(sdk->LoadInterstitial("inter-1"));
 }
 
 }  // namespace
