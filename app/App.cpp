@@ -15,6 +15,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderBackends.h"
 #include "engine/render/Screenshot.h"
+#include "sdk/Sdks.h"
 
 #include <chrono>
 
@@ -59,7 +60,10 @@ int App::Main(int argc, char** argv) {
         }
         if (!windowed && !o.screenshot.empty()) engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
         engine::Resources::SetRoot(resources);
-        if (data.ready()) engine::PlayerPrefs::Open(data);
+        if (data.ready()) {
+            engine::PlayerPrefs::Open(data);
+            sdk::Sdks::Current().SetDataFolder(data);
+        }
         engine.RunBeforeFirstSceneHooks();
         engine::SceneManager::LoadScene(o.scene);
 
