@@ -81,9 +81,7 @@ void RequestManager::Update() {
     for (auto& [request, action] : done) {
         if (request->isFailed()) {
             if (action) action(std::nullopt);
-            std::string error = request->error();
-            if (request->status() > 0) error = "HTTP " + std::to_string(request->status()) + " " + error;
-            DebugLog("][ERROR] " + request->url() + " " + error);
+            DebugLog("][ERROR] " + request->url() + " " + request->error());
         } else if (action) {
             action(request->text());
         }
