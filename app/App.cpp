@@ -3,6 +3,9 @@
 #include <iostream>
 
 #include "app/LaunchOptions.h"
+#include "engine/assets/CheckResources.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -22,6 +25,16 @@ int App::Main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const LaunchOptions& o = *parsed.options;
 
+    const std::string resources = o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
+    if (o.checkResources) {
+        engine::Engine checker;
+        const std::vector<std::string> errors = engine::CheckResources(resources);
+        for (const std::string& e : errors) std::cout << e << "\n";
+        const size_t n = errors.size();
+        std::cout << "resources: " << (n == 0 ? "no" : std::to_string(n)) << (n == 1 ? " error\n" : " errors\n");
+        return errors.empty() ? EXIT_DONE : EXIT_RESOURCE_ERRORS;
+    }
+
     const engine::DataFolder data = engine::DataFolder::Open(o.dataDir);
     if (data.ready()) engine::Log::OpenFile(data.File("dropfort.log").string());
 
@@ -33,8 +46,10 @@ int App::Main(int argc, char** argv) {
     int status = EXIT_DONE;
     {
         engine::Engine engine(settings);
+        engine::Resources::SetRoot(resources);
         if (data.ready()) engine::PlayerPrefs::Open(data);
         engine.RunBeforeFirstSceneHooks();
+        engine::SceneManager::LoadScene(o.scene);
         const float dt = 1.0f / 60.0f;
         while (!engine.quitRequested() && (o.maxSeconds <= 0 || engine.time() < o.maxSeconds)) engine.Frame(dt);
         engine.Quit();

@@ -29,3 +29,13 @@ TEST(CommandLine, VersionAndHelpExitWithZero) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
 }
+
+TEST(CommandLine, CheckResourcesReportsEveryErrorAndExitsWithThree) {
+    const auto bad = RunProgram(DropfortBinary(), {"--check-resources", "--resources",
+                                                   std::string(DROPFORT_FIXTURES_DIR) + "/app/bad-resources"});
+    EXPECT_EQ(bad.exitCode, 3);
+    EXPECT_NE(bad.out.find("Maps/Map0.prefab.json"), std::string::npos);
+    EXPECT_NE(bad.out.find("NoSuchComponent"), std::string::npos);
+    const auto shipped = RunProgram(DropfortBinary(), {"--check-resources"});
+    EXPECT_EQ(shipped.exitCode, 0) << shipped.out;
+}
