@@ -1,6 +1,7 @@
 #include "services/ServiceLinks.h"
 
 #include "engine/core/Ref.h"
+#include "services/Ads.h"
 #include "services/AnalyticsManager.h"
 #include "services/RequestManager.h"
 
@@ -8,9 +9,12 @@ namespace links {
 
 namespace {
 engine::Ref<RequestManager> g_request;
-}
+engine::Ref<Ads> g_crossPromo;
+}  // namespace
 
 void RegisterRequestManager(RequestManager& manager) { g_request = engine::Ref<RequestManager>(manager); }
+void SetCrossPromo(Ads& view) { g_crossPromo = engine::Ref<Ads>(view); }
+Ads* CrossPromo() { return g_crossPromo ? &*g_crossPromo : nullptr; }
 void RegisterAnalyticsManager(AnalyticsManager&) {}
 RequestManager* FindRequestManager() { return g_request ? &*g_request : nullptr; }
 

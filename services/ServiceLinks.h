@@ -6,12 +6,15 @@
 
 class RequestManager;
 class AnalyticsManager;
+class Ads;
 
 namespace links {
 
 void RegisterRequestManager(RequestManager& manager);
 void RegisterAnalyticsManager(AnalyticsManager& manager);
 RequestManager* FindRequestManager();
+void SetCrossPromo(Ads& view);
+Ads* CrossPromo();
 
 std::string GameKey();
 std::string PlayerSample();
