@@ -2,6 +2,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SystemInfo.h"
@@ -79,6 +80,11 @@ void RequestManager::Update() {
         }
     }
     for (auto& [request, action] : done) {
+        if (engine::Trace::enabled())
+            engine::Trace::Write("request",
+                                 {{"method", request->method() == engine::HttpMethod::Get ? "GET" : "POST"},
+                                  {"url", request->url()},
+                                  {"status", request->status()}});
         if (request->isFailed()) {
             if (action) action(std::nullopt);
             DebugLog("][ERROR] " + request->url() + " " + request->error());

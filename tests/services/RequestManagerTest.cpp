@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SystemInfo.h"
 #include "tests/services/RequestManagerTestSupport.h"
@@ -62,6 +63,10 @@ TEST(RequestManagerTest, GetAndPostReachTheGamesApiAndHandTheirAnswersToTheCallb
     ASSERT_TRUE(server.started());
     ServiceRig rig(server.baseUrl());
     rig.engine.Frame(0.1f);
+    std::vector<nlohmann::ordered_json> traced;
+    engine::Trace::SetListener([&](const nlohmann::ordered_json& line) {
+        if (line["event"] == "request") traced.push_back(line);
+    });
     Answers answers;
     const std::string session = R"({"device_key":"k","session":{"key":"s","games":[]}})";
     rig.requests->SendPost(rig.requests->GetUrlEmpty("analytics/session"), session, answers.Record());
@@ -77,6 +82,16 @@ TEST(RequestManagerTest, GetAndPostReachTheGamesApiAndHandTheirAnswersToTheCallb
     const auto stored = StoredSessions(server);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].dump(), session);
+
+    engine::Trace::SetListener(nullptr);
+    ASSERT_EQ(traced.size(), 2u);
+    for (const auto& line : traced) {
+        EXPECT_EQ(line["status"], 200);
+        EXPECT_TRUE(line["method"] == "POST"
+                        ? line["url"] == server.Url("analytics/session")
+                        : line["url"].get<std::string>().rfind(server.Url("ads/request?"), 0) == 0)
+            << line;
+    }
 }
 
 TEST(RequestManagerTest, FailedRequestsHandNoTextToTheirCallbacksAndLogUnderTheRequestCategory) {
