@@ -1,0 +1,226 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+
+namespace {
+
+template <class I>
+bool Handles(const GameObject& obj) {
+    for (const auto& c : obj.components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (b && b->isActiveAndEnabled() && dynamic_cast<I*>(b)) return true;
+    }
+    return false;
+}
+
+// The object itself or its nearest parent with an active, enabled handler of I.
+template <class I>
+GameObject* FindHandler(GameObject* from) {
+    for (GameObject* o = from; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+        if (Handles<I>(*o)) return o;
+    return nullptr;
+}
+
+// Calls every active, enabled handler of I on `target`. Handlers may deactivate or destroy
+// objects, so each one is checked just before its call.
+template <class I, class Fn>
+void Send(const Ref<GameObject>& target, const char* what, Fn call) {
+    GameObject* obj = target.TryGet();
+    if (!obj) return;
+    for (size_t i = 0; i < obj->components().size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(obj->components()[i].get());
+        if (!b || !b->isActiveAndEnabled()) continue;
+        I* handler = dynamic_cast<I*>(b);
+        if (!handler) continue;
+        try {
+            call(*handler);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("UI ") + what + ": " + e.what(), b);
+        }
+        if (!target) return;
+    }
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Current() { return Engine::Current().Module<EventSystem>(); }
+
+void EventSystem::OnPointerEvents() {
+    CanvasRegistry::Current().RootCanvases(true);
+    // Handlers may inject pointers: those are queued for the next frame, this list stays put.
+    for (const PointerEvent& e : Input::PointerEvents()) Process(e);
+
+    const Vector2 mouse = Input::mousePosition();
+    if (mouse != _mouse) {
+        _mouse = mouse;
+        if (!Input::GetMouseButton(0)) {
+            PointerState& s = StateOf(Input::MOUSE_LEFT);
+            if (!s.down) {
+                s.data.delta = mouse - s.last;
+                s.data.position = s.last = mouse;
+                UpdateHover(s, Raycast(mouse));
+            }
+        }
+    }
+}
+
+Graphic* EventSystem::RaycastGraphic(const Vector2& screen) {
+    const std::vector<Canvas*>& canvases = CanvasRegistry::Current().RootCanvases();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        _graphics.clear();
+        (*c)->CollectGraphics(_graphics);
+        for (auto g = _graphics.rbegin(); g != _graphics.rend(); ++g)
+            if ((*g)->Raycast(screen)) return *g;
+    }
+    return nullptr;
+}
+
+GameObject* EventSystem::Raycast(const Vector2& screen) {
+    Graphic* g = RaycastGraphic(screen);
+    return g ? &g->gameObject() : nullptr;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+    for (const PointerState& s : _pointers)
+        if (s.data.pointerId == pointerId) return Raycast(s.data.position) != nullptr;
+    return false;
+}
+
+const PointerEventData* EventSystem::GetPointer(int pointerId) const {
+    for (const PointerState& s : _pointers)
+        if (s.data.pointerId == pointerId) return &s.data;
+    return nullptr;
+}
+
+EventSystem::PointerState& EventSystem::StateOf(int pointerId) {
+    for (PointerState& s : _pointers)
+        if (s.data.pointerId == pointerId) return s;
+    PointerState& s = _pointers.emplace_back();
+    s.data.pointerId = pointerId;
+    return s;
+}
+
+void EventSystem::Process(const PointerEvent& e) {
+    PointerState& s = StateOf(e.pointerId);
+    const int id = e.pointerId;
+    s.data.position = e.position;
+    s.data.delta = e.kind == PointerEvent::Down ? Vector2(0) : e.position - s.last;
+    s.last = e.position;
+    GameObject* hit = Raycast(e.position);
+
+    // Handlers may press or lift other pointers (which can move the state vector), so the
+    // state is looked up again by id after every delivery.
+    auto state = [this, id]() -> PointerState& { return StateOf(id); };
+
+    switch (e.kind) {
+        case PointerEvent::Down: {
+            if (s.down) Release(s, hit, false);  // the up was lost: end that press first
+            PointerState& p = state();
+            UpdateHover(p, hit);
+            PointerState& q = state();
+            q.down = true;
+            q.data.pressPosition = e.position;
+            q.data.dragging = false;
+            q.data.rawPointerPress = hit;
+            GameObject* down = FindHandler<IPointerDownHandler>(hit);
+            GameObject* click = FindHandler<IPointerClickHandler>(hit);
+            q.data.pointerPress = down ? down : click;
+            q.data.pointerDrag = FindHandler<IDragHandler>(hit);
+            q.clickTarget = click;
+            q.upTarget = FindHandler<IPointerUpHandler>(hit);
+            const PointerEventData data = q.data;
+            Send<IPointerDownHandler>(down, "OnPointerDown",
+                                      [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+            break;
+        }
+        case PointerEvent::Move: {
+            UpdateHover(s, hit);
+            PointerState& p = state();
+            if (!p.down || !p.data.pointerDrag) break;
+            if (!p.data.dragging) {
+                if (glm::distance(p.data.position, p.data.pressPosition) < dragThreshold) break;
+                p.data.dragging = true;
+                const PointerEventData data = p.data;
+                Send<IBeginDragHandler>(data.pointerDrag, "OnBeginDrag",
+                                        [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+            }
+            const PointerEventData data = state().data;
+            Send<IDragHandler>(data.pointerDrag, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
+            break;
+        }
+        case PointerEvent::Up: {
+            UpdateHover(s, hit);
+            PointerState& p = state();
+            if (p.down) Release(p, hit, true);
+            // A lifted finger is gone; the mouse stays where it is, hovering.
+            if (id == Input::MOUSE_LEFT) break;
+            UpdateHover(state(), nullptr);
+            std::erase_if(_pointers,
+                          [id](const PointerState& x) { return x.data.pointerId == id && !x.down; });
+            break;
+        }
+    }
+}
+
+void EventSystem::Release(PointerState& s, GameObject* hit, bool allowClick) {
+    s.down = false;
+    const PointerEventData data = s.data;
+    const Ref<GameObject> up = s.upTarget, click = s.clickTarget;
+    s.data.pointerPress.Reset();
+    s.data.rawPointerPress.Reset();
+    s.data.pointerDrag.Reset();
+    s.data.dragging = false;
+    s.clickTarget.Reset();
+    s.upTarget.Reset();
+
+    Send<IPointerUpHandler>(up, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (allowClick && !data.dragging && click) {
+        // Looked up again: the up handlers may have changed what is under the pointer.
+        GameObject* over = FindHandler<IPointerClickHandler>(Raycast(data.position));
+        if (click == over)
+            Send<IPointerClickHandler>(click, "OnPointerClick",
+                                       [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+    if (data.dragging)
+        Send<IEndDragHandler>(data.pointerDrag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+}
+
+void EventSystem::UpdateHover(PointerState& s, GameObject* hit) {
+    if (s.data.pointerEnter == hit && (hit || s.entered.empty())) return;
+    _chain.clear();
+    for (GameObject* o = hit; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+        _chain.push_back(o);
+    std::vector<Ref<GameObject>> left;
+    for (const Ref<GameObject>& o : s.entered)
+        if (o && std::find(_chain.begin(), _chain.end(), o.GetUnchecked()) == _chain.end()) left.push_back(o);
+    std::vector<Ref<GameObject>> came;
+    for (GameObject* o : _chain) {
+        const bool known =
+            std::any_of(s.entered.begin(), s.entered.end(), [o](const Ref<GameObject>& r) { return r == o; });
+        if (!known) came.emplace_back(o);
+    }
+    s.entered.clear();
+    for (GameObject* o : _chain) s.entered.emplace_back(o);
+    s.data.pointerEnter = hit;
+    const PointerEventData data = s.data;
+    for (const Ref<GameObject>& o : left)
+        Send<IPointerExitHandler>(o, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    for (const Ref<GameObject>& o : came)
+        Send<IPointerEnterHandler>(o, "OnPointerEnter",
+                                   [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+}
+
+}  // namespace engine

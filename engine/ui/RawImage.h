@@ -1,0 +1,23 @@
+#pragma once
+// A UI image drawn straight from a texture (no sprite), showing the part `uvRect` of it in
+// texture coordinates ([0, 1], origin at the lower left).
+#include <memory>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Texture;
+
+class RawImage : public Graphic {
+public:
+    DF_REFLECTED(RawImage);
+
+    std::shared_ptr<Texture> texture;
+    Rect uvRect{0, 0, 1, 1};
+
+    void Populate(std::vector<UiQuad>& out) const override;
+    const Texture* mainTexture() const override { return texture.get(); }
+};
+
+}  // namespace engine

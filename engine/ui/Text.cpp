@@ -1,0 +1,15 @@
+#include "engine/ui/Text.h"
+
+#include "engine/assets/Reflect.h"
+
+namespace engine {
+
+DF_REFLECT(Text, "Text") {
+    type.Base<Graphic>();
+    type.Field("text", &Text::text);
+    type.Field("fontSize", &Text::fontSize);
+    type.Field("alignment", &Text::alignment);
+    type.Field("wrap", &Text::wrap);
+}
+
+}  // namespace engine
