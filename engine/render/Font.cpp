@@ -35,15 +35,22 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::string& path) {
     return LoadFromMemory(path, std::move(bytes));
 }
 
-std::shared_ptr<Font> Font::LoadFromMemory(std::string path, std::vector<uint8_t> bytes) {
+std::shared_ptr<Font> Font::Decode(std::string file, std::vector<uint8_t> bytes) {
     std::shared_ptr<Font> font(new Font());
-    font->_path = std::move(path);
+    font->_file = std::move(file);
     font->_bytes = std::move(bytes);
-    font->name = font->_path.substr(font->_path.find_last_of('/') + 1);
-    // Decode once now, so that a bad file is reported when it is loaded, not when first drawn.
+    const std::string base = font->_file.substr(font->_file.find_last_of('/') + 1);
+    font->name = base.substr(0, base.find('.'));
+    // Decode once now, so that a bad file shows when it is loaded, not when first drawn.
     font->_valid = !font->_bytes.empty();
     if (font->_valid) font->_valid = font->Face(16) != nullptr;
-    if (!font->_valid) RenderAssets::ReportMissing("font", font->_path);
+    if (!font->_valid) font->_bytes.clear();
+    return font;
+}
+
+std::shared_ptr<Font> Font::LoadFromMemory(std::string file, std::vector<uint8_t> bytes) {
+    auto font = Decode(std::move(file), std::move(bytes));
+    if (!font->_valid) RenderAssets::ReportMissing("font", font->_file);
     return font;
 }
 

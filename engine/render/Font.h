@@ -2,13 +2,15 @@
 // A TrueType font, read once from its file and opened at each point size on first use.
 // A font whose file is missing or cannot be decoded is logged once with its path and then
 // measures as empty and draws nothing. Texts without a font use Font::Default() (DejaVu Sans
-// from fonts-dejavu-core).
+// from fonts-dejavu-core). TTF files under the resources folder load as fonts:
+// Resources::Load<Font>("Fonts/Title").
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"  // Object, with the types its helpers name
 #include "engine/core/Math.h"
 
@@ -16,7 +18,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-class Font : public Object {
+class Font : public Asset {
 public:
     static constexpr const char* DEFAULT_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -24,12 +26,14 @@ public:
 
     // Never nullptr: a font that cannot be read is returned invalid (and reported once).
     static std::shared_ptr<Font> LoadFromFile(const std::string& path);
-    static std::shared_ptr<Font> LoadFromMemory(std::string path, std::vector<uint8_t> bytes);
+    static std::shared_ptr<Font> LoadFromMemory(std::string file, std::vector<uint8_t> bytes);
+    // Without reporting a bad file (for loaders that report it themselves).
+    static std::shared_ptr<Font> Decode(std::string file, std::vector<uint8_t> bytes);
     // The engine's default font, shared per engine.
     static std::shared_ptr<Font> Default();
 
-    std::string name;
-    const std::string& path() const { return _path; }
+    // File it was read from.
+    const std::string& file() const { return _file; }
     bool valid() const { return _valid; }
 
     // The SDL_ttf face at `pointSize` (1..512), opened on first use; nullptr when invalid.
@@ -41,7 +45,7 @@ public:
 
 private:
     Font() = default;
-    std::string _path;
+    std::string _file;
     std::vector<uint8_t> _bytes;
     bool _valid = false;
     mutable std::map<int, TTF_Font*> _faces;

@@ -238,6 +238,7 @@ DF_REFLECT(ParticleSystem, "ParticleSystem") {
     type.Field("angle", &ParticleSystem::angle);
     type.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
     type.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
+    type.Field("sprite", &ParticleSystem::sprite);
 }
 
 }  // namespace engine

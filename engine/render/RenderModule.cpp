@@ -20,14 +20,23 @@ void Remove(std::vector<T*>& v, T* p) {
 }
 }  // namespace
 
+namespace {
+struct CameraPlacement final : EngineModule {
+    int ModuleOrder() const override { return RenderModule::CAMERA_PLACEMENT_ORDER; }
+    void OnRender() override { RenderModule::Get().PlaceCameras(); }
+};
+}  // namespace
+
 RenderModule::RenderModule() : _backend(std::make_unique<NullRenderBackend>()) {
     _renderers.reserve(256);
     _walk.reserve(256);
+    Engine::Current().Module<CameraPlacement>();
 }
 
-RenderModule::~RenderModule() {
-    for (Renderer* r : _renderers) r->_registered = false;
-}
+void RenderModule::PlaceCameras() { _brain.Update(Time::deltaTime(), mainCamera(), _virtualCameras); }
+
+// Objects, and so every renderer, are gone before the engine's modules.
+RenderModule::~RenderModule() = default;
 
 RenderModule& RenderModule::Get() { return Engine::Current().Module<RenderModule>(); }
 
@@ -97,7 +106,6 @@ void RenderModule::AssignHierarchyOrder() {
 void RenderModule::OnRender() {
     const float dt = Time::deltaTime();
     Camera* cam = mainCamera();
-    _brain.Update(dt, cam, _virtualCameras);
 
     for (size_t i = 0; i < _renderers.size(); ++i) _renderers[i]->Simulate(dt);
 

@@ -1,8 +1,9 @@
 #pragma once
-// The rendering of the current engine (frame phase 9): places the main camera (virtual
-// cameras), advances trails and particles, collects the visible renderers into the render list
-// through the main camera, lets the registered sources (UI canvases) add theirs, sorts the list
-// and draws it with the backend. The null backend is the default.
+// The rendering of the current engine (frame phase 9): first of the phase, the main camera is
+// placed from the virtual cameras (so that the audio listener and the UI see where it is this
+// frame); last of the phase, trails and particles advance, the visible renderers are collected
+// into the render list through the main camera, the registered sources (UI canvases) add
+// theirs, and the sorted list is drawn with the backend. The null backend is the default.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ public:
 
 class RenderModule : public EngineModule {
 public:
-    static constexpr int MODULE_ORDER = 100;  // after the other modules' render-phase work
+    static constexpr int MODULE_ORDER = 100;             // after the other modules' render-phase work
+    static constexpr int CAMERA_PLACEMENT_ORDER = -100;  // before them
     RenderModule();
     ~RenderModule() override;
 
@@ -52,6 +54,8 @@ public:
 
     Camera* mainCamera() const;
     CameraBrain& brain() { return _brain; }
+    // Moves the main camera as the live virtual camera says (done each frame before rendering).
+    void PlaceCameras();
 
     // Saves the next rendered frame as a PNG when it has been drawn (result logged on failure).
     void RequestScreenshot(std::string path);

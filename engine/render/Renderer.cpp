@@ -72,6 +72,16 @@ Color Renderer::materialColor() const {
     return !_materials.empty() && _materials[0] ? _materials[0]->color : Color::white();
 }
 
+void Renderer::ReadSortingLayerName(const std::string& name) {
+    const int id = SortingLayer::NameToID(name);
+    if (id < 0) {
+        std::string known;
+        for (const std::string& n : SortingLayer::layerNames()) known += (known.empty() ? "" : ", ") + n;
+        throw FieldError("unknown sorting layer \"" + name + "\" (expected one of " + known + ")");
+    }
+    _sortingLayerId = id;
+}
+
 bool Renderer::Cull(const Bounds& view) {
     const Bounds b = bounds();
     return b.min().x <= view.max().x && b.max().x >= view.min().x && b.min().y <= view.max().y &&
@@ -83,7 +93,7 @@ void Renderer::OnDisable() { RenderModule::Get().Unregister(*this); }
 
 DF_REFLECT(Renderer, "Renderer") {
     type.Base<Behaviour>();
-    type.Property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName);
+    type.Property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::ReadSortingLayerName);
     type.Field("sortingOrder", &Renderer::sortingOrder);
 }
 

@@ -65,6 +65,9 @@ protected:
     virtual void Draw(RenderList& list, const RenderKey& key) const = 0;
 
 private:
+    // From templates: an unknown name is an error of the file.
+    void ReadSortingLayerName(const std::string& name);
+
     int _sortingLayerId = 0;
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<bool> _ownMaterial;

@@ -42,8 +42,9 @@ public:
     void EndFrame() override;
     bool ReadPixels(Texture& out) override;
 
-    // Rendered text lines kept in the cache (for tests of the cache's bounds).
+    // Rendered text lines and uploaded textures kept (for tests of the caches' bounds).
     size_t cachedTextCount() const;
+    size_t cachedTextureCount() const { return _textures.size(); }
 
 private:
     struct TextureEntry {

@@ -1,6 +1,12 @@
 #include "engine/render/SortingLayer.h"
 
 #include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 
 #include "engine/core/Engine.h"
 
@@ -15,12 +21,38 @@ struct SortingLayers : EngineModule {
     std::vector<Layer> layers{{"Default", 0}};  // in draw order
     int nextId = 1;
     std::vector<int> ranks{0};
+    bool loaded = false;
 };
-SortingLayers& State() { return Engine::Current().Module<SortingLayers>(); }
+SortingLayers& Raw() { return Engine::Current().Module<SortingLayers>(); }
+
+void LoadProjectSettings() {
+    Raw().loaded = true;
+    std::ifstream in(Resources::root() + "/ProjectSettings.json");
+    if (!in) return;
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return;  // reported by the object layers' reader
+    auto it = j.find("sortingLayers");
+    if (it == j.end()) return;
+    std::vector<std::string> names;
+    if (it->is_array())
+        for (const auto& n : *it)
+            if (n.is_string()) names.push_back(n.get<std::string>());
+    if (!it->is_array() || names.size() != it->size()) {
+        Log::Error("ProjectSettings.json: sortingLayers: expected an array of names");
+        return;
+    }
+    SortingLayer::SetLayers(names);
+}
+
+SortingLayers& State() {
+    if (!Raw().loaded) LoadProjectSettings();
+    return Raw();
+}
 }  // namespace
 
 void SortingLayer::SetLayers(const std::vector<std::string>& namesInOrder) {
-    SortingLayers& s = State();
+    SortingLayers& s = Raw();
+    s.loaded = true;
     std::vector<Layer> next;
     for (const std::string& n : namesInOrder) {
         if (std::any_of(next.begin(), next.end(), [&](const Layer& l) { return l.name == n; })) continue;

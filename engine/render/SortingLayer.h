@@ -1,7 +1,8 @@
 #pragma once
 // Sorting layers of the current engine, in draw order (the first is drawn first). "Default"
 // (id 0) always exists. Ids stay fixed when layers are added; a layer's rank (its value) is its
-// place in the order.
+// place in the order. Read on first use from "sortingLayers" (an array of names in draw order)
+// of ProjectSettings.json in the resources folder when that file has them.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -39,7 +39,7 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixe
                 : Rect();
     auto sprite = Create(std::move(texture), whole, {0.5f, 0.5f}, pixelsPerUnit);
     sprite->name = stem;
-    sprite->_path = path;
+    sprite->_file = path;
     return sprite;
 }
 

@@ -3,9 +3,12 @@
 // `pivot` the point of the rectangle placed at the object's position (0..1 of its size), and
 // `pixelsPerUnit` texture pixels per world unit. A sprite without a texture (one whose file was
 // missing) draws nothing.
+//
+// PNG files under the resources folder load as sprites: Resources::Load<Sprite>("Sprites/Ball").
 #include <memory>
 #include <string>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"  // Object, with the types its helpers name
 #include "engine/core/Math.h"
 #include "engine/render/Rect.h"
@@ -14,7 +17,7 @@ namespace engine {
 
 class Texture;
 
-class Sprite : public Object {
+class Sprite : public Asset {
 public:
     static constexpr float DEFAULT_PIXELS_PER_UNIT = 100.0f;
 
@@ -29,8 +32,6 @@ public:
     static std::shared_ptr<Sprite> LoadFromFile(const std::string& path,
                                                 float pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT);
 
-    std::string name;
-
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     const Rect& rect() const { return _rect; }
     const Vector2& pivot() const { return _pivot; }
@@ -43,7 +44,7 @@ public:
     Vector2 uvMin() const;
     Vector2 uvMax() const;
     // File it came from, if any.
-    const std::string& path() const { return _path; }
+    const std::string& file() const { return _file; }
 
 private:
     Sprite() = default;
@@ -51,7 +52,7 @@ private:
     Rect _rect;
     Vector2 _pivot{0.5f, 0.5f};
     float _pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;
-    std::string _path;
+    std::string _file;
 };
 
 }  // namespace engine

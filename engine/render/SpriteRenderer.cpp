@@ -62,11 +62,12 @@ void SpriteRenderer::Draw(RenderList& list, const RenderKey& key) const {
 
 DF_REFLECT(SpriteRenderer, "SpriteRenderer") {
     type.Base<Renderer>();
+    type.Property("sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite);
     type.Field("color", &SpriteRenderer::color);
     type.Field("flipX", &SpriteRenderer::flipX);
     type.Field("flipY", &SpriteRenderer::flipY);
     type.Field("drawMode", &SpriteRenderer::drawMode);
-    type.Field("_size", &SpriteRenderer::_size);
+    type.Property("size", &SpriteRenderer::size, &SpriteRenderer::SetSize);
 }
 
 }  // namespace engine

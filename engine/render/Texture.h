@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"  // Object, with the types its helpers name
 #include "engine/core/Math.h"
 
@@ -25,7 +26,7 @@ Color ToColor(const Color32& c);
 
 enum class FilterMode { Point, Bilinear };
 
-class Texture : public Object {
+class Texture : public Asset {
 public:
     // A texture of the given size (at least 1 × 1), every pixel transparent black.
     Texture(int width, int height);
@@ -35,7 +36,6 @@ public:
     static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
     static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size);
 
-    std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
 
     int width() const { return _width; }

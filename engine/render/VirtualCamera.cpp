@@ -61,6 +61,7 @@ VirtualCamera::~VirtualCamera() {
 DF_REFLECT(VirtualCamera, "VirtualCamera") {
     type.Base<Behaviour>();
     type.Field("priority", &VirtualCamera::priority);
+    type.Field("follow", &VirtualCamera::follow);
     type.Field("damping", &VirtualCamera::damping);
     type.Field("lensOrthographicSize", &VirtualCamera::lensOrthographicSize);
     type.Field("screenOffset", &VirtualCamera::screenOffset);

@@ -16,9 +16,11 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderBackends.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -48,8 +50,8 @@ struct Overlay : IRenderSource {
 };
 
 // A scene seen by a camera of size 5 at the origin on black: a 1 × 1 sprite at (2, 2), red in its
-// lower half and blue in its upper half.
-void BuildScene() {
+// lower half and blue in its upper half. Returns the sprite's texture.
+std::shared_ptr<Texture> BuildScene() {
     auto& camGo = GameObject::Create("Main Camera");
     camGo.tag = Camera::MAIN_CAMERA_TAG;
     camGo.transform().SetPosition({0, 0, -10});
@@ -62,6 +64,7 @@ void BuildScene() {
     auto& s = GameObject::Create("sprite");
     s.transform().SetPosition({2, 2, 0});
     s.AddComponent<SpriteRenderer>()->SetSprite(Sprite::Create(tex, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 8));
+    return tex;
 }
 
 bool Near(const Color& a, const Color& b) {
@@ -150,9 +153,8 @@ private:
 TEST(RenderPictures, HeadlessOffscreenFrameIsSavedAsPng) {
     Engine engine;
     Screen::SetResolution(360, 640);
-    auto backend = SdlRenderBackend::CreateOffscreen(Screen::width(), Screen::height());
-    ASSERT_TRUE(backend);
-    RenderModule::Get().SetBackend(std::move(backend));
+    ASSERT_EQ(UseRenderBackend(RenderBackendKind::Offscreen), "sdl-offscreen");
+    EXPECT_EQ(RenderModule::Get().backend().width(), 360);
     BuildScene();
     Overlay overlay;
     RenderModule::Get().AddSource(&overlay);
@@ -172,6 +174,61 @@ TEST(RenderPictures, HeadlessOffscreenFrameIsSavedAsPng) {
     CheckPicture(next);
     std::filesystem::remove(next);
     RenderModule::Get().RemoveSource(&overlay);
+}
+
+// A pixel of the sprite's lower half in the last frame.
+static Color SpriteLowerHalf(RenderBackend& backend) {
+    Texture frame(1, 1);
+    EXPECT_TRUE(backend.ReadPixels(frame));
+    const float ppu = static_cast<float>(Screen::height()) / 10.0f;
+    return frame.GetPixel(static_cast<int>(Screen::width() / 2.0f + 2 * ppu),
+                          static_cast<int>(Screen::height() / 2.0f + 1.75f * ppu));
+}
+
+TEST(RenderPictures, ChangedPixelsAreDrawnOnceAppliedAndCachesStayBounded) {
+    Engine engine;
+    Screen::SetResolution(180, 320);
+    UseRenderBackend(RenderBackendKind::Offscreen);
+    auto tex = BuildScene();
+    auto& backend = static_cast<SdlRenderBackend&>(RenderModule::Get().backend());
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(Near(SpriteLowerHalf(backend), Color::red()));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, Color::yellow());
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(Near(SpriteLowerHalf(backend), Color::red()));  // not applied yet
+    tex->Apply();
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(Near(SpriteLowerHalf(backend), Color::yellow()));
+
+    // A new text every frame and a texture made and dropped every frame: what is no longer drawn
+    // is let go.
+    struct Counter : IRenderSource {
+        int frame = 0;
+        std::shared_ptr<Texture> scratch;
+        void AddRenderItems(RenderList& list) override {
+            scratch = std::make_shared<Texture>(2, 2);
+            const QuadVertices v = {{{0, 0}, {0, 0}}, {{4, 0}, {1, 0}}, {{4, 4}, {1, 1}}, {{0, 4}, {0, 1}}};
+            const RenderKey key{RenderPass::Overlay, 0, 0, 0};
+            list.AddQuad(key, scratch.get(), v);
+            list.AddText(key, nullptr, 12, "frame " + std::to_string(frame++), Rect(0, 0, 100, 20),
+                         TextAnchor::LowerLeft, Color::white());
+        }
+    } counter;
+    RenderModule::Get().AddSource(&counter);
+    engine.Frames(400, 1.0f / 60);
+    RenderModule::Get().RemoveSource(&counter);
+    EXPECT_LT(backend.cachedTextCount(), 200u);
+    EXPECT_LT(backend.cachedTextureCount(), 100u);
+}
+
+TEST(RenderPictures, AWindowBackendWithoutAWindowFallsBackToNull) {
+    Engine engine;
+    LogCapture log;
+    EXPECT_EQ(UseRenderBackend(RenderBackendKind::Window), "null");
+    EXPECT_TRUE(log.Contains("the window is not open"));
+    EXPECT_FALSE(RenderModule::Get().backend().drawsPixels());
+    EXPECT_FALSE(Screenshot::Capture("/nonexistent/never.png"));
 }
 
 TEST(RenderPictures, WindowUnderXvfbDrawsSpriteTextAndQuad) {
