@@ -73,7 +73,7 @@ public:
     // UTC time of the last pause.
     std::chrono::system_clock::time_point pauseTime{};
 
-protected:
+    // Lifecycle (engine calls).
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -92,4 +92,5 @@ private:
     int32_t _fpsNoAdsNb = 0;
     double _fpsAdsTime = 0;
     int32_t _fpsAdsNb = 0;
+    bool _pauseRecorded = false;  // pauseTime holds a pause not yet resumed from
 };

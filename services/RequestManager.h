@@ -44,11 +44,11 @@ public:
 
     // Base address, VERSION, "/", `path`; the base is URL_DEV when DEV_MODE is set and `prod` is not.
     static std::string GetUrlEmptyStatic(const std::string& path, bool prod = false);
-    std::string GetUrlEmpty(const std::string& path) const { return GetUrlEmptyStatic(path, false); }
+    static std::string GetUrlEmpty(const std::string& path) { return GetUrlEmptyStatic(path, false); }
     // GetUrlEmpty(path) + "?" + the standard members ("&game_key=...&game_version=...
     // &game_ab_testing=...&device_platform=2&device_key=...&device_advertising_id=...") + `gets`.
     // Each value is percent-encoded; `gets` is appended as given (its values are the caller's to encode).
-    std::string GetUrl(const std::string& path, const std::string& gets = "") const;
+    static std::string GetUrl(const std::string& path, const std::string& gets = "");
 
     void SendGet(const std::string& uri, OnComplete action = {});
     // The body is `data` as UTF-8, sent with "Content-Type: application/json".
@@ -58,18 +58,18 @@ public:
 
     static e_Platforms GetPlatform() { return e_Platforms::Android; }
     static int32_t GetDevicePlatform() { return static_cast<int32_t>(GetPlatform()); }
-    std::string GetDeviceKey() const;
+    static std::string GetDeviceKey();
     // The stored advertising identifier ("" until the platform gave one).
-    std::string GetDeviceAdvertisingId() const;
-    std::string GetAdvertisingId() const { return GetDeviceAdvertisingId(); }
-    std::string GetGameKey() const;
-    std::string GetGameVersion() const;
-    std::string GetGameAbTesting() const;
+    static std::string GetDeviceAdvertisingId();
+    static std::string GetAdvertisingId() { return GetDeviceAdvertisingId(); }
+    static std::string GetGameKey();
+    static std::string GetGameVersion();
+    static std::string GetGameAbTesting();
 
     // Logs "[Ludokit - Request]" + message when the configuration's activeLogs has LKRequests.
-    void DebugLog(const std::string& message) const;
+    static void DebugLog(const std::string& message);
 
-protected:
+    // Lifecycle (engine calls).
     void Awake() override;
     void Start() override;
     void Update() override;
