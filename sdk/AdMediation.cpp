@@ -6,7 +6,7 @@ namespace sdk {
 
 namespace {
 void TraceAd(const char* format, const char* event) {
-    if (engine::Trace::enabled()) engine::Trace::Write("ad", {{"format", format}, {"event", event}});
+    if (engine::Trace::enabled()) engine::Trace::Write("ad", {{"format", format}, {"name", event}});
 }
 }  // namespace
 
@@ -60,8 +60,10 @@ void AdMediation::PostInitialized(const SdkConfiguration& configuration) {
 void AdMediation::PostLoaded(AdFormat format, const AdInfo& info) {
     Post([this, format, info] {
         TraceAd(FormatName(format), "loaded");
-        if (auto* e = Fullscreen(format)) e->onLoaded.Invoke(info.adUnitIdentifier, info);
-        else banner.onLoaded.Invoke(info.adUnitIdentifier, info);
+        if (auto* e = Fullscreen(format))
+            e->onLoaded.Invoke(info.adUnitIdentifier, info);
+        else
+            banner.onLoaded.Invoke(info.adUnitIdentifier, info);
     });
 }
 
@@ -95,16 +97,20 @@ void AdMediation::PostDisplayFailed(AdFormat format, const AdError& error, const
 void AdMediation::PostClicked(AdFormat format, const AdInfo& info) {
     Post([this, format, info] {
         TraceAd(FormatName(format), "clicked");
-        if (auto* e = Fullscreen(format)) e->onClicked.Invoke(info.adUnitIdentifier, info);
-        else banner.onClicked.Invoke(info.adUnitIdentifier, info);
+        if (auto* e = Fullscreen(format))
+            e->onClicked.Invoke(info.adUnitIdentifier, info);
+        else
+            banner.onClicked.Invoke(info.adUnitIdentifier, info);
     });
 }
 
 void AdMediation::PostRevenuePaid(AdFormat format, const AdInfo& info) {
     Post([this, format, info] {
         TraceAd(FormatName(format), "revenue_paid");
-        if (auto* e = Fullscreen(format)) e->onRevenuePaid.Invoke(info.adUnitIdentifier, info);
-        else banner.onRevenuePaid.Invoke(info.adUnitIdentifier, info);
+        if (auto* e = Fullscreen(format))
+            e->onRevenuePaid.Invoke(info.adUnitIdentifier, info);
+        else
+            banner.onRevenuePaid.Invoke(info.adUnitIdentifier, info);
     });
 }
 

@@ -4,7 +4,8 @@
 // ad unit id, and the mediation debugger screen.
 //
 // Events are delivered on the main thread in the platform phase of a later frame, never inside
-// the call that caused them. Each delivery is traced as `ad` {format, event}.
+// the call that caused them. Each delivery is traced as `ad` {format, name} ("name", not
+// "event": a trace line's "event" is the line's own kind, here "ad").
 //
 // Calls that cannot act return false and change nothing: an empty ad unit id, a format call
 // before initialisation has finished, a show of an advertisement that is not ready (which

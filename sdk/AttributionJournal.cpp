@@ -46,8 +46,8 @@ AttributionJournal::AttributionJournal(std::string serviceName, std::filesystem:
     if (_file.empty()) return;
     _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (_fd < 0) {
-        engine::Log::Error("attribution journal " + _file.string() + " cannot be opened (" + std::strerror(errno) +
-                           "); events are kept in memory");
+        engine::Log::Error("attribution journal " + _file.string() + " cannot be opened (" +
+                           std::strerror(errno) + "); events are kept in memory");
         return;
     }
     // The journal names the user and what they did: readable by its owner only, even when an
@@ -88,7 +88,8 @@ bool AttributionJournal::JournalHasStart() const {
     return false;
 }
 
-bool AttributionJournal::Start(const std::string& credential, AttributionEnvironment environment, bool suppressLogs) {
+bool AttributionJournal::Start(const std::string& credential, AttributionEnvironment environment,
+                               bool suppressLogs) {
     if (_started) {
         engine::Log::Warning("[" + _name + "] started again; ignored");
         return false;

@@ -44,7 +44,8 @@ public:
     AttributionJournal& operator=(const AttributionJournal&) = delete;
 
     const std::string& serviceName() const override { return _name; }
-    bool Start(const std::string& credential, AttributionEnvironment environment = AttributionEnvironment::Production,
+    bool Start(const std::string& credential,
+               AttributionEnvironment environment = AttributionEnvironment::Production,
                bool suppressLogs = true) override;
     bool started() const override { return _started; }
     void SetCustomerUserId(const std::string& userId) override;

@@ -81,7 +81,8 @@ void Haptics::Play(HapticPreset preset) {
     }
     const double now = engine::Engine::HasCurrent() ? engine::Engine::Current().realtimeSinceStartup() : 0.0;
     _played.push_back(Played{preset, now, rumbled});
-    if (engine::Trace::enabled()) engine::Trace::Write("haptic", {{"preset", NameOf(preset)}, {"rumbled", rumbled}});
+    if (engine::Trace::enabled())
+        engine::Trace::Write("haptic", {{"preset", NameOf(preset)}, {"rumbled", rumbled}});
 }
 
 size_t Haptics::Count(HapticPreset preset) const {

@@ -72,5 +72,6 @@ private:
 DF_ENUM_NAMES(sdk::HapticPreset, {sdk::HapticPreset::Selection, "Selection"},
               {sdk::HapticPreset::Success, "Success"}, {sdk::HapticPreset::Warning, "Warning"},
               {sdk::HapticPreset::Failure, "Failure"}, {sdk::HapticPreset::LightImpact, "LightImpact"},
-              {sdk::HapticPreset::MediumImpact, "MediumImpact"}, {sdk::HapticPreset::HeavyImpact, "HeavyImpact"},
+              {sdk::HapticPreset::MediumImpact, "MediumImpact"},
+              {sdk::HapticPreset::HeavyImpact, "HeavyImpact"},
               {sdk::HapticPreset::RigidImpact, "RigidImpact"}, {sdk::HapticPreset::SoftImpact, "SoftImpact"});

@@ -35,7 +35,8 @@ void HouseAdView::Refresh() {
         if (_parts.progress) _parts.progress->SetFillAmount(t);
         if (_parts.progressLabel) {
             const int left = static_cast<int>(std::ceil(_videoLength - _elapsed));
-            _parts.progressLabel->text = t >= 1.0f ? "Reward earned!" : "Reward in " + std::to_string(left) + " s";
+            _parts.progressLabel->text =
+                t >= 1.0f ? "Reward earned!" : "Reward in " + std::to_string(left) + " s";
         }
     }
 }

@@ -126,7 +126,7 @@ std::string HouseAdsMediation::KeyOf(AdFormat format, const std::string& adUnitI
     return std::string(FormatName(format)) + "/" + adUnitId;
 }
 
-bool HouseAdsMediation::CanUse(AdFormat format, const std::string& adUnitId, const char* call) const {
+bool HouseAdsMediation::CanUse(const std::string& adUnitId, const char* call) const {
     if (adUnitId.empty()) {
         engine::Log::Warning(std::string(LOG_PREFIX) + call + ": no ad unit id; ignored");
         return false;
@@ -135,7 +135,6 @@ bool HouseAdsMediation::CanUse(AdFormat format, const std::string& adUnitId, con
         engine::Log::Warning(std::string(LOG_PREFIX) + call + " before the SDK is initialised; ignored");
         return false;
     }
-    (void)format;
     return true;
 }
 
@@ -146,7 +145,8 @@ HouseAdsMediation::Unit& HouseAdsMediation::UnitOf(AdFormat format, const std::s
     return unit;
 }
 
-const HouseAdsMediation::Unit* HouseAdsMediation::FindUnit(AdFormat format, const std::string& adUnitId) const {
+const HouseAdsMediation::Unit* HouseAdsMediation::FindUnit(AdFormat format,
+                                                           const std::string& adUnitId) const {
     auto it = _units.find(KeyOf(format, adUnitId));
     return it == _units.end() ? nullptr : &it->second;
 }
@@ -170,9 +170,9 @@ double HouseAdsMediation::Revenue(AdFormat format) const {
 }
 
 AdInfo HouseAdsMediation::NewCreative(const Unit& unit) {
-    const HouseCreative creative = _settings->creatives.empty()
-                                       ? FallbackCreative()
-                                       : _settings->creatives[_creativeCursor++ % _settings->creatives.size()];
+    const HouseCreative creative =
+        _settings->creatives.empty() ? FallbackCreative()
+                                     : _settings->creatives[_creativeCursor++ % _settings->creatives.size()];
     AdInfo info;
     info.adUnitIdentifier = unit.id;
     info.format = unit.format;
@@ -185,15 +185,15 @@ AdInfo HouseAdsMediation::NewCreative(const Unit& unit) {
 }
 
 bool HouseAdsMediation::Load(AdFormat format, const std::string& adUnitId) {
-    if (!CanUse(format, adUnitId, format == AdFormat::Rewarded ? "LoadRewardedAd" : "LoadInterstitial"))
-        return false;
+    if (!CanUse(adUnitId, format == AdFormat::Rewarded ? "LoadRewardedAd" : "LoadInterstitial")) return false;
     Unit& unit = UnitOf(format, adUnitId);
     if (unit.state != UnitState::Idle) return true;  // loading, ready or on screen already
     unit.state = UnitState::Loading;
     ++unit.loads;
     Verbose(std::string("loading ") + FormatName(format) + " " + adUnitId);
     const std::string key = KeyOf(format, adUnitId);
-    unit.timer = SdkDispatcher::Current().PostAfter(life(), _settings->loadLatency, [this, key] { FinishLoad(key); });
+    unit.timer =
+        SdkDispatcher::Current().PostAfter(life(), _settings->loadLatency, [this, key] { FinishLoad(key); });
     return true;
 }
 
@@ -218,7 +218,8 @@ void HouseAdsMediation::FinishLoad(const std::string& key) {
     ++unit.fills;
     unit.state = UnitState::Ready;
     unit.info = NewCreative(unit);
-    Verbose(std::string(FormatName(unit.format)) + " " + unit.id + ": loaded " + unit.info.creativeIdentifier);
+    Verbose(std::string(FormatName(unit.format)) + " " + unit.id + ": loaded " +
+            unit.info.creativeIdentifier);
     PostLoaded(unit.format, unit.info);
     if (banner) {
         unit.paid = false;
@@ -228,9 +229,13 @@ void HouseAdsMediation::FinishLoad(const std::string& key) {
     }
 }
 
-bool HouseAdsMediation::LoadInterstitial(const std::string& adUnitId) { return Load(AdFormat::Interstitial, adUnitId); }
+bool HouseAdsMediation::LoadInterstitial(const std::string& adUnitId) {
+    return Load(AdFormat::Interstitial, adUnitId);
+}
 
-bool HouseAdsMediation::LoadRewardedAd(const std::string& adUnitId) { return Load(AdFormat::Rewarded, adUnitId); }
+bool HouseAdsMediation::LoadRewardedAd(const std::string& adUnitId) {
+    return Load(AdFormat::Rewarded, adUnitId);
+}
 
 bool HouseAdsMediation::IsInterstitialReady(const std::string& adUnitId) const {
     const Unit* u = FindUnit(AdFormat::Interstitial, adUnitId);
@@ -254,7 +259,7 @@ bool HouseAdsMediation::ShowRewardedAd(const std::string& adUnitId, const std::s
 }
 
 bool HouseAdsMediation::Show(AdFormat format, const std::string& adUnitId, const std::string& placement) {
-    if (!CanUse(format, adUnitId, format == AdFormat::Rewarded ? "ShowRewardedAd" : "ShowInterstitial")) return false;
+    if (!CanUse(adUnitId, format == AdFormat::Rewarded ? "ShowRewardedAd" : "ShowInterstitial")) return false;
     const std::string key = KeyOf(format, adUnitId);
     auto it = _units.find(key);
     AdInfo failed;
@@ -301,48 +306,51 @@ void HouseAdsMediation::BuildFullscreen(Unit& unit) {
     for (const HouseCreative& c : _settings->creatives)
         if (c.id == unit.info.creativeIdentifier) creative = c;
 
-    engine::Canvas& canvas = ui::MakeCanvas(rewarded ? "HouseAd Rewarded" : "HouseAd Interstitial",
-                                            ui::FULLSCREEN_AD_ORDER);
+    engine::Canvas& canvas =
+        ui::MakeCanvas(rewarded ? "HouseAd Rewarded" : "HouseAd Interstitial", ui::FULLSCREEN_AD_ORDER);
     engine::Transform& root = canvas.transform();
     // The backdrop catches every pointer, so the game below gets none.
-    engine::Image& backdrop = ui::MakeImage(root, "Backdrop", Place::Stretch(), Color(0.04f, 0.06f, 0.10f, 0.97f));
+    engine::Image& backdrop =
+        ui::MakeImage(root, "Backdrop", Place::Stretch(), Color(0.04f, 0.06f, 0.10f, 1.0f));
     engine::Transform& bg = backdrop.transform();
     ui::MakeText(bg, "AdTag", Place::At({0, 1}, {120, -120}, {160, 80}), "Ad", 48, TextAnchor::MiddleCenter,
                  Color(1, 1, 1, 0.7f));
 
-    engine::Button& card = ui::MakeButton(bg, "Card", Place::At({0.5f, 0.5f}, {0, 60}, {1040, 1700}), creative.color,
-                                          ui::LoadSprite("Sprites/UI/Panel"));
+    engine::Button& card = ui::MakeButton(bg, "Card", Place::At({0.5f, 0.5f}, {0, 60}, {1040, 1700}),
+                                          creative.color, ui::LoadSprite("Sprites/UI/Panel"));
     engine::Transform& c = card.transform();
-    ui::MakeImage(c, "Picture", Place::At({0.5f, 1}, {0, -480}, {640, 640}), Color::white(),
+    ui::MakeImage(c, "Picture", Place::At({0.5f, 1}, {0, -330}, {620, 620}), Color::white(),
                   ui::LoadSprite(creative.picture));
-    ui::MakeText(c, "Title", Place::At({0.5f, 1}, {0, -930}, {960, 160}), creative.title, 120,
+    ui::MakeText(c, "Title", Place::At({0.5f, 1}, {0, -980}, {1000, 160}), creative.title, 96,
                  TextAnchor::MiddleCenter);
-    ui::MakeText(c, "Tagline", Place::At({0.5f, 1}, {0, -1080}, {960, 120}), creative.tagline, 64,
+    ui::MakeText(c, "Tagline", Place::At({0.5f, 1}, {0, -1140}, {960, 120}), creative.tagline, 64,
                  TextAnchor::MiddleCenter, Color(1, 1, 1, 0.85f));
-    engine::Button& install = ui::MakeButton(c, "Install", Place::At({0.5f, 0}, {0, 220}, {640, 200}), Color::white(),
-                                             ui::LoadSprite("Sprites/UI/ButtonGreen"), "PLAY NOW", 72);
+    engine::Button& install =
+        ui::MakeButton(c, "Install", Place::At({0.5f, 0}, {0, 200}, {640, 200}), Color::white(),
+                       ui::LoadSprite("Sprites/UI/ButtonGreen"), "PLAY NOW", 72);
 
     engine::Image& countdown = ui::MakeImage(bg, "Countdown", Place::At({1, 1}, {-130, -130}, {150, 150}),
                                              Color(0, 0, 0, 0.55f), ui::LoadSprite("Sprites/UI/Circle"));
     countdown.raycastTarget = false;
     engine::Text& countdownText =
         ui::MakeText(countdown.transform(), "Seconds", Place::Stretch(), "", 72, TextAnchor::MiddleCenter);
-    engine::Button& close = ui::MakeButton(bg, "Close", Place::At({1, 1}, {-130, -130}, {150, 150}), Color::white(),
-                                           ui::LoadSprite("Sprites/UI/IconClose"));
+    engine::Button& close = ui::MakeButton(bg, "Close", Place::At({1, 1}, {-130, -130}, {150, 150}),
+                                           Color::white(), ui::LoadSprite("Sprites/UI/IconClose"));
 
     HouseAdView::Parts parts;
     parts.closeButton = engine::Ref<engine::GameObject>(&close.gameObject());
     parts.countdown = engine::Ref<engine::GameObject>(&countdown.gameObject());
     parts.countdownText = engine::Ref<engine::Text>(&countdownText);
     if (rewarded) {
-        engine::Image& bar = ui::MakeImage(bg, "VideoBar", Place::At({0.5f, 0}, {0, 170}, {1040, 40}),
-                                           Color(1, 1, 1, 0.2f));
-        engine::Image& fill = ui::MakeImage(bar.transform(), "Progress", Place::Stretch(), Color(1.0f, 0.8f, 0.2f, 1));
+        engine::Image& bar =
+            ui::MakeImage(bg, "VideoBar", Place::At({0.5f, 0}, {0, 170}, {1040, 40}), Color(1, 1, 1, 0.2f));
+        engine::Image& fill =
+            ui::MakeImage(bar.transform(), "Progress", Place::Stretch(), Color(1.0f, 0.8f, 0.2f, 1));
         fill.type = engine::ImageType::Filled;
         fill.fillMethod = engine::FillMethod::Horizontal;
         fill.SetFillAmount(0);
-        engine::Text& label = ui::MakeText(bg, "VideoLabel", Place::At({0.5f, 0}, {0, 90}, {1040, 90}), "", 52,
-                                           TextAnchor::MiddleCenter);
+        engine::Text& label = ui::MakeText(bg, "VideoLabel", Place::At({0.5f, 0}, {0, 90}, {1040, 90}), "",
+                                           52, TextAnchor::MiddleCenter);
         parts.progress = engine::Ref<engine::Image>(&fill);
         parts.progressLabel = engine::Ref<engine::Text>(&label);
     }
@@ -400,7 +408,7 @@ void HouseAdsMediation::CloseFullscreen() {
 
 bool HouseAdsMediation::CreateBanner(const std::string& adUnitId, BannerPosition position,
                                      const std::string& placement) {
-    if (!CanUse(AdFormat::Banner, adUnitId, "CreateBanner")) return false;
+    if (!CanUse(adUnitId, "CreateBanner")) return false;
     const bool exists = FindUnit(AdFormat::Banner, adUnitId) != nullptr;
     Unit& unit = UnitOf(AdFormat::Banner, adUnitId);
     unit.position = position;
@@ -409,7 +417,8 @@ bool HouseAdsMediation::CreateBanner(const std::string& adUnitId, BannerPosition
     unit.state = UnitState::Loading;
     ++unit.loads;
     const std::string key = KeyOf(AdFormat::Banner, adUnitId);
-    unit.timer = SdkDispatcher::Current().PostAfter(life(), _settings->loadLatency, [this, key] { FinishLoad(key); });
+    unit.timer =
+        SdkDispatcher::Current().PostAfter(life(), _settings->loadLatency, [this, key] { FinishLoad(key); });
     Verbose("banner " + adUnitId + " created");
     return true;
 }
@@ -428,12 +437,13 @@ void HouseAdsMediation::ScheduleBannerRefresh(Unit& unit, float seconds) {
         u.refreshDue = false;
         u.state = UnitState::Loading;
         ++u.loads;
-        u.timer = SdkDispatcher::Current().PostAfter(life(), _settings->loadLatency, [this, key] { FinishLoad(key); });
+        u.timer = SdkDispatcher::Current().PostAfter(life(), _settings->loadLatency,
+                                                     [this, key] { FinishLoad(key); });
     });
 }
 
 bool HouseAdsMediation::ShowBanner(const std::string& adUnitId) {
-    if (!CanUse(AdFormat::Banner, adUnitId, "ShowBanner")) return false;
+    if (!CanUse(adUnitId, "ShowBanner")) return false;
     auto it = _units.find(KeyOf(AdFormat::Banner, adUnitId));
     if (it == _units.end()) {
         engine::Log::Warning(std::string(LOG_PREFIX) + "ShowBanner of a banner never created; ignored");
@@ -450,7 +460,7 @@ bool HouseAdsMediation::ShowBanner(const std::string& adUnitId) {
 }
 
 bool HouseAdsMediation::HideBanner(const std::string& adUnitId) {
-    if (!CanUse(AdFormat::Banner, adUnitId, "HideBanner")) return false;
+    if (!CanUse(adUnitId, "HideBanner")) return false;
     auto it = _units.find(KeyOf(AdFormat::Banner, adUnitId));
     if (it == _units.end()) {
         engine::Log::Warning(std::string(LOG_PREFIX) + "HideBanner of a banner never created; ignored");
@@ -481,8 +491,10 @@ void HouseAdsMediation::BuildBanner(Unit& unit) {
     engine::Transform& s = button.transform();
     ui::MakeImage(s, "Icon", Place::At({0, 0.5f}, {110, 0}, {140, 140}), Color::white(),
                   ui::LoadSprite(creative.picture));
-    ui::MakeText(s, "Title", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {100, 0}, {-400, 0}},
-                 creative.title + "  " + creative.tagline, 56, TextAnchor::MiddleLeft);
+    ui::MakeText(s, "Title", Place{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {100, -4}, {-400, 0}}, creative.title, 52,
+                 TextAnchor::LowerLeft);
+    ui::MakeText(s, "Tagline", Place{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {100, 4}, {-400, 0}}, creative.tagline,
+                 40, TextAnchor::UpperLeft, Color(1, 1, 1, 0.85f));
     ui::MakeText(s, "AdTag", Place::At({1, 1}, {-60, -36}, {90, 56}), "Ad", 36, TextAnchor::MiddleCenter,
                  Color(1, 1, 1, 0.75f));
 
@@ -515,14 +527,15 @@ void HouseAdsMediation::ShowMediationDebugger() {
     if (_debugger) return;
     engine::Canvas& canvas = ui::MakeCanvas("MediationDebugger", ui::DEBUGGER_ORDER);
     engine::Image& backdrop =
-        ui::MakeImage(canvas.transform(), "Backdrop", Place::Stretch(), Color(0.02f, 0.02f, 0.05f, 0.95f));
+        ui::MakeImage(canvas.transform(), "Backdrop", Place::Stretch(), Color(0.02f, 0.02f, 0.05f, 1.0f));
     engine::Transform& bg = backdrop.transform();
-    ui::MakeText(bg, "Title", Place{{0, 1}, {1, 1}, {0.5f, 1}, {-40, -80}, {-200, 140}}, "Mediation debugger", 80,
-                 TextAnchor::MiddleLeft);
-    engine::Text& list = ui::MakeText(bg, "List", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -120}, {-140, -480}},
-                                      DescribeState(), 44, TextAnchor::UpperLeft, Color(0.85f, 0.95f, 0.85f, 1));
-    engine::Button& close = ui::MakeButton(bg, "Close", Place::At({1, 1}, {-120, -150}, {150, 150}), Color::white(),
-                                           ui::LoadSprite("Sprites/UI/IconClose"));
+    ui::MakeText(bg, "Title", Place{{0, 1}, {1, 1}, {0.5f, 1}, {-40, -80}, {-200, 140}}, "Mediation debugger",
+                 80, TextAnchor::MiddleLeft);
+    engine::Text& list =
+        ui::MakeText(bg, "List", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -120}, {-140, -480}},
+                     DescribeState(), 44, TextAnchor::UpperLeft, Color(0.85f, 0.95f, 0.85f, 1));
+    engine::Button& close = ui::MakeButton(bg, "Close", Place::At({1, 1}, {-120, -150}, {150, 150}),
+                                           Color::white(), ui::LoadSprite("Sprites/UI/IconClose"));
     close.onClick.Add(Guarded(&HouseAdsMediation::CloseDebugger));
     auto* view = canvas.gameObject().AddComponent<MediationDebuggerView>();
     view->list = engine::Ref<engine::Text>(&list);
@@ -541,7 +554,9 @@ void HouseAdsMediation::CloseDebugger() {
 std::string HouseAdsMediation::DescribeState() const {
     const MediationSettings& s = *_settings;
     std::string out;
-    auto line = [&](const std::string& name, const std::string& value) { out += name + ":  " + value + "\n"; };
+    auto line = [&](const std::string& name, const std::string& value) {
+        out += name + ":  " + value + "\n";
+    };
     line("SDK", _initState == InitState::Done      ? "initialised"
                 : _initState == InitState::Pending ? "initialising"
                                                    : "not initialised");
@@ -562,13 +577,14 @@ std::string HouseAdsMediation::DescribeState() const {
         for (const auto& [key, u] : _units) {
             if (u.format != format) continue;
             any = true;
-            const char* state = u.state == UnitState::Showing ? "on screen"
-                                : format == AdFormat::Banner
-                                    ? StateName(u.visible, u.fills > 0, u.state == UnitState::Loading)
-                                    : StateName(false, u.state == UnitState::Ready, u.state == UnitState::Loading);
-            out += name + "  " + u.id + "\n   " + state + " · loads " + std::to_string(u.loads) + " · fills " +
-                   std::to_string(u.fills) + (format == AdFormat::Banner ? "" : " · shows " + std::to_string(u.shows)) +
-                   "\n";
+            const char* state =
+                u.state == UnitState::Showing ? "on screen"
+                : format == AdFormat::Banner
+                    ? StateName(u.visible, u.fills > 0, u.state == UnitState::Loading)
+                    : StateName(false, u.state == UnitState::Ready, u.state == UnitState::Loading);
+            out += name + "  " + u.id + "\n   " + state + " · loads " + std::to_string(u.loads) +
+                   " · fills " + std::to_string(u.fills) +
+                   (format == AdFormat::Banner ? "" : " · shows " + std::to_string(u.shows)) + "\n";
         }
         if (!any) out += name + ":  no ad unit yet\n";
     }

@@ -50,7 +50,8 @@ public:
     bool LoadRewardedAd(const std::string& adUnitId) override;
     bool IsRewardedAdReady(const std::string& adUnitId) const override;
     bool ShowRewardedAd(const std::string& adUnitId, const std::string& placement = {}) override;
-    bool CreateBanner(const std::string& adUnitId, BannerPosition position, const std::string& placement = {}) override;
+    bool CreateBanner(const std::string& adUnitId, BannerPosition position,
+                      const std::string& placement = {}) override;
     bool ShowBanner(const std::string& adUnitId) override;
     bool HideBanner(const std::string& adUnitId) override;
     void ShowMediationDebugger() override;
@@ -84,8 +85,8 @@ private:
         BannerPosition position = BannerPosition::BottomCenter;
         std::string placement;
         bool visible = false;
-        bool paid = false;          // this creative's impression was paid
-        bool refreshDue = false;    // a refresh came while hidden
+        bool paid = false;        // this creative's impression was paid
+        bool refreshDue = false;  // a refresh came while hidden
         engine::Ref<engine::GameObject> view;
         engine::Ref<engine::Button> strip;
     };
@@ -98,7 +99,7 @@ private:
     };
 
     static std::string KeyOf(AdFormat format, const std::string& adUnitId);
-    bool CanUse(AdFormat format, const std::string& adUnitId, const char* call) const;
+    bool CanUse(const std::string& adUnitId, const char* call) const;
     Unit& UnitOf(AdFormat format, const std::string& adUnitId);
     const Unit* FindUnit(AdFormat format, const std::string& adUnitId) const;
     bool Load(AdFormat format, const std::string& adUnitId);

@@ -48,7 +48,8 @@ namespace {
 std::shared_ptr<MediationSettings> MediationSettings::Load() {
     std::shared_ptr<MediationSettings> settings = engine::Resources::Load<MediationSettings>(RESOURCE_PATH);
     if (!settings) {
-        engine::Log::Warning(std::string("mediation settings ") + RESOURCE_PATH + " not loaded; using built-in values");
+        engine::Log::Warning(std::string("mediation settings ") + RESOURCE_PATH +
+                             " not loaded; using built-in values");
         settings = std::make_shared<MediationSettings>();
     }
     settings->ApplyOverrides();

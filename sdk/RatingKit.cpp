@@ -54,7 +54,8 @@ bool RatingKit::ShouldShow() const {
     const int64_t now = Now();
     if (now - installTime() < _settings.daysUntilPrompt * SECONDS_PER_DAY) return false;
     if (uses() < _settings.usesUntilPrompt) return false;
-    if (PlayerPrefs::HasKey(LATER_TIME_KEY) && now - GetTime(LATER_TIME_KEY) < _settings.remindAfterDays * SECONDS_PER_DAY)
+    if (PlayerPrefs::HasKey(LATER_TIME_KEY) &&
+        now - GetTime(LATER_TIME_KEY) < _settings.remindAfterDays * SECONDS_PER_DAY)
         return false;
     return true;
 }
@@ -75,27 +76,31 @@ void RatingKit::Build() {
     engine::Canvas& canvas = ui::MakeCanvas("RatingPopup", ui::RATING_ORDER);
     engine::Image& backdrop =
         ui::MakeImage(canvas.transform(), "Backdrop", Place::Stretch(), Color(0, 0, 0, 0.6f));
-    engine::Image& panel = ui::MakeImage(backdrop.transform(), "Panel", Place::At({0.5f, 0.5f}, {0, 0}, {1040, 960}),
-                                         Color(0.16f, 0.2f, 0.32f, 1), ui::LoadSprite("Sprites/UI/Panel"));
+    engine::Image& panel =
+        ui::MakeImage(backdrop.transform(), "Panel", Place::At({0.5f, 0.5f}, {0, 0}, {1040, 1000}),
+                      Color(0.16f, 0.2f, 0.32f, 1), ui::LoadSprite("Sprites/UI/Panel"));
     engine::Transform& p = panel.transform();
-    ui::MakeText(p, "Title", Place::At({0.5f, 1}, {0, -150}, {960, 140}), _settings.title, 84, TextAnchor::MiddleCenter);
-    ui::MakeText(p, "Message", Place::At({0.5f, 1}, {0, -280}, {960, 100}), _settings.message, 56,
+    ui::MakeText(p, "Title", Place::At({0.5f, 1}, {0, -260}, {960, 140}), _settings.title, 80,
+                 TextAnchor::MiddleCenter);
+    ui::MakeText(p, "Message", Place::At({0.5f, 1}, {0, -380}, {960, 100}), _settings.message, 56,
                  TextAnchor::MiddleCenter, Color(1, 1, 1, 0.85f));
     std::weak_ptr<int> alive = _life;
     _stars.clear();
     for (int i = 1; i <= 5; ++i) {
         engine::Button& star = ui::MakeButton(p, "Star" + std::to_string(i),
-                                              Place::At({0.5f, 0.5f}, {(i - 3) * 180.0f, 20}, {160, 160}), STAR_OFF,
-                                              ui::LoadSprite("Sprites/UI/IconStar"));
+                                              Place::At({0.5f, 0.5f}, {(i - 3) * 180.0f, -40}, {160, 160}),
+                                              STAR_OFF, ui::LoadSprite("Sprites/UI/IconStar"));
         star.onClick.Add([this, alive, i] {
             if (!alive.expired()) Select(i);
         });
         _stars.emplace_back(&star);
     }
-    engine::Button& later = ui::MakeButton(p, "Later", Place::At({0.5f, 0}, {-230, 160}, {400, 150}), Color::white(),
-                                           ui::LoadSprite("Sprites/UI/ButtonGray"), "LATER", 60);
-    engine::Button& rate = ui::MakeButton(p, "Rate", Place::At({0.5f, 0}, {230, 160}, {400, 150}), Color::white(),
-                                          ui::LoadSprite("Sprites/UI/ButtonGreen"), "RATE", 60);
+    engine::Button& later =
+        ui::MakeButton(p, "Later", Place::At({0.5f, 0}, {-230, 150}, {400, 150}), Color::white(),
+                       ui::LoadSprite("Sprites/UI/ButtonGray"), "LATER", 60);
+    engine::Button& rate =
+        ui::MakeButton(p, "Rate", Place::At({0.5f, 0}, {230, 150}, {400, 150}), Color::white(),
+                       ui::LoadSprite("Sprites/UI/ButtonGreen"), "RATE", 60);
     rate.SetInteractable(false);  // until a star is chosen
     later.onClick.Add([this, alive] {
         if (!alive.expired()) Later();

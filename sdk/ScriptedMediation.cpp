@@ -4,7 +4,9 @@ namespace sdk {
 
 namespace {
 const char* Flag(bool b) { return b ? "true" : "false"; }
-const char* PositionName(BannerPosition p) { return p == BannerPosition::TopCenter ? "TopCenter" : "BottomCenter"; }
+const char* PositionName(BannerPosition p) {
+    return p == BannerPosition::TopCenter ? "TopCenter" : "BottomCenter";
+}
 }  // namespace
 
 bool ScriptedMediation::Record(std::string method, std::string arg, std::string extra, bool accepted) {
@@ -32,7 +34,8 @@ ScriptedMediation::UnitState& ScriptedMediation::Unit(AdFormat format, const std
     return _units.back();
 }
 
-const ScriptedMediation::UnitState* ScriptedMediation::FindUnit(AdFormat format, const std::string& adUnitId) const {
+const ScriptedMediation::UnitState* ScriptedMediation::FindUnit(AdFormat format,
+                                                                const std::string& adUnitId) const {
     for (const UnitState& u : _units)
         if (u.format == format && u.id == adUnitId) return &u;
     return nullptr;
@@ -168,7 +171,8 @@ void ScriptedMediation::FireDisplayed(AdFormat format, const std::string& adUnit
     PostDisplayed(format, Fill(std::move(info), format, adUnitId));
 }
 
-void ScriptedMediation::FireDisplayFailed(AdFormat format, const std::string& adUnitId, AdError error, AdInfo info) {
+void ScriptedMediation::FireDisplayFailed(AdFormat format, const std::string& adUnitId, AdError error,
+                                          AdInfo info) {
     PostDisplayFailed(format, error, Fill(std::move(info), format, adUnitId));
 }
 

@@ -18,9 +18,9 @@ namespace sdk {
 class ScriptedMediation final : public AdMediation {
 public:
     struct Call {
-        std::string method;  // "LoadInterstitial", "SetHasUserConsent", ...
-        std::string arg;     // the ad unit id, the user id, "true"/"false"; never the SDK key
-        std::string extra;   // a placement, a banner position
+        std::string method;    // "LoadInterstitial", "SetHasUserConsent", ...
+        std::string arg;       // the ad unit id, the user id, "true"/"false"; never the SDK key
+        std::string extra;     // a placement, a banner position
         bool accepted = true;  // false: the call was a no-op (no id, not initialised, not ready)
     };
 
@@ -37,7 +37,8 @@ public:
     bool LoadRewardedAd(const std::string& adUnitId) override;
     bool IsRewardedAdReady(const std::string& adUnitId) const override;
     bool ShowRewardedAd(const std::string& adUnitId, const std::string& placement = {}) override;
-    bool CreateBanner(const std::string& adUnitId, BannerPosition position, const std::string& placement = {}) override;
+    bool CreateBanner(const std::string& adUnitId, BannerPosition position,
+                      const std::string& placement = {}) override;
     bool ShowBanner(const std::string& adUnitId) override;
     bool HideBanner(const std::string& adUnitId) override;
     void ShowMediationDebugger() override;
@@ -61,10 +62,11 @@ public:
     // Events, delivered in the next frame. `info` gets the ad unit id and format filled in.
     void FireInitialized(SdkConfiguration configuration = {});
     void FireLoaded(AdFormat format, const std::string& adUnitId, AdInfo info = {});
-    void FireLoadFailed(AdFormat format, const std::string& adUnitId, AdError error = {AD_ERROR_NO_FILL, "No Fill"});
+    void FireLoadFailed(AdFormat format, const std::string& adUnitId,
+                        AdError error = {AD_ERROR_NO_FILL, "No Fill"});
     void FireDisplayed(AdFormat format, const std::string& adUnitId, AdInfo info = {});
-    void FireDisplayFailed(AdFormat format, const std::string& adUnitId, AdError error = {AD_ERROR_DISPLAY_FAILED, "Display failed"},
-                           AdInfo info = {});
+    void FireDisplayFailed(AdFormat format, const std::string& adUnitId,
+                           AdError error = {AD_ERROR_DISPLAY_FAILED, "Display failed"}, AdInfo info = {});
     void FireClicked(AdFormat format, const std::string& adUnitId, AdInfo info = {});
     void FireRevenuePaid(AdFormat format, const std::string& adUnitId, AdInfo info = {});
     void FireHidden(AdFormat format, const std::string& adUnitId, AdInfo info = {});

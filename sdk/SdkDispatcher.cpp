@@ -11,13 +11,15 @@ namespace sdk {
 
 SdkDispatcher& SdkDispatcher::Current() { return engine::Engine::Current().Module<SdkDispatcher>(); }
 
-void SdkDispatcher::Post(const SdkLife& life, std::function<void()> fn) { PostAfter(life, 0.0, std::move(fn)); }
+void SdkDispatcher::Post(const SdkLife& life, std::function<void()> fn) {
+    PostAfter(life, 0.0, std::move(fn));
+}
 
 uint64_t SdkDispatcher::PostAfter(const SdkLife& life, double realSeconds, std::function<void()> fn) {
     const engine::Engine& e = engine::Engine::Current();
     const uint64_t id = _nextId++;
-    _pending.push_back(Pending{id, life, e.realtimeSinceStartup() + std::max(0.0, realSeconds), e.frameCount() + 1,
-                               std::move(fn)});
+    _pending.push_back(Pending{id, life, e.realtimeSinceStartup() + std::max(0.0, realSeconds),
+                               e.frameCount() + 1, std::move(fn)});
     return id;
 }
 
@@ -31,17 +33,16 @@ void SdkDispatcher::OnPlatformEvents() {
     const double now = e.realtimeSinceStartup() + 1e-9;
     const uint64_t frame = e.frameCount();
     // Take out what is due first: callbacks posted while these run wait for a later frame.
-    _due.clear();
+    std::vector<Pending> due;
     std::erase_if(_pending, [&](Pending& p) {
         if (p.life.expired()) return true;
         if (p.due > now || p.frame > frame) return false;
-        _due.push_back(std::move(p));
+        due.push_back(std::move(p));
         return true;
     });
     // Timed callbacks that fall due in the same frame run in the order of their due times.
-    std::stable_sort(_due.begin(), _due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
-    std::vector<Pending> due;
-    due.swap(_due);
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
     for (Pending& p : due) {
         if (p.life.expired()) continue;  // an earlier callback destroyed its SDK
         try {
@@ -50,8 +51,6 @@ void SdkDispatcher::OnPlatformEvents() {
             engine::Log::Error(std::string("SDK callback: ") + ex.what());
         }
     }
-    due.clear();
-    if (_due.empty()) _due.swap(due);  // keep the scratch's capacity
 }
 
 }  // namespace sdk

@@ -43,13 +43,12 @@ private:
     struct Pending {
         uint64_t id;
         std::weak_ptr<int> life;
-        double due;       // real time since start-up
-        uint64_t frame;   // never before the frame after the one that posted
+        double due;      // real time since start-up
+        uint64_t frame;  // never before the frame after the one that posted
         std::function<void()> fn;
     };
 
     std::vector<Pending> _pending;
-    std::vector<Pending> _due;  // scratch
     uint64_t _nextId = 1;
 };
 

@@ -17,7 +17,9 @@ public:
 };
 }  // namespace
 
-Place Place::Stretch(float inset) { return Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset}}; }
+Place Place::Stretch(float inset) {
+    return Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset}};
+}
 
 Place Place::At(engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size) {
     return Place{anchor, anchor, anchor, offset, size};
@@ -67,7 +69,8 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name, c
     engine::Image& image = MakeImage(parent, name, place, color, std::move(sprite));
     auto* button = image.gameObject().AddComponent<engine::Button>();
     if (!label.empty())
-        MakeText(image.transform(), "Label", Place::Stretch(), label, fontSize, engine::TextAnchor::MiddleCenter);
+        MakeText(image.transform(), "Label", Place::Stretch(), label, fontSize,
+                 engine::TextAnchor::MiddleCenter);
     return *button;
 }
 

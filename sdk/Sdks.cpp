@@ -12,8 +12,9 @@ namespace sdk {
 
 namespace {
 [[maybe_unused]] const bool g_declared = [] {
-    engine::Settings::Declare(Sdks::MEDIATION_SETTING, "house",
-                              "the ad-mediation SDK: house (house ads drawn over the game) or scripted (for tests)");
+    engine::Settings::Declare(
+        Sdks::MEDIATION_SETTING, "house",
+        "the ad-mediation SDK: house (house ads drawn over the game) or scripted (for tests)");
     return true;
 }();
 }  // namespace

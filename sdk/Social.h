@@ -29,7 +29,8 @@ public:
     Social& operator=(const Social&) = delete;
 
     // Needs a current engine.
-    void Init(const std::string& appId, InitCallback onInitComplete = {}, VisibilityCallback onVisibility = {});
+    void Init(const std::string& appId, InitCallback onInitComplete = {},
+              VisibilityCallback onVisibility = {});
     bool IsInitialized() const { return _initialized; }
     // Records one app activation; ignored (false) before initialisation.
     bool ActivateApp();
