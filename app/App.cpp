@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
@@ -12,6 +13,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WebRequestModule.h"
+#include "sdk/Sdks.h"
+#include "services/ServiceSecrets.h"
 
 namespace dropfort {
 
@@ -37,6 +40,8 @@ int App::Main(int argc, char** argv) {
 
     const engine::DataFolder data = engine::DataFolder::Open(o.dataDir);
     if (data.ready()) engine::Log::OpenFile(data.File("dropfort.log").string());
+    ServiceSecrets::Load(data);
+    if (o.importConfig) return ImportConfig(resources, data);
 
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
 
@@ -48,6 +53,7 @@ int App::Main(int argc, char** argv) {
         engine::Engine engine(settings);
         engine::Resources::SetRoot(resources);
         if (data.ready()) engine::PlayerPrefs::Open(data);
+        sdk::Sdks::Current().SetDataFolder(data);
         engine.RunBeforeFirstSceneHooks();
         engine::SceneManager::LoadScene(o.scene);
         const float dt = 1.0f / 60.0f;
