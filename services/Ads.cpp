@@ -5,7 +5,6 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "services/ServiceLinks.h"
 #include "services/UtilsAds.h"
 
 DF_REFLECT(Ads, "Ads") {
@@ -28,7 +27,7 @@ void Place(engine::Button& box, const engine::Vector2& position) {
 }  // namespace
 
 void Ads::Awake() {
-    links::SetCrossPromo(*this);
+    SetCrossPromo(engine::Ref<Ads>(this));
     if (button) Place(*button, {HIDDEN_X, 0});
 }
 

@@ -54,17 +54,17 @@ struct Partner {
     bool display;
 };
 constexpr Partner PARTNERS[] = {
-    {"Quarlstone", true}, {"AdColony", true},  {"Amazon", false},   {"AppLovin", true},  {"Facebook", true},
-    {"Fyber", true},      {"Google", true},    {"InMobi", true},    {"IronSource", true}, {"Line", true},
-    {"Mintegral", true},  {"MyTarget", true},  {"ByteDance", true}, {"Smaato", false},   {"TapJoy", false},
-    {"Tenjin", true},     {"TikTok", true},    {"Northwind Ads", true}, {"Vungle", true},
+    {"Quarlstone", true}, {"AdColony", true},      {"Amazon", false},   {"AppLovin", true},
+    {"Facebook", true},   {"Fyber", true},         {"Google", true},    {"InMobi", true},
+    {"IronSource", true}, {"Line", true},          {"Mintegral", true}, {"MyTarget", true},
+    {"ByteDance", true},  {"Smaato", false},       {"TapJoy", false},   {"Tenjin", true},
+    {"TikTok", true},     {"Northwind Ads", true}, {"Vungle", true},
 };
 
 // A label as a path segment: lower case, blanks as dashes.
 std::string Slug(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return c == ' ' ? '-' : static_cast<char>(std::tolower(c));
-    });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return c == ' ' ? '-' : static_cast<char>(std::tolower(c)); });
     return text;
 }
 

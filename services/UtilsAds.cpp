@@ -3,14 +3,23 @@
 #include "engine/assets/Reflect.h"
 #include "engine/platform/UrlEncode.h"
 #include "services/Ads.h"
+#include "services/QSManager.h"
 #include "services/RequestManager.h"
-#include "services/ServiceLinks.h"
 
 DF_REFLECT(UtilsAds, "UtilsAds") { type.Base<BaseManager>(); }
 
+namespace {
+
+RequestManager* Requests() {
+    const QSManager* root = BaseManager::qsManager().TryGet();
+    return root ? root->requestManager.TryGet() : nullptr;
+}
+
+}  // namespace
+
 std::string UtilsAds::GetUrl(const std::string& action) const {
     std::string gets;
-    if (const Ads* view = links::CrossPromo(); view && view->ad()) {
+    if (const Ads* view = crossPromo().TryGet(); view && view->ad()) {
         const AdJson& ad = *view->ad();
         gets += "&ads_game_key=" + engine::UrlEncode(ad.game_key);
         gets += "&ads_game_id=" + std::to_string(ad.game_id);
@@ -22,7 +31,7 @@ std::string UtilsAds::GetUrl(const std::string& action) const {
 
 void UtilsAds::RequestAd(OnAd action) {
     if (RequestManager::GetGameKey().empty()) return;
-    RequestManager* requests = links::FindRequestManager();
+    RequestManager* requests = Requests();
     if (!requests) return;
     requests->SendGet(GetUrl("request"),
                       [action = std::move(action)](const std::optional<std::string>& text) {
@@ -32,9 +41,9 @@ void UtilsAds::RequestAd(OnAd action) {
 }
 
 void UtilsAds::DisplayAd() {
-    if (RequestManager* requests = links::FindRequestManager()) requests->SendGet(GetUrl("display"));
+    if (RequestManager* requests = Requests()) requests->SendGet(GetUrl("display"));
 }
 
 void UtilsAds::ClickAd() {
-    if (RequestManager* requests = links::FindRequestManager()) requests->SendGet(GetUrl("click"));
+    if (RequestManager* requests = Requests()) requests->SendGet(GetUrl("click"));
 }

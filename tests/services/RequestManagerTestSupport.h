@@ -17,8 +17,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Settings.h"
+#include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/MmpManager.h"
+#include "services/QSConfig.h"
+#include "services/QSDataManager.h"
+#include "services/QSManager.h"
 #include "services/RequestManager.h"
+#include "services/TenjinManager.h"
 #include "tests/support/GamesApiServer.h"
 
 namespace analytics_test {
@@ -86,15 +92,32 @@ private:
     std::thread _thread;
 };
 
-// An engine with the service tree, whose production address is `baseUrl` (by the setting,
-// as --set URL_PROD=... does for a run).
+// An engine with a service tree of the managers analytics reads (root, configuration, data,
+// ads, attribution), whose production address is `baseUrl` (by the setting, as
+// --set URL_PROD=... does for a run). The configuration has a game key and request logs on.
 class ServiceRig {
 public:
+    static constexpr const char* GAME_KEY = "dropfort-test";
+
     explicit ServiceRig(const std::string& baseUrl) {
         engine::Settings::Override(RequestManager::URL_PROD_SETTING, baseUrl);
-        engine::GameObject& root = engine::GameObject::Create("QSManager");
-        requests = root.AddComponent<RequestManager>();
-        analytics = root.AddComponent<AnalyticsManager>();
+        config = std::make_shared<QSConfig>();
+        config->gameQsId = GAME_KEY;
+        config->activeLogs = QSLogCategories::LKRequests;
+        engine.BeginBatch();  // fields set before the managers wake, as the template does
+        engine::GameObject& tree = engine::GameObject::Create("QSManager");
+        root = tree.AddComponent<QSManager>();
+        root->qsConfig = config;
+        data = tree.AddComponent<QSDataManager>();
+        ads = tree.AddComponent<AdsManager>();
+        mmps = tree.AddComponent<MmpManager>();
+        engine::GameObject& tenjinObject = engine::GameObject::Create("Tenjin", &tree.transform());
+        tenjin = tenjinObject.AddComponent<TenjinManager>();
+        tenjinObject.SetActive(false);  // started by the attribution dispatch only
+        mmps->tenjinManager = engine::Ref<TenjinManager>(tenjin);
+        requests = tree.AddComponent<RequestManager>();
+        analytics = tree.AddComponent<AnalyticsManager>();
+        engine.EndBatch();
     }
     ~ServiceRig() { engine::Settings::ClearOverrides(); }
     ServiceRig(const ServiceRig&) = delete;
@@ -112,6 +135,12 @@ public:
     }
 
     engine::Engine engine;
+    std::shared_ptr<QSConfig> config;
+    QSManager* root = nullptr;
+    QSDataManager* data = nullptr;
+    AdsManager* ads = nullptr;
+    MmpManager* mmps = nullptr;
+    TenjinManager* tenjin = nullptr;
     RequestManager* requests = nullptr;
     AnalyticsManager* analytics = nullptr;
 };
