@@ -35,6 +35,12 @@ protected:
 };
 
 TEST_F(AnalyticsManagerTest, SessionAfterAWonAndALostGameCarriesEveryMemberInOrder) {
+    rig.data->SetPlayerSample("1-control");
+    rig.data->SetAdvertisingId("ad-id-1");
+    rig.ads->isConsentFlowShown = true;
+    rig.ads->consentFlowStatus = 3;
+    rig.tenjin->tenjinData.is_init = true;
+    rig.tenjin->tenjinData.campaign_name = "spring";
     rig.engine.Frames(12, DT);  // 10 load frames (2.5 s), then 2 frames without ads
     rig.analytics->OnGameStarted(3);
     rig.engine.Frames(4, DT);
@@ -60,6 +66,9 @@ TEST_F(AnalyticsManagerTest, SessionAfterAWonAndALostGameCarriesEveryMemberInOrd
                                 "game_version", "game_ab_testing", "sdk_version", "session"}));
     EXPECT_EQ(app["device_key"], engine::SystemInfo::deviceUniqueIdentifier());
     EXPECT_EQ(app["device_platform"], 2);
+    EXPECT_EQ(app["device_advertising_id"], "ad-id-1");
+    EXPECT_EQ(app["game_key"], ServiceRig::GAME_KEY);
+    EXPECT_EQ(app["game_ab_testing"], "1-control");
     EXPECT_EQ(app["device_model"], engine::SystemInfo::deviceModel());
     EXPECT_EQ(app["device_os_version"], engine::SystemInfo::operatingSystem());
     EXPECT_EQ(app["device_memory_size"], engine::SystemInfo::systemMemorySize());
@@ -98,6 +107,9 @@ TEST_F(AnalyticsManagerTest, SessionAfterAWonAndALostGameCarriesEveryMemberInOrd
         std::regex_match(s["key"].get<std::string>(),
                          std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << s["key"];
+    EXPECT_EQ(s["is_first"], true);  // the first launch of these preferences
+    EXPECT_EQ(s["is_consent_flow_shown"], true);
+    EXPECT_EQ(s["consent_flow_status"], 3);
     EXPECT_EQ(s["nb_start"], 0);
     EXPECT_EQ(s["nb_win"], 1);
     EXPECT_EQ(s["nb_lose"], 1);
@@ -112,7 +124,10 @@ TEST_F(AnalyticsManagerTest, SessionAfterAWonAndALostGameCarriesEveryMemberInOrd
     EXPECT_EQ(s["app_tracking_status"], "");
     EXPECT_EQ(s["push_notif_status"], "");
     EXPECT_EQ(s["bundleID"], engine::Application::identifier());
+    EXPECT_EQ(s["mmp"], "ADJUST");
     EXPECT_EQ(s["mediation"], "APPLOVIN");
+    EXPECT_EQ(s["tenjin"].dump(), rig.tenjin->tenjinData.ToJson().dump());
+    EXPECT_EQ(s["tenjin"]["campaign_name"], "spring");
     EXPECT_EQ(s["installerName"], engine::Application::installerName());
     EXPECT_EQ(s["events"].dump(), R"({"interstitial_show":2,"banner_click":1,"custom_event_15":2})");
 
@@ -212,6 +227,53 @@ TEST_F(AnalyticsManagerTest, SessionWithoutCountedFramesReportsFrameRatesZero) {
     EXPECT_EQ(s["fps_no_ads"], 0);
     EXPECT_EQ(s["fps_ads"], 0);
     EXPECT_EQ(s["time_no_ads"], 0);
+}
+
+TEST_F(AnalyticsManagerTest, FramesWhileAnInterstitialShowsCountApartWithItsEventsAndRevenue) {
+    using sdk::AdFormat;
+    rig.mediation->FireInitialized();
+    rig.engine.Frames(AnalyticsManager::TIME_LOAD_NB + 4, DT);  // then 4 frames without ads: 1 s
+    rig.mediation->FireLoaded(AdFormat::Interstitial, ServiceRig::INTERSTITIAL);
+    rig.engine.Frame(DT);
+    sdk::AdInfo paid;
+    paid.networkName = "HouseNetwork";
+    paid.revenue = 0.25;
+    rig.mediation->FireDisplayed(AdFormat::Interstitial, ServiceRig::INTERSTITIAL);
+    rig.mediation->FireClicked(AdFormat::Interstitial, ServiceRig::INTERSTITIAL);
+    rig.mediation->FireRevenuePaid(AdFormat::Interstitial, ServiceRig::INTERSTITIAL, paid);
+    rig.engine.Frame(1.0f / 30);  // delivers them: the interstitial is on screen from here
+    ASSERT_TRUE(rig.ads->interstitialVisible());
+    rig.engine.Frames(7, 1.0f / 30);
+    rig.mediation->FireHidden(AdFormat::Interstitial, ServiceRig::INTERSTITIAL);
+    rig.engine.Frame(DT);
+
+    const auto sessions = PauseAndCollect();
+    ASSERT_EQ(sessions.size(), 1u);
+    const ordered_json& s = sessions[0]["session"];
+    EXPECT_EQ(s["fps_ads"], 30);  // 8 frames of 1/30 s
+    EXPECT_EQ(s["time_ads"], 0);
+    EXPECT_EQ(s["events"]["interstitial_show"], 1);
+    EXPECT_EQ(s["events"]["interstitial_click"], 1);
+    ASSERT_EQ(s["ads_interstitial"].size(), 1u);
+    EXPECT_EQ(s["ads_interstitial"][0]["network_name"], "HouseNetwork");
+    EXPECT_FLOAT_EQ(s["ads_interstitial"][0]["revenue"].get<float>(), 0.25f);
+}
+
+TEST(AnalyticsManagerMmpTest, TheReportedAttributionServiceFollowsTheConfiguration) {
+    struct Case {
+        bool adjust;
+        bool tenjin;
+        const char* mmp;
+    };
+    const Case cases[] = {
+        {true, true, "ADJUST"}, {true, false, "ADJUST"}, {false, true, "TENJIN"}, {false, false, ""}};
+    ServiceRig rig("http://127.0.0.1:9/v");
+    rig.engine.Frame(DT);
+    for (const Case& c : cases) {
+        rig.config->MmpAdjust = c.adjust;
+        rig.config->MmpTenjin = c.tenjin;
+        EXPECT_EQ(rig.analytics->GetMMP(), c.mmp);
+    }
 }
 
 TEST_F(AnalyticsManagerTest, QuitSendsTheSession) {

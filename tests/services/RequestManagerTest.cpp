@@ -52,6 +52,35 @@ TEST(RequestManagerTest, AddressesUseTheProductionBaseUnlessDevelopmentModeAsksO
     engine::Settings::ClearOverrides();
 }
 
+TEST(RequestManagerTest, GetUrlPutsTheStandardMembersInOrderWithEachValueEncoded) {
+    struct Case {
+        const char* sample;
+        const char* advertisingId;
+        const char* sampleInUrl;
+        const char* advertisingIdInUrl;
+    };
+    const Case cases[] = {
+        {"1-control", "38400000-8cf0-11bd-b23e-10b96e40000d", "1-control",
+         "38400000-8cf0-11bd-b23e-10b96e40000d"},
+        {"2-fast&device_key=forged", "", "2-fast%26device_key%3Dforged", ""},
+        {"", "a b/c?d", "", "a%20b%2Fc%3Fd"},
+    };
+    ServiceRig rig("http://127.0.0.1:9001/v");
+    rig.engine.Frame(0.1f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        rig.data->SetPlayerSample(c.sample);
+        rig.data->SetAdvertisingId(c.advertisingId);
+        const std::string expected =
+            std::string("http://127.0.0.1:9001/v6/x?") + "&game_key=" + ServiceRig::GAME_KEY +
+            "&game_version=" + engine::Application::version() + "&game_ab_testing=" + c.sampleInUrl +
+            "&device_platform=2" + "&device_key=" + engine::SystemInfo::deviceUniqueIdentifier() +
+            "&device_advertising_id=" + c.advertisingIdInUrl;
+        EXPECT_EQ(RequestManager::GetUrl("x"), expected);
+        EXPECT_EQ(RequestManager::GetUrl("x", "&extra=1"), expected + "&extra=1");
+    }
+}
+
 TEST(RequestManagerTest, ProductionDefaultsToTheLocalGamesApiOnLoopback) {
     EXPECT_EQ(RequestManager::URL_PROD(), "http://127.0.0.1:8086/v");
     EXPECT_EQ(RequestManager::GetUrlEmptyStatic("analytics/session", true),
@@ -134,6 +163,22 @@ TEST(RequestManagerTest, FailedRequestsHandNoTextToTheirCallbacksAndLogUnderTheR
         EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u);
     }
     EXPECT_TRUE(StoredSessions(server).empty());
+}
+
+TEST(RequestManagerTest, WithRequestLogsOffAFailureLogsNothing) {
+    SilentPeer down;
+    const std::string base = down.baseUrl();
+    down.Close();
+    ServiceRig rig(base);
+    rig.config->activeLogs = QSLogCategories::None;
+    rig.engine.Frame(0.1f);
+    engine::LogCapture log;
+    Answers answers;
+    rig.requests->SendPost(rig.requests->GetUrlEmpty("analytics/session"), "{}", answers.Record());
+    ASSERT_TRUE(rig.Settle(0.1f));
+    ASSERT_EQ(answers.got.size(), 1u);
+    EXPECT_FALSE(answers.got[0].has_value());
+    EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
 }
 
 TEST(RequestManagerTest, ARequestStillPendingAtQuitIsAbandonedWithoutItsCallback) {

@@ -17,6 +17,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Settings.h"
+#include "sdk/ScriptedMediation.h"
+#include "sdk/Sdks.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/MmpManager.h"
@@ -93,17 +95,21 @@ private:
 };
 
 // An engine with a service tree of the managers analytics reads (root, configuration, data,
-// ads, attribution), whose production address is `baseUrl` (by the setting, as
-// --set URL_PROD=... does for a run). The configuration has a game key and request logs on.
+// ads on the scripted mediation SDK, attribution), whose production address is `baseUrl` (by
+// the setting, as --set URL_PROD=... does for a run). The configuration has a game key, an
+// interstitial unit and request logs on.
 class ServiceRig {
 public:
     static constexpr const char* GAME_KEY = "dropfort-test";
+    static constexpr const char* INTERSTITIAL = "inter-1";
 
     explicit ServiceRig(const std::string& baseUrl) {
         engine::Settings::Override(RequestManager::URL_PROD_SETTING, baseUrl);
         config = std::make_shared<QSConfig>();
         config->gameQsId = GAME_KEY;
         config->activeLogs = QSLogCategories::LKRequests;
+        config->AndroidInterstitial = INTERSTITIAL;
+        mediation = &sdk::Sdks::Current().UseMediation(std::make_unique<sdk::ScriptedMediation>());
         engine.BeginBatch();  // fields set before the managers wake, as the template does
         engine::GameObject& tree = engine::GameObject::Create("QSManager");
         root = tree.AddComponent<QSManager>();
@@ -136,6 +142,7 @@ public:
 
     engine::Engine engine;
     std::shared_ptr<QSConfig> config;
+    sdk::ScriptedMediation* mediation = nullptr;
     QSManager* root = nullptr;
     QSDataManager* data = nullptr;
     AdsManager* ads = nullptr;
