@@ -105,3 +105,21 @@ TEST_F(AdsTest, RequestsCarryTheShownGameOnlyWhileTheViewHoldsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsTest, ARequestedGameComesOnlyFromAnAnswerThatDescribesOne) {
+    std::vector<std::optional<AdJson>> got;
+    utils->RequestAd([&](const std::optional<AdJson>& ad) { got.push_back(ad); });
+    ASSERT_TRUE(rig.Settle(0.1f));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].has_value());  // the local server promotes nothing
+
+    rig.config->gameQsId.clear();
+    utils->RequestAd([&](const std::optional<AdJson>& ad) { got.push_back(ad); });
+    EXPECT_EQ(rig.requests->pendingCount(), 0u);
+    ASSERT_TRUE(rig.Settle(0.1f));
+    EXPECT_EQ(got.size(), 1u);
+}
+
+}  // namespace
