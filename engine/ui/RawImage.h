@@ -16,7 +16,7 @@ public:
     std::shared_ptr<Texture> texture;
     Rect uvRect{0, 0, 1, 1};
 
-    void Populate(std::vector<UiQuad>& out) const override;
+    void Populate(const Rect& rect, std::vector<UiQuad>& out) const override;
     const Texture* mainTexture() const override { return texture.get(); }
 };
 
