@@ -16,7 +16,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/ConveyorSurface2D.h"
-#include "engine/physics/LayerSettings.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -78,6 +77,8 @@ Vector2 Collider2D::ShapeFrame::Map(Vector2 p) const {
 float Collider2D::ShapeFrame::RadiusScale() const { return std::max(std::abs(scale.x), std::abs(scale.y)); }
 
 void Collider2D::OnEnable() {
+    // Room for the contacts of a body in a pile, so that steps do not allocate.
+    _pairs.reserve(8);
     Attach();
     if (!_registered) {
         Physics2D::Current().Add(*this);
@@ -176,9 +177,6 @@ void Collider2D::AddShape(const b2Shape& shape) {
     def.friction = _friction;
     def.restitution = _bounciness;
     def.isSensor = _isTrigger;
-    def.filter.categoryBits = 1u << _layer;
-    def.filter.maskBits = LayerSettings::Current().CollisionMask(_layer);
-    def.filter.groupIndex = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _fixtures.push_back(_body->CreateFixture(&def));
 }
@@ -230,11 +228,9 @@ std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
 void Collider2D::SyncBeforeStep() {
     Transform& t = transform();
     if (_layer != gameObject().layer) {
+        // Box2D asks the contact filter again for this collider's pairs.
         _layer = gameObject().layer;
-        b2Filter filter;
-        filter.categoryBits = 1u << _layer;
-        filter.maskBits = LayerSettings::Current().CollisionMask(_layer);
-        for (b2Fixture* f : _fixtures) f->SetFilterData(filter);
+        for (b2Fixture* f : _fixtures) f->Refilter();
     }
     if (!t.movedByCode()) return;
     Vector2 origin;

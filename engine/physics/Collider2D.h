@@ -64,6 +64,8 @@ public:
     // Before a step: follows a transform moved by code.
     void SyncBeforeStep();
     ContactReceivers& receivers() { return _receivers; }
+    // The layer its shapes were filtered with (follows GameObject::layer at each step).
+    int layer() const { return _layer; }
     ConveyorSurface2D* surface() const { return _surface; }
     // The nearest Rigidbody2D in the simulation on this object or a parent.
     Rigidbody2D* FindBody() const;

@@ -22,8 +22,10 @@ namespace engine {
 
 class Collider2D;
 
-class ContactBook final : public b2ContactListener {
+class ContactBook final : public b2ContactListener, public b2ContactFilter {
 public:
+    // Layers: two colliders touch when the project's collision matrix lets their layers.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
@@ -46,6 +48,8 @@ private:
     struct Pair {
         Collider2D* a = nullptr;
         Collider2D* b = nullptr;
+        b2Body* bodyA = nullptr;  // the bodies holding the shapes of a and b
+        b2Body* bodyB = nullptr;
         b2Contact* contact = nullptr;  // one touching contact of the pair
         uint64_t enteredStep = 0;
         int count = 0;

@@ -22,10 +22,15 @@ namespace {
 
 Vector2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
 
+bool InMask(int mask, int layer) {
+    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer & 1u);
+}
+
 }  // namespace
 
 Physics2D::Physics2D() : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
     _world->SetContactListener(&_contacts);
+    _world->SetContactFilter(&_contacts);
     _world->SetDestructionListener(&_jointWatcher);
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -36,6 +41,7 @@ Physics2D::Physics2D() : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f)))
 Physics2D::~Physics2D() {
     _contacts.Silence();
     _world->SetContactListener(nullptr);
+    _world->SetContactFilter(nullptr);
     _world->SetDestructionListener(nullptr);
 }
 
@@ -114,7 +120,7 @@ Collider2D* Physics2D::Overlap(const b2Shape& shape, const b2Transform& xf, int 
         Collider2D* found = nullptr;
         bool ReportFixture(b2Fixture* f) override {
             auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-            if (!c || !(mask & (1 << c->gameObject().layer))) return true;
+            if (!c || !InMask(mask, c->gameObject().layer)) return true;
             const b2Body* body = f->GetBody();
             if (!body->IsEnabled()) return true;
             for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
@@ -152,7 +158,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
         Collider2D* found = nullptr;
         bool ReportFixture(b2Fixture* f) override {
             auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-            if (!c || !(mask & (1 << c->gameObject().layer)) || !f->GetBody()->IsEnabled()) return true;
+            if (!c || !InMask(mask, c->gameObject().layer) || !f->GetBody()->IsEnabled()) return true;
             if (!f->TestPoint(p)) return true;
             found = c;
             return false;

@@ -201,11 +201,15 @@ TEST_F(PhysicsContactTest, LayerChangeAtRunTimeUpdatesFiltering) {
     engine.RunFor(1.0f, STEP);
     EXPECT_LT(ball.transform().position().y, 0.0f);
 
-    ball.transform().SetPosition({0, 3, 0});
-    ball.GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
-    ball.layer = 0;
-    engine.RunFor(1.5f, STEP);
-    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
+    // Back on a colliding layer (also one past Box2D's 16 filter bits), it lands.
+    for (int layer : {0, LayerMask::NameToLayer("High")}) {
+        SCOPED_TRACE(layer);
+        ball.transform().SetPosition({0, 3, 0});
+        ball.GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
+        ball.layer = layer;
+        engine.RunFor(1.5f, STEP);
+        EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
+    }
     LayerSettings::Load(LayerSettings::DefaultPath());
 }
 
