@@ -13,13 +13,15 @@ find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 add_library(dropfort_deps INTERFACE)
 target_link_libraries(dropfort_deps INTERFACE
   box2d::box2d SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
   OpenAL::OpenAL PkgConfig::SNDFILE CURL::libcurl SQLite::SQLite3
-  nlohmann_json::nlohmann_json glm::glm spdlog::spdlog fmt::fmt CLI11::CLI11 Threads::Threads)
+  nlohmann_json::nlohmann_json glm::glm spdlog::spdlog fmt::fmt CLI11::CLI11 Threads::Threads
+  OpenSSL::Crypto)
 target_compile_definitions(dropfort_deps INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL)
 
 if(DROPFORT_SANITIZE)

@@ -1,7 +1,8 @@
 #pragma once
 // FieldCodec specialisations for the value types of reflected fields: numbers, bools, strings,
 // enums by name, vectors, quaternions (as Euler angles), colours, arrays, string maps and
-// reflected records. Refs, asset refs and curves have their codecs beside their own types.
+// reflected records. Refs and asset refs are in AssetCodecs.h (Reflect.h includes it); curves
+// have their codec beside their own type.
 #include <cmath>
 #include <cstdint>
 #include <limits>

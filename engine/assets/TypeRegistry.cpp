@@ -63,3 +63,21 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void VisitRecordAssetRefs(std::type_index record, const void* self, const AssetRefSink& sink) {
+    const TypeInfo* t = TypeRegistry::Instance().Find(record);
+    if (!t) return;
+    for (const auto& [owner, f] : t->AllFields())
+        if (f->visitAssetRefs) f->visitAssetRefs(self, sink);
+}
+
+void ClearRecordAssetRefs(std::type_index record, void* self) {
+    const TypeInfo* t = TypeRegistry::Instance().Find(record);
+    if (!t) return;
+    for (const auto& [owner, f] : t->AllFields())
+        if (f->clearAssetRefs) f->clearAssetRefs(self);
+}
+
+}  // namespace engine

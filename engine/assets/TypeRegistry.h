@@ -13,6 +13,7 @@
 // Enums are read and written by name once their names are declared:
 //   DF_ENUM_NAMES(Team, {Team::Blue, "Blue"}, {Team::Red, "Red"});
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/LoadContext.h"
 #include "engine/assets/ReflectDecl.h"
 #include "engine/core/GameObject.h"
 
@@ -30,15 +32,11 @@ namespace engine {
 using Json = nlohmann::json;
 
 class DataAsset;
-class LoadContext;
 
 enum class TypeKind { Component, DataAsset, Record };
 
-// Thrown by field readers; the loader adds the file, object path and field to the message.
-class FieldError : public std::runtime_error {
-public:
-    explicit FieldError(const std::string& what) : std::runtime_error(what) {}
-};
+// Receives each asset a field holds (any shared_ptr; its owner identifies the asset).
+using AssetRefSink = std::function<void(const std::shared_ptr<const void>& asset)>;
 
 struct FieldInfo {
     std::string name;
@@ -46,6 +44,11 @@ struct FieldInfo {
     std::function<void(void* self, const Json& value, LoadContext& ctx)> read;
     // The field's value as JSON (refs by path where they can be named, else null).
     std::function<Json(const void* self)> write;
+    // Fields that can hold assets (shared_ptr, also inside arrays, maps and records): the asset
+    // cache walks them to tell which assets only other cached assets use, and drops them to
+    // break reference cycles between assets it releases. Empty for other fields.
+    std::function<void(const void* self, const AssetRefSink& sink)> visitAssetRefs;
+    std::function<void(void* self)> clearAssetRefs;
 };
 
 class TypeInfo {
@@ -59,8 +62,10 @@ public:
 
     // Components: adds a new T to `obj` (without running its lifecycle inside a batch).
     std::function<Component*(GameObject& obj)> addComponent;
-    // Data assets: a new, default-constructed T.
+    // Data assets: a new, default-constructed T (also as an Object, for code that only knows
+    // the engine core).
     std::function<std::shared_ptr<DataAsset>()> createAsset;
+    std::function<std::shared_ptr<Object>()> createObject;
     // Components and data assets: the T inside an object, or nullptr when it is not a T.
     std::function<void*(Object* obj)> cast;
 
@@ -97,6 +102,57 @@ struct FieldCodec {
     static constexpr bool supported = false;
 };
 
+// AssetRefs<F>: the assets held by a value of type F (see FieldInfo::visitAssetRefs).
+template <class F, class Enable = void>
+struct AssetRefs {
+    static constexpr bool present = false;
+};
+
+template <class T>
+struct AssetRefs<std::shared_ptr<T>> {
+    static constexpr bool present = true;
+    static void Visit(const std::shared_ptr<T>& v, const AssetRefSink& sink) {
+        if (v) sink(v);
+    }
+    static void Clear(std::shared_ptr<T>& v) { v.reset(); }
+};
+
+template <class T>
+struct AssetRefs<std::vector<T>, std::enable_if_t<AssetRefs<T>::present>> {
+    static constexpr bool present = true;
+    static void Visit(const std::vector<T>& v, const AssetRefSink& sink) {
+        for (const auto& x : v) AssetRefs<T>::Visit(x, sink);
+    }
+    static void Clear(std::vector<T>& v) {
+        for (auto& x : v) AssetRefs<T>::Clear(x);
+    }
+};
+
+template <class K, class T>
+struct AssetRefs<std::map<K, T>, std::enable_if_t<AssetRefs<T>::present>> {
+    static constexpr bool present = true;
+    static void Visit(const std::map<K, T>& v, const AssetRefSink& sink) {
+        for (const auto& [k, x] : v) AssetRefs<T>::Visit(x, sink);
+    }
+    static void Clear(std::map<K, T>& v) {
+        for (auto& [k, x] : v) AssetRefs<T>::Clear(x);
+    }
+};
+
+// Reflected records are walked through their own table.
+void VisitRecordAssetRefs(std::type_index record, const void* self, const AssetRefSink& sink);
+void ClearRecordAssetRefs(std::type_index record, void* self);
+
+template <class R>
+    struct AssetRefs < R,
+    std::enable_if_t < std::is_class_v<R> && !std::is_base_of_v<Object, R> && requires(TypeBuilder<R> & b) {
+    R::Reflect(b);
+} >> {
+    static constexpr bool present = true;
+    static void Visit(const R& v, const AssetRefSink& sink) { VisitRecordAssetRefs(typeid(R), &v, sink); }
+    static void Clear(R & v) { ClearRecordAssetRefs(typeid(R), &v); }
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -112,28 +168,56 @@ public:
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member) {
         static_assert(FieldCodec<F>::supported, "no FieldCodec for this field type");
-        _info.fields.push_back(FieldInfo{
+        FieldInfo f{
             name,
             [member](void* self, const Json& v, LoadContext& ctx) {
                 FieldCodec<F>::Read(v, static_cast<T*>(self)->*member, ctx);
             },
-            [member](const void* self) { return FieldCodec<F>::Write(static_cast<const T*>(self)->*member); }});
+            [member](const void* self) { return FieldCodec<F>::Write(static_cast<const T*>(self)->*member); },
+            {},
+            {}};
+        if constexpr (AssetRefs<F>::present) {
+            f.visitAssetRefs = [member](const void* self, const AssetRefSink& sink) {
+                AssetRefs<F>::Visit(static_cast<const T*>(self)->*member, sink);
+            };
+            f.clearAssetRefs = [member](void* self) { AssetRefs<F>::Clear(static_cast<T*>(self)->*member); };
+        }
+        _info.fields.push_back(std::move(f));
         return *this;
     }
 
-    // A field read and written through accessors (for values whose change has effects).
+    // A field read and written through accessors (for values whose change has effects). The
+    // setter also runs on objects of loaded templates (GameObject::isAsset). Object refs
+    // ("#path") cannot go through a property: they are resolved after the value is set.
     template <class G, class S>
     TypeBuilder& Property(const char* name, G getter, S setter) {
         using F = std::decay_t<std::invoke_result_t<G, const T&>>;
         static_assert(FieldCodec<F>::supported, "no FieldCodec for this property type");
-        _info.fields.push_back(FieldInfo{
-            name,
-            [getter, setter](void* self, const Json& v, LoadContext& ctx) {
-                F value = std::invoke(getter, *static_cast<const T*>(self));
-                FieldCodec<F>::Read(v, value, ctx);
-                std::invoke(setter, *static_cast<T*>(self), value);
-            },
-            [getter](const void* self) { return FieldCodec<F>::Write(std::invoke(getter, *static_cast<const T*>(self))); }});
+        FieldInfo f{name,
+                    [getter, setter](void* self, const Json& v, LoadContext& ctx) {
+                        F value = std::invoke(getter, *static_cast<const T*>(self));
+                        const bool outer = ctx.inProperty;
+                        ctx.inProperty = true;
+                        try {
+                            FieldCodec<F>::Read(v, value, ctx);
+                        } catch (...) {
+                            ctx.inProperty = outer;
+                            throw;
+                        }
+                        ctx.inProperty = outer;
+                        std::invoke(setter, *static_cast<T*>(self), value);
+                    },
+                    [getter](const void* self) {
+                        return FieldCodec<F>::Write(std::invoke(getter, *static_cast<const T*>(self)));
+                    },
+                    {},
+                    {}};
+        if constexpr (AssetRefs<F>::present) {
+            f.visitAssetRefs = [getter](const void* self, const AssetRefSink& sink) {
+                AssetRefs<F>::Visit(std::invoke(getter, *static_cast<const T*>(self)), sink);
+            };
+        }
+        _info.fields.push_back(std::move(f));
         return *this;
     }
 
@@ -156,7 +240,10 @@ struct TypeRegistrar {
         } else if constexpr (std::is_base_of_v<DataAsset, T>) {
             info->kind = TypeKind::DataAsset;
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            {
                 info->createAsset = []() -> std::shared_ptr<DataAsset> { return std::make_shared<T>(); };
+                info->createObject = []() -> std::shared_ptr<Object> { return std::make_shared<T>(); };
+            }
             info->cast = [](Object* o) -> void* { return static_cast<void*>(dynamic_cast<T*>(o)); };
         } else {
             info->kind = TypeKind::Record;
@@ -171,6 +258,6 @@ struct TypeRegistrar {
 
 #define DF_REFLECT_CONCAT_(a, b) a##b
 #define DF_REFLECT_CONCAT(a, b) DF_REFLECT_CONCAT_(a, b)
-#define DF_REFLECT(Class, Name)                                                                           \
+#define DF_REFLECT(Class, Name)                                                                      \
     static const ::engine::TypeRegistrar<Class> DF_REFLECT_CONCAT(dfTypeRegistrar_, __LINE__){Name}; \
     void Class::Reflect([[maybe_unused]] ::engine::TypeBuilder<Class>& type)

@@ -71,9 +71,10 @@ GameObject& Engine::NewObject(std::string name, Transform* parent) {
     return *_objects.back();
 }
 
-std::unique_ptr<GameObject> Engine::NewAssetObject(std::string name, Transform* parent) {
+std::unique_ptr<GameObject> Engine::NewAssetObject(std::string name, Transform* parent, Object* owner) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     obj->_isAsset = true;
+    obj->_owningAsset = owner;
     auto t = std::make_unique<Transform>();
     t->_gameObject = obj.get();
     obj->_transform = t.get();

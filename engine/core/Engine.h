@@ -98,8 +98,9 @@ public:
 
     // Internals used by GameObject, Behaviour, Object and the template loader.
     GameObject& NewObject(std::string name, Transform* parent);
-    // An object of a loaded template, owned by the caller (the asset cache).
-    std::unique_ptr<GameObject> NewAssetObject(std::string name, Transform* parent);
+    // An object of a loaded template, owned by the caller (the asset cache); `owner` is the
+    // asset it belongs to (GameObject::owningAsset).
+    std::unique_ptr<GameObject> NewAssetObject(std::string name, Transform* parent, Object* owner = nullptr);
     void OnComponentAdded(Behaviour& b);
     void OnActivationChanged(GameObject& root);
     void OnEnabledChanged(Behaviour& b);

@@ -30,8 +30,16 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> c, int order, u
 void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     _activeSelf = value;
-    if (!_isAsset) Engine::Current().OnActivationChanged(*this);
-    else _activeInHierarchy = value && (!_transform->parent() || _transform->parent()->gameObject()._activeInHierarchy);
+    if (!_isAsset) {
+        Engine::Current().OnActivationChanged(*this);
+        return;
+    }
+    // Asset objects have no lifecycle: only the flags of the subtree follow.
+    auto recompute = [](auto& self, GameObject& o, bool parentActive) -> void {
+        o._activeInHierarchy = o._activeSelf && parentActive;
+        for (Transform* c : o._transform->children()) self(self, c->gameObject(), o._activeInHierarchy);
+    };
+    recompute(recompute, *this, !_transform->parent() || _transform->parent()->gameObject()._activeInHierarchy);
 }
 
 }  // namespace engine

@@ -53,6 +53,8 @@ public:
     bool persistent() const { return _persistent; }
     // Objects of a loaded template: kept by the asset cache, never awoken or updated.
     bool isAsset() const { return _isAsset; }
+    // The asset (a template) that owns this asset object; nullptr for scene objects.
+    Object* owningAsset() const { return _owningAsset; }
     bool pendingDestroy() const { return _pendingDestroy; }
 
     ~GameObject() override;
@@ -70,6 +72,7 @@ private:
     bool _activeInHierarchy = true;
     bool _persistent = false;
     bool _isAsset = false;
+    Object* _owningAsset = nullptr;
     bool _pendingDestroy = false;
     size_t _index = 0;  // slot in the engine's object table
 };

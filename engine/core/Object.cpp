@@ -14,6 +14,10 @@ void Object::Destroy(const Ref<Component>& component, float delay) {
     if (component) Engine::Current().Destroy(*component, delay);
 }
 
+void Object::Destroy(GameObject& obj, float delay) { Engine::Current().Destroy(obj, delay); }
+
+void Object::Destroy(Component& c, float delay) { Engine::Current().Destroy(c, delay); }
+
 void Object::DestroyImmediate(const Ref<GameObject>& obj) {
     if (obj) Engine::Current().DestroyImmediate(*obj);
 }

@@ -24,8 +24,8 @@ public:
     // given). A dead or empty ref is ignored.
     static void Destroy(const Ref<GameObject>& obj, float delay = 0.0f);
     static void Destroy(const Ref<Component>& component, float delay = 0.0f);
-    static void Destroy(GameObject& obj, float delay = 0.0f) { Destroy(Ref<GameObject>(obj), delay); }
-    static void Destroy(Component& c, float delay = 0.0f) { Destroy(Ref<Component>(c), delay); }
+    static void Destroy(GameObject& obj, float delay = 0.0f);
+    static void Destroy(Component& c, float delay = 0.0f);
     // Destroys now, with the same callbacks. For the few places that cannot wait.
     static void DestroyImmediate(const Ref<GameObject>& obj);
     static void DestroyImmediate(const Ref<Component>& component);

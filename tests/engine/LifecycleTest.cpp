@@ -83,3 +83,101 @@ TEST_F(LifecycleTest, DestructionAtEndOfFrameThenRefsTestFalseAndThrow) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Spawner : Behaviour {
+    bool spawned = false;
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        GameObject::Create("child").AddComponent<Recorder>()->tag = "new";
+    }
+};
+
+TEST_F(LifecycleTest, ComponentsCreatedDuringUpdateStartInTheNextFrame) {
+    GameObject::Create("s").AddComponent<Spawner>();
+    engine.Frame(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{".Awake", ".OnEnable"}));  // tag set after AddComponent
+    calls.clear();
+    engine.Frame(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"new.Start", "new.Update"}));
+}
+
+TEST_F(LifecycleTest, DeactivationCallsOnDisableAndChildrenDieWithTheirParent) {
+    auto& parent = GameObject::Create("p");
+    auto& child = GameObject::Create("c", &parent.transform());
+    child.AddComponent<Recorder>()->tag = "c";
+    Ref<GameObject> childRef(child);
+    engine.Frame(0.016f);
+    calls.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(calls, std::vector<std::string>{"c.OnDisable"});
+    calls.clear();
+    Object::Destroy(parent);
+    engine.Frame(0.016f);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(calls, std::vector<std::string>{"c.OnDestroy"});  // already disabled
+}
+
+TEST_F(LifecycleTest, DelayedDestructionAndDestroyImmediate) {
+    auto& a = GameObject::Create("a");
+    auto& b = GameObject::Create("b");
+    Ref<GameObject> ra(a), rb(b);
+    Object::Destroy(a, 0.5f);
+    Object::DestroyImmediate(rb);
+    EXPECT_FALSE(rb);
+    engine.Frames(29, 1.0f / 60);
+    EXPECT_TRUE(ra);
+    engine.Frames(2, 1.0f / 60);
+    EXPECT_FALSE(ra);
+}
+
+TEST_F(LifecycleTest, PersistentRootsSurviveDestroyNonPersistent) {
+    auto& keep = GameObject::Create("keep");
+    auto& child = GameObject::Create("child", &keep.transform());
+    Object::DontDestroyOnLoad(child);
+    auto& gone = GameObject::Create("gone");
+    Ref<GameObject> rk(keep), rg(gone);
+    engine.DestroyNonPersistent();
+    engine.Frame(0.016f);
+    EXPECT_TRUE(rk);
+    EXPECT_FALSE(rg);
+}
+
+struct QuitWatcher : Behaviour {
+    static inline int quits = 0;
+    void OnApplicationQuit() override { ++quits; }
+};
+
+TEST_F(LifecycleTest, QuitCallsEveryBehaviourThenDestroysEverything) {
+    QuitWatcher::quits = 0;
+    GameObject::Create("q").AddComponent<QuitWatcher>();
+    GameObject::Create("r").AddComponent<Recorder>()->tag = "r";
+    engine.Frame(0.016f);
+    calls.clear();
+    engine.Quit();
+    EXPECT_EQ(QuitWatcher::quits, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(engine.Counts().objects, 0u);
+}
+
+TEST(Clock, FixedStepsFollowGameTimeWithTheCatchUpCap) {
+    struct Stepper : Behaviour {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    Engine engine;
+    auto* s = GameObject::Create("s").AddComponent<Stepper>();
+    engine.Frame(0.0f);  // Start
+    engine.Frame(0.1f);
+    EXPECT_EQ(s->steps, 5);
+    engine.Frame(5.0f);  // a stall: at most a third of a second is caught up
+    EXPECT_EQ(s->steps, 5 + 16);
+    engine.SetTimeScale(0);
+    engine.Frame(0.1f);
+    EXPECT_EQ(s->steps, 21);
+}
+
+}  // namespace

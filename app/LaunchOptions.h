@@ -1,0 +1,41 @@
+#pragma once
+// What the command line asks of one run of the program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dropfort {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool autoplay = false;
+    int levels = 0;          // 0: no limit
+    float maxSeconds = 0;    // of game time; 0: no limit
+    uint32_t seed = 0;       // 0: from the clock
+    std::string dataDir;     // empty: the default data folder
+    std::string resources;   // empty: the built-in resources folder
+    std::string scene = "Scenes/Game";
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::string trace;
+    std::string screenshot;
+    float screenshotAt = 0;
+    bool checkResources = false;
+    bool importConfig = false;
+};
+
+// Exit statuses of the program.
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_BAD_ARGUMENTS = 2;
+constexpr int EXIT_RESOURCE_ERRORS = 3;
+
+struct ParseResult {
+    std::optional<LaunchOptions> options;  // empty: exit with `exitCode`
+    int exitCode = EXIT_DONE;
+};
+
+// Parses the command line; prints help, version or the error with the usage itself.
+ParseResult ParseCommandLine(int argc, char** argv);
+
+}  // namespace dropfort

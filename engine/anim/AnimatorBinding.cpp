@@ -1,0 +1,220 @@
+#include "engine/anim/AnimatorBinding.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* PropertyName(ClipProperty p) {
+    switch (p) {
+        case ClipProperty::LocalPosition:
+            return "LocalPosition";
+        case ClipProperty::LocalRotation:
+            return "LocalRotation";
+        case ClipProperty::LocalScale:
+            return "LocalScale";
+        case ClipProperty::Color:
+            return "Color";
+        case ClipProperty::Sprite:
+            return "Sprite";
+    }
+    return "";
+}
+
+float SampleTime(float t, bool loop) {
+    if (loop) return t - std::floor(t);
+    return std::clamp(t, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void AnimatorBinding::Clear() {
+    _slots.clear();
+    _states.clear();
+    for (Pose* p : {&_target, &_source, &_snapshot, &_last}) *p = Pose{};
+}
+
+int AnimatorBinding::SlotFor(Transform& object, ClipProperty property, std::string& problem) {
+    Slot slot;
+    slot.property = property;
+    GameObject& go = object.gameObject();
+    switch (property) {
+        case ClipProperty::LocalPosition:
+        case ClipProperty::LocalRotation:
+        case ClipProperty::LocalScale:
+            slot.transform = &object;
+            slot.life = object.lifeToken();
+            break;
+        case ClipProperty::Color:
+            slot.colored = go.GetComponent<IColored>();
+            if (!slot.colored) {
+                problem = "has nothing coloured (no IColored component)";
+                return -1;
+            }
+            slot.life = dynamic_cast<Component*>(slot.colored)->lifeToken();
+            break;
+        case ClipProperty::Sprite:
+            slot.spriteTarget = go.GetComponent<ISpriteTarget>();
+            if (!slot.spriteTarget) {
+                problem = "shows no sprite (no ISpriteTarget component)";
+                return -1;
+            }
+            slot.life = dynamic_cast<Component*>(slot.spriteTarget)->lifeToken();
+            break;
+    }
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        const Slot& s = _slots[i];
+        if (s.property == property && s.transform == slot.transform && s.colored == slot.colored &&
+            s.spriteTarget == slot.spriteTarget)
+            return static_cast<int>(i);
+    }
+    switch (property) {
+        case ClipProperty::LocalPosition:
+            slot.rest = Vector4(object.localPosition(), 0);
+            break;
+        case ClipProperty::LocalScale:
+            slot.rest = Vector4(object.localScale(), 0);
+            break;
+        case ClipProperty::LocalRotation: {
+            const Vector3 e = object.localEulerAngles();
+            slot.rest = Vector4(e.z, e.x, e.y, 0);
+            break;
+        }
+        case ClipProperty::Color: {
+            const Color c = slot.colored->GetColor();
+            slot.rest = Vector4(c.r, c.g, c.b, c.a);
+            break;
+        }
+        case ClipProperty::Sprite:
+            break;
+    }
+    _slots.push_back(std::move(slot));
+    return static_cast<int>(_slots.size() - 1);
+}
+
+void AnimatorBinding::Bind(const CompiledController& controller, Transform& root,
+                           const SpriteResolver& sprites, const Object& context) {
+    Clear();
+    _states.resize(controller.states.size());
+    bool warnedNoResolver = false;
+    for (size_t si = 0; si < controller.states.size(); ++si) {
+        const CompiledState& state = controller.states[si];
+        _states[si].loop = state.loop;
+        if (!state.clip) continue;
+        for (const AnimationTrack& track : state.clip->tracks) {
+            const std::string where = "Animator: state \"" + state.name + "\", track \"" + track.path +
+                                      "\" " + PropertyName(track.property);
+            Transform* object = track.path.empty() ? &root : root.Find(track.path);
+            if (!object) {
+                Log::Warning(where + ": no object at that path; the track is skipped", &context);
+                continue;
+            }
+            std::string problem;
+            const int slot = SlotFor(*object, track.property, problem);
+            if (slot < 0) {
+                Log::Warning(where + ": the object " + problem + "; the track is skipped", &context);
+                continue;
+            }
+            BoundTrack bound{&track, slot, {}};
+            if (track.property == ClipProperty::Sprite) {
+                if (!sprites) {
+                    if (!warnedNoResolver)
+                        Log::Warning(where + ": no sprite loader is set; sprite tracks are skipped",
+                                     &context);
+                    warnedNoResolver = true;
+                    continue;
+                }
+                for (const SpriteKey& k : track.spriteKeys) {
+                    std::shared_ptr<Sprite> s = sprites(k.sprite);
+                    if (!s) Log::Warning(where + ": no sprite \"" + k.sprite + "\"", &context);
+                    bound.sprites.push_back(std::move(s));
+                }
+            }
+            _states[si].tracks.push_back(std::move(bound));
+        }
+    }
+    for (Pose* p : {&_target, &_source, &_snapshot, &_last}) {
+        p->values.assign(_slots.size(), Vector4(0));
+        p->sprites.assign(_slots.size(), nullptr);
+        p->keyed.assign(_slots.size(), 0);
+    }
+}
+
+void AnimatorBinding::ResetPose(Pose& p) const { std::fill(p.keyed.begin(), p.keyed.end(), uint8_t{0}); }
+
+void AnimatorBinding::Sample(Pose& pose, int state, float t) const {
+    ResetPose(pose);
+    if (state < 0 || state >= static_cast<int>(_states.size())) return;
+    const BoundState& s = _states[static_cast<size_t>(state)];
+    const float at = SampleTime(t, s.loop);
+    for (const BoundTrack& b : s.tracks) {
+        const auto slot = static_cast<size_t>(b.slot);
+        if (b.track->property == ClipProperty::Sprite) {
+            const int k = b.track->SpriteKeyAt(at);
+            if (k < 0 || !b.sprites[static_cast<size_t>(k)]) continue;
+            pose.sprites[slot] = &b.sprites[static_cast<size_t>(k)];
+        } else {
+            pose.values[slot] = b.track->Sample(at);
+        }
+        pose.keyed[slot] = 1;
+    }
+}
+
+void AnimatorBinding::TakeSnapshot() {
+    _snapshot = _last;  // same sizes: no allocation
+}
+
+void AnimatorBinding::Write(const Pose& target, const Pose* source, float weight) {
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        const bool a = target.keyed[i] != 0;
+        const bool b = source && source->keyed[i] != 0;
+        _last.keyed[i] = 0;
+        if (!a && !b) continue;
+        if (slot.life && !slot.life->alive) continue;
+        _last.keyed[i] = 1;
+        if (slot.property == ClipProperty::Sprite) {
+            const std::shared_ptr<Sprite>* chosen = a ? target.sprites[i] : source->sprites[i];
+            _last.sprites[i] = chosen;
+            if (chosen && chosen->get() != slot.lastSprite) {
+                slot.spriteTarget->SetSprite(*chosen);
+                slot.lastSprite = chosen->get();
+            }
+            continue;
+        }
+        const Vector4 to = a ? target.values[i] : slot.rest;
+        Vector4 v = to;
+        if (source) {
+            const Vector4 from = b ? source->values[i] : slot.rest;
+            if (slot.property == ClipProperty::LocalRotation)
+                v.x = from.x + DeltaAngle(from.x, to.x) * weight;
+            else
+                v = from * (1.0f - weight) + to * weight;
+        }
+        _last.values[i] = v;
+        switch (slot.property) {
+            case ClipProperty::LocalPosition:
+                slot.transform->SetLocalPosition(Vector3(v));
+                break;
+            case ClipProperty::LocalScale:
+                slot.transform->SetLocalScale(Vector3(v));
+                break;
+            case ClipProperty::LocalRotation:
+                slot.transform->SetLocalRotation(Euler(slot.rest.y, slot.rest.z, v.x));
+                break;
+            case ClipProperty::Color:
+                slot.colored->SetColor({v.x, v.y, v.z, v.w});
+                break;
+            case ClipProperty::Sprite:
+                break;
+        }
+    }
+}
+
+}  // namespace engine

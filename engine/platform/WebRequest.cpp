@@ -1,0 +1,118 @@
+#include "engine/platform/WebRequest.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/WebRequestModule.h"
+
+namespace engine {
+
+WebRequest::WebRequest(Token, HttpMethod method, std::string url, std::string body)
+    : _method(method), _url(std::move(url)), _body(std::move(body)) {}
+
+WebRequest::~WebRequest() {
+    if (_curl) curl_easy_cleanup(_curl);
+    curl_slist_free_all(_headerList);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::make_shared<WebRequest>(Token{}, HttpMethod::Get, std::move(url), std::string());
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+    auto request = std::make_shared<WebRequest>(Token{}, HttpMethod::Post, std::move(url), std::move(body));
+    if (!contentType.empty()) request->SetHeader("Content-Type", contentType);
+    return request;
+}
+
+WebRequest& WebRequest::SetHeader(const std::string& name, const std::string& value) {
+    // A line break would start another header.
+    if (name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos) {
+        Log::Warning("web request " + _url + ": header " + name + " refused (line break in it)");
+        return *this;
+    }
+    _headers.push_back(name + ": " + value);
+    return *this;
+}
+
+WebRequest& WebRequest::SetTimeout(float seconds) {
+    _timeoutMs = seconds > 0 ? std::max(1L, std::lround(seconds * 1000.0f)) : 0;
+    return *this;
+}
+
+WebRequest& WebRequest::SetTrustedCertificates(std::string pemFile) {
+    _trustedCertificates = std::move(pemFile);
+    return *this;
+}
+
+WebRequest& WebRequest::OnComplete(Completion completion) {
+    _completion = std::move(completion);
+    return *this;
+}
+
+void WebRequest::Send() {
+    if (_sent) return;
+    _sent = true;
+    Engine::Current().Module<WebRequestModule>().Start(shared_from_this());
+}
+
+void WebRequest::Abort() {
+    if (!_module) return;
+    auto keep = shared_from_this();  // the module may hold the last reference
+    _module->Stop(*this);
+    End("aborted");
+}
+
+CURL* WebRequest::Prepare() {
+    _curl = curl_easy_init();
+    if (!_curl) return nullptr;
+    curl_easy_setopt(_curl, CURLOPT_URL, _url.c_str());
+    curl_easy_setopt(_curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(_curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(_curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(_curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(_curl, CURLOPT_USERAGENT, "Dropfort/" DROPFORT_VERSION);
+    curl_easy_setopt(_curl, CURLOPT_ERRORBUFFER, _errorBuffer);
+    curl_easy_setopt(_curl, CURLOPT_WRITEFUNCTION, &WebRequest::Receive);
+    curl_easy_setopt(_curl, CURLOPT_WRITEDATA, this);
+    // CURLOPT_SSL_VERIFYPEER and CURLOPT_SSL_VERIFYHOST keep libcurl's defaults: verified.
+    if (!_trustedCertificates.empty()) curl_easy_setopt(_curl, CURLOPT_CAINFO, _trustedCertificates.c_str());
+    if (_timeoutMs > 0) curl_easy_setopt(_curl, CURLOPT_TIMEOUT_MS, _timeoutMs);
+    if (_method == HttpMethod::Post) {
+        curl_easy_setopt(_curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(_curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_body.size()));
+        curl_easy_setopt(_curl, CURLOPT_POSTFIELDS, _body.data());  // _body outlives the transfer
+    }
+    for (const auto& h : _headers) _headerList = curl_slist_append(_headerList, h.c_str());
+    if (_headerList) curl_easy_setopt(_curl, CURLOPT_HTTPHEADER, _headerList);
+    return _curl;
+}
+
+size_t WebRequest::Receive(char* data, size_t size, size_t count, void* self) {
+    static_cast<WebRequest*>(self)->_text.append(data, size * count);
+    return size * count;
+}
+
+void WebRequest::Finish(CURLcode result) {
+    curl_easy_getinfo(_curl, CURLINFO_RESPONSE_CODE, &_status);
+    if (result != CURLE_OK) {
+        End(_errorBuffer[0] ? _errorBuffer : curl_easy_strerror(result));
+    } else if (_status >= 400) {
+        End("HTTP " + std::to_string(_status));
+    } else {
+        End({});
+    }
+}
+
+void WebRequest::End(std::string error) {
+    _module = nullptr;
+    _done = true;
+    _failed = !error.empty();
+    _error = std::move(error);
+}
+
+}  // namespace engine

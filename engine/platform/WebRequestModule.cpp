@@ -1,0 +1,94 @@
+#include "engine/platform/WebRequestModule.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/WebRequest.h"
+
+namespace engine {
+
+WebRequestModule::WebRequestModule() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    _multi = curl_multi_init();
+}
+
+WebRequestModule::~WebRequestModule() {
+    for (auto& [curl, request] : _running) {
+        curl_multi_remove_handle(_multi, curl);
+        request->End("abandoned: the engine stopped");
+    }
+    _running.clear();
+    curl_multi_cleanup(_multi);
+}
+
+void WebRequestModule::Start(std::shared_ptr<WebRequest> request) {
+    CURL* curl = request->Prepare();
+    if (!curl || !_multi || curl_multi_add_handle(_multi, curl) != CURLM_OK) {
+        // Reported through the frame like any other failure, not from inside Send.
+        request->End("the request could not be started");
+        Log::Error("web request " + request->url() + ": could not be started");
+        return;
+    }
+    request->_module = this;
+    _running.emplace(curl, std::move(request));
+}
+
+void WebRequestModule::Stop(WebRequest& request) {
+    curl_multi_remove_handle(_multi, request._curl);
+    _running.erase(request._curl);
+}
+
+void WebRequestModule::CollectEnded(std::vector<std::shared_ptr<WebRequest>>& ended) {
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = _running.find(msg->easy_handle);
+        if (it == _running.end()) continue;
+        const CURLcode result = msg->data.result;  // msg is invalid after the handle is removed
+        std::shared_ptr<WebRequest> request = std::move(it->second);
+        _running.erase(it);
+        curl_multi_remove_handle(_multi, request->_curl);
+        request->Finish(result);
+        ended.push_back(std::move(request));
+    }
+}
+
+void WebRequestModule::OnPlatformEvents() {
+    if (_running.empty()) return;
+    int stillRunning = 0;
+    curl_multi_perform(_multi, &stillRunning);
+    std::vector<std::shared_ptr<WebRequest>> ended;
+    CollectEnded(ended);
+    // Completions may send new requests; those start moving next frame.
+    for (auto& request : ended) {
+        WebRequest::Completion completion = std::move(request->_completion);
+        if (!completion) continue;
+        try {
+            completion(*request);
+        } catch (const std::exception& e) {
+            Log::Error("web request " + request->url() + ": completion failed: " + e.what());
+        }
+    }
+}
+
+void WebRequestModule::FinishBeforeExit(float seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000.0f));
+    std::vector<std::shared_ptr<WebRequest>> ended;
+    while (!_running.empty()) {
+        int stillRunning = 0;
+        curl_multi_perform(_multi, &stillRunning);
+        CollectEnded(ended);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (_running.empty() || left <= 0) break;
+        curl_multi_poll(_multi, nullptr, 0, static_cast<int>(std::min<long>(left, 100)), nullptr);
+    }
+    for (auto& request : ended) request->_completion = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Runs the web requests of one engine on a libcurl multi handle. Each frame (platform-events
+// phase) it moves every transfer on without waiting and completes those that ended; their
+// completions run there, on the main thread. Destroying it (with the engine) abandons what is
+// still running.
+#include <curl/curl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+
+namespace engine {
+
+class WebRequest;
+
+class WebRequestModule : public EngineModule {
+public:
+    WebRequestModule();
+    ~WebRequestModule() override;
+
+    void OnPlatformEvents() override;
+
+    // Requests sent and not yet ended.
+    size_t pendingCount() const { return _running.size(); }
+
+    // For the moment before the process exits (after Engine::Quit): waits up to `seconds` for
+    // the running requests to end, so that a last post still leaves. Completions are not called,
+    // since the objects they belong to are gone by then. Blocks; never call it during play.
+    void FinishBeforeExit(float seconds);
+
+private:
+    friend class WebRequest;
+
+    void Start(std::shared_ptr<WebRequest> request);
+    void Stop(WebRequest& request);
+    // Ends the transfers that libcurl reports done; fills `ended` with them.
+    void CollectEnded(std::vector<std::shared_ptr<WebRequest>>& ended);
+
+    CURLM* _multi = nullptr;
+    std::unordered_map<CURL*, std::shared_ptr<WebRequest>> _running;
+};
+
+}  // namespace engine

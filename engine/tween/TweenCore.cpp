@@ -1,0 +1,88 @@
+#include "engine/tween/TweenCore.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine::tween {
+
+TweenCore::TweenCore(float duration, TweenTarget target, std::shared_ptr<LifeToken> targetLife)
+    : _duration(duration > 0 ? duration : 0), _target(target), _targetLife(std::move(targetLife)) {}
+
+bool TweenCore::TargetAlive() const {
+    if (_targetLife && !_targetLife->alive) return false;
+    if (_link && !_link->alive) return false;
+    return true;
+}
+
+bool TweenCore::IsActive() const { return _state == State::Playing && TargetAlive(); }
+
+void TweenCore::Begin() {
+    if (_begun) return;
+    _begun = true;
+    Capture();
+}
+
+void TweenCore::ApplyProgress(int loop, float s) {
+    if (_loopType == LoopType::Yoyo && loop % 2 == 1) s = 1.0f - s;
+    Apply(Evaluate(_ease, s, _easeSettings));
+}
+
+void TweenCore::Advance(float dt) {
+    if (_state != State::Playing) return;
+    if (!TargetAlive()) {
+        _state = State::Killed;  // the target is gone: die quietly
+        return;
+    }
+    if (_delayLeft > 0) {
+        _delayLeft -= dt;
+        if (_delayLeft > 0) return;
+        dt = -_delayLeft;
+        _delayLeft = 0;
+    }
+    Begin();
+    _elapsed += dt;
+    if (_duration <= 0) {
+        Complete();
+        return;
+    }
+    const double loopsDone = std::floor(static_cast<double>(_elapsed) / _duration);
+    if (_loops >= 0 && loopsDone >= _loops) {
+        Complete();
+        return;
+    }
+    const int loop = static_cast<int>(std::fmod(loopsDone, 2.0));
+    const float s = static_cast<float>((_elapsed - loopsDone * _duration) / _duration);
+    ApplyProgress(loop, s);
+}
+
+void TweenCore::Complete() {
+    if (_state != State::Playing) return;
+    if (!TargetAlive()) {
+        _state = State::Killed;
+        return;
+    }
+    Begin();
+    // The last loop's end: a Yoyo with an even number of loops ends back at the start.
+    const int lastLoop = _loops > 0 ? _loops - 1 : 0;
+    ApplyProgress(lastLoop, 1.0f);
+    _state = State::Completed;
+    RunCallbacks();
+}
+
+void TweenCore::RunCallbacks() {
+    std::vector<std::function<void()>> callbacks = std::move(_onComplete);
+    _onComplete.clear();
+    for (auto& fn : callbacks) {
+        if (!fn) continue;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("tween completion callback: ") + e.what());
+        }
+    }
+}
+
+}  // namespace engine::tween

@@ -1,0 +1,314 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/UrlEncode.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/platform/WebRequestModule.h"
+#include "tests/support/GamesApiServer.h"
+
+using namespace engine;
+using dropfort::test::GamesApiServer;
+
+namespace {
+
+const std::string CERTIFICATE = std::string(DROPFORT_FIXTURES_DIR) + "/net/loopback-cert.pem";
+const std::string PRIVATE_KEY = std::string(DROPFORT_FIXTURES_DIR) + "/net/loopback-key.pem";
+
+// A listening loopback socket. It accepts nothing itself, so a client connects (the kernel
+// completes the handshake) and then waits for an answer that never comes.
+class SilentPeer {
+public:
+    SilentPeer() {
+        _fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), len);
+        ::listen(_fd, 4);
+        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        _port = ntohs(addr.sin_port);
+    }
+    ~SilentPeer() { Close(); }
+    void Close() {
+        if (_fd >= 0) ::close(_fd);
+        _fd = -1;
+    }
+    int port() const { return _port; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+
+protected:
+    int _fd = -1;
+    int _port = 0;
+};
+
+// Accepts one connection, records the request bytes and answers "201 Created" with "ok".
+class RecordingPeer : public SilentPeer {
+public:
+    RecordingPeer() : _thread([this] { Serve(); }) {}
+    ~RecordingPeer() { _thread.join(); }
+    std::string received() {
+        std::lock_guard lock(_mutex);
+        return _received;
+    }
+
+private:
+    void Serve() {
+        pollfd p{_fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0) return;
+        const int conn = ::accept4(_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (conn < 0) return;
+        std::string data;
+        char buf[4096];
+        for (;;) {
+            const size_t end = data.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                const size_t at = data.find("Content-Length: ");
+                const size_t length = at == std::string::npos ? 0 : std::stoul(data.substr(at + 16));
+                if (data.size() >= end + 4 + length) break;
+            }
+            pollfd c{conn, POLLIN, 0};
+            if (::poll(&c, 1, 10000) <= 0) break;
+            const ssize_t n = ::read(conn, buf, sizeof buf);
+            if (n <= 0) break;
+            data.append(buf, static_cast<size_t>(n));
+        }
+        {
+            std::lock_guard lock(_mutex);
+            _received = data;
+        }
+        const std::string answer = "HTTP/1.1 201 Created\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+        [[maybe_unused]] const ssize_t sent = ::write(conn, answer.data(), answer.size());
+        ::close(conn);
+    }
+
+    std::mutex _mutex;
+    std::string _received;
+    std::thread _thread;
+};
+
+// Runs frames until `request` is done, sleeping a little between them so the network moves;
+// bounded (about 10 s). Returns the number of frames run.
+int FramesUntilDone(Engine& engine, const WebRequest& request) {
+    int frames = 0;
+    while (!request.isDone() && frames < 2000) {
+        engine.Frame(1.0f / 60.0f);
+        ++frames;
+        if (!request.isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return frames;
+}
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    // Counts completions and where they ran.
+    WebRequest::Completion Count() {
+        return [this](WebRequest&) {
+            ++completions;
+            ranOnMainThread = std::this_thread::get_id() == mainThread;
+        };
+    }
+
+    Engine engine;
+    int completions = 0;
+    bool ranOnMainThread = false;
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+TEST_F(WebRequestTest, GetAndPostReachTheGamesApiAndCompleteDuringAFrame) {
+    GamesApiServer server;
+    ASSERT_TRUE(server.started());
+
+    auto get = WebRequest::Get(server.Url("games/setting/dropfort/com.example.dropfort"));
+    get->OnComplete(Count()).Send();
+    engine.Module<WebRequestModule>().OnPlatformEvents();  // nothing completes outside a frame's poll
+    EXPECT_EQ(completions, 0);
+    FramesUntilDone(engine, *get);
+    ASSERT_TRUE(get->isDone());
+    EXPECT_FALSE(get->isFailed()) << get->error();
+    EXPECT_EQ(get->status(), 200);
+    EXPECT_TRUE(get->error().empty());
+    const auto settings = nlohmann::json::parse(get->text(), nullptr, false);
+    EXPECT_EQ(settings.value("/data/name"_json_pointer, ""), "dropfort");
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(ranOnMainThread);
+
+    const std::string session = R"({"device_key":"d-1","session":{"key":"k","games":[]}})";
+    auto post = WebRequest::Post(server.Url("analytics/session"), session);
+    post->OnComplete(Count()).Send();
+    FramesUntilDone(engine, *post);
+    EXPECT_FALSE(post->isFailed()) << post->error();
+    EXPECT_EQ(post->status(), 200);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(engine.Module<WebRequestModule>().pendingCount(), 0u);
+
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_EQ(server.List().out, nlohmann::json::parse(session).dump() + "\n");
+}
+
+TEST_F(WebRequestTest, HeadersAndBodyGoOutAsGiven) {
+    RecordingPeer peer;
+    const std::string body = "{\"a\":\"\xC3\xA9\"}";
+    auto post = WebRequest::Post(peer.Url() + "v6/analytics/session", body);
+    post->SetHeader("X-Game-Key", "abc").OnComplete(Count()).Send();
+    FramesUntilDone(engine, *post);
+    EXPECT_FALSE(post->isFailed()) << post->error();
+    EXPECT_EQ(post->status(), 201);
+    EXPECT_EQ(post->text(), "ok");
+
+    const std::string request = peer.received();
+    EXPECT_EQ(request.rfind("POST /v6/analytics/session HTTP/1.1\r\n", 0), 0u) << request;
+    EXPECT_NE(request.find("\r\nContent-Type: application/json\r\n"), std::string::npos);
+    EXPECT_NE(request.find("\r\nX-Game-Key: abc\r\n"), std::string::npos);
+    EXPECT_NE(request.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos);
+    EXPECT_EQ(request.substr(request.size() - body.size()), body);
+}
+
+TEST_F(WebRequestTest, AnErrorStatusFailsAndKeepsTheAnswer) {
+    GamesApiServer server;
+    ASSERT_TRUE(server.started());
+    auto get = WebRequest::Get(server.Url("no/such/route"));
+    get->OnComplete(Count()).Send();
+    FramesUntilDone(engine, *get);
+    EXPECT_TRUE(get->isFailed());
+    EXPECT_EQ(get->status(), 404);
+    EXPECT_EQ(get->error(), "HTTP 404");
+    EXPECT_NE(get->text().find("not found"), std::string::npos);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(WebRequestTest, AddressesThatReachNoServerFail) {
+    SilentPeer closed;
+    const std::string refused = closed.Url();
+    closed.Close();  // nothing listens there any more
+    struct Case {
+        std::string url;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {refused, "onnect"}, {"file:///etc/hostname", "rotocol"},  // only http and https are spoken
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        completions = 0;
+        auto get = WebRequest::Get(c.url);
+        get->OnComplete(Count()).Send();
+        FramesUntilDone(engine, *get);
+        EXPECT_TRUE(get->isFailed());
+        EXPECT_EQ(get->status(), 0);
+        EXPECT_NE(get->error().find(c.errorPart), std::string::npos) << get->error();
+        EXPECT_TRUE(get->text().empty());
+        EXPECT_EQ(completions, 1);
+    }
+}
+
+TEST_F(WebRequestTest, AServerThatNeverAnswersTimesOutWhileFramesRun) {
+    SilentPeer peer;
+    auto get = WebRequest::Get(peer.Url());
+    get->SetTimeout(0.2f).OnComplete(Count()).Send();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(get->isDone());
+    const int frames = FramesUntilDone(engine, *get);
+    EXPECT_GT(frames, 1);
+    EXPECT_TRUE(get->isFailed());
+    EXPECT_NE(get->error().find("timed out"), std::string::npos) << get->error();
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(WebRequestTest, AbortedAndAbandonedRequestsEndFailedWithoutTheirCompletion) {
+    SilentPeer peer;
+    auto aborted = WebRequest::Get(peer.Url());
+    aborted->OnComplete(Count()).Send();
+    engine.Frames(3, 1.0f / 60.0f);
+    aborted->Abort();
+    EXPECT_TRUE(aborted->isDone());
+    EXPECT_EQ(aborted->error(), "aborted");
+
+    std::shared_ptr<WebRequest> abandoned;
+    {
+        Engine inner;
+        abandoned = WebRequest::Get(peer.Url());
+        abandoned->OnComplete(Count()).Send();
+        inner.Frames(3, 1.0f / 60.0f);
+        EXPECT_EQ(inner.Module<WebRequestModule>().pendingCount(), 1u);
+    }
+    EXPECT_TRUE(abandoned->isDone());
+    EXPECT_TRUE(abandoned->isFailed());
+    EXPECT_NE(abandoned->error().find("abandoned"), std::string::npos);
+
+    engine.Frames(3, 1.0f / 60.0f);
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(WebRequestTest, ARequestNobodyHoldsStillGoesOut) {
+    GamesApiServer server;
+    ASSERT_TRUE(server.started());
+    WebRequest::Post(server.Url("analytics/session"), R"({"fire":"and forget"})")->Send();
+    auto& module = engine.Module<WebRequestModule>();
+    for (int i = 0; i < 2000 && module.pendingCount() > 0; ++i) {
+        engine.Frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(module.pendingCount(), 0u);
+    server.Stop();
+    EXPECT_EQ(server.List().out, "{\"fire\":\"and forget\"}\n");
+}
+
+TEST_F(WebRequestTest, TlsPeersAreVerified) {
+    GamesApiServer server({"--cert", CERTIFICATE, "--key", PRIVATE_KEY});
+    ASSERT_TRUE(server.started());
+    const std::string path = "/v6/games/setting/dropfort/com.example.dropfort";
+    const std::string port = std::to_string(server.port());
+    struct Case {
+        const char* name;
+        std::string url;
+        bool trustTestCertificate;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"unknown issuer", "https://127.0.0.1:" + port + path, false, false},
+        {"trusted", "https://127.0.0.1:" + port + path, true, true},
+        {"trusted, other host name", "https://localhost:" + port + path, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto get = WebRequest::Get(c.url);
+        if (c.trustTestCertificate) get->SetTrustedCertificates(CERTIFICATE);
+        get->Send();
+        FramesUntilDone(engine, *get);
+        ASSERT_TRUE(get->isDone());
+        EXPECT_EQ(get->isFailed(), !c.succeeds) << get->error();
+        EXPECT_EQ(get->status(), c.succeeds ? 200 : 0);
+    }
+}
+
+TEST(WebRequestUrlEncodeTest, EscapesAllButTheUnreservedCharacters) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"a&b=c#d", "a%26b%3Dc%23d"},
+        {"two words", "two%20words"},
+        {"+/?%", "%2B%2F%3F%25"},
+        {"caf\xC3\xA9 \xE6\x97\xA5", "caf%C3%A9%20%E6%97%A5"},
+        {"1-control", "1-control"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UrlEncode(c.in), c.out) << c.in;
+}
+
+}  // namespace

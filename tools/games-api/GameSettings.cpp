@@ -1,0 +1,67 @@
+#include "GameSettings.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace gamesapi {
+
+namespace {
+
+nlohmann::json AdUnits(const std::string& prefix) {
+    return {{"interstitial", prefix + "-interstitial"},
+            {"rewarded", prefix + "-rewarded"},
+            {"banner", prefix + "-banner"}};
+}
+
+}  // namespace
+
+GameSettings::GameSettings(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        throw std::runtime_error(file.string() + ": expected a JSON object from game key to settings");
+    for (const auto& [game, record] : parsed.items())
+        if (!record.is_object())
+            throw std::runtime_error(file.string() + ": settings of " + game + " are not an object");
+    _file = std::move(parsed);
+}
+
+nlohmann::json GameSettings::Made(const std::string& game, const std::string& bundle) {
+    const std::string id = "local-" + game;
+    nlohmann::json ios = AdUnits(id + "-ios");
+    nlohmann::json android = AdUnits(id + "-android");
+    nlohmann::json apsIos = AdUnits(id + "-aps-ios");
+    apsIos["app_id"] = id + "-aps-ios";
+    nlohmann::json apsAndroid = AdUnits(id + "-aps-android");
+    apsAndroid["app_id"] = id + "-aps-android";
+    return {
+        {"name", game},
+        {"key", game},
+        {"android_key", bundle},
+        {"ios_key", ""},
+        {"ios_bundle_id", bundle},
+        {"facebook_app_id", ""},
+        {"facebook_client_token", ""},
+        {"admob_android_app_id", id + "-admob-android"},
+        {"admob_ios_app_id", id + "-admob-ios"},
+        {"applovin", {{"adunits", {{"ios", ios}, {"android", android}}}}},
+        {"mmps",
+         {{"adjust", {{"active", true}, {"app_token", id + "-adjust"}}}, {"tenjin", {{"active", true}}}}},
+        {"aps_ios", apsIos},
+        {"aps_android", apsAndroid},
+        {"google_services_ios", ""},
+        {"google_services_android", ""},
+    };
+}
+
+std::optional<nlohmann::json> GameSettings::Find(const std::string& game, const std::string& bundle) const {
+    nlohmann::json record = Made(game, bundle);
+    if (!_file) return record;
+    auto it = _file->find(game);
+    if (it == _file->end()) return std::nullopt;
+    record.merge_patch(*it);
+    return record;
+}
+
+}  // namespace gamesapi
