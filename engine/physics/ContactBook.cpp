@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConveyorSurface2D.h"
-#include "engine/physics/LayerSettings.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -65,9 +65,7 @@ bool ContactBook::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const Collider2D* a = ColliderOf(fa);
     const Collider2D* b = ColliderOf(fb);
     if (!a || !b) return true;
-    const int lb = b->layer();
-    if (lb < 0 || lb >= LayerSettings::LAYER_COUNT) return false;
-    return (LayerSettings::Current().CollisionMask(a->layer()) >> lb & 1u) != 0;
+    return _layers.Collides(a->layer(), b->layer());
 }
 
 uint32_t ContactBook::Find(const Collider2D* a, const Collider2D* b) const {

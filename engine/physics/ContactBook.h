@@ -21,9 +21,12 @@
 namespace engine {
 
 class Collider2D;
+class LayerCollisionMatrix;
 
 class ContactBook final : public b2ContactListener, public b2ContactFilter {
 public:
+    explicit ContactBook(const LayerCollisionMatrix& layers) : _layers(layers) {}
+
     // Layers: two colliders touch when the project's collision matrix lets their layers.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void BeginContact(b2Contact* contact) override;
@@ -73,6 +76,7 @@ private:
     void SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b);
     void SendTrigger(int kind, Collider2D& self, Collider2D& other);
 
+    const LayerCollisionMatrix& _layers;
     std::vector<Pair> _pairs;
     std::vector<uint32_t> _free;
     std::vector<Event> _events;

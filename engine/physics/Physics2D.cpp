@@ -10,10 +10,10 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/LayerSettings.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -28,14 +28,15 @@ bool InMask(int mask, int layer) {
 
 }  // namespace
 
-Physics2D::Physics2D() : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+Physics2D::Physics2D()
+    : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), _contacts(_layerCollisions) {
     _world->SetContactListener(&_contacts);
     _world->SetContactFilter(&_contacts);
     _world->SetDestructionListener(&_jointWatcher);
     b2BodyDef def;
     def.type = b2_staticBody;
     _ground = _world->CreateBody(&def);
-    LayerSettings::Current();  // read the layer table before the first step needs it
+    _layerCollisions.Load(Resources::root() + "/ProjectSettings.json");
 }
 
 Physics2D::~Physics2D() {
@@ -49,6 +50,24 @@ Physics2D& Physics2D::Current() { return Engine::Current().Module<Physics2D>(); 
 
 Vector2 Physics2D::gravity() const { return ToVec(_world->GetGravity()); }
 void Physics2D::SetGravity(Vector2 g) { _world->SetGravity(b2Vec2(g.x, g.y)); }
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    _layerCollisions.Set(layerA, layerB, !ignore);
+    RefilterAll();
+}
+
+bool Physics2D::LoadLayerCollisions(const std::string& path) {
+    LayerCollisionMatrix m;
+    if (!m.Load(path)) return false;
+    _layerCollisions = m;
+    RefilterAll();
+    return true;
+}
+
+void Physics2D::RefilterAll() {
+    for (Collider2D* c : _colliders)
+        for (b2Fixture* f : c->fixtures()) f->Refilter();
+}
 
 void Physics2D::OnQuit() {
     _quitting = true;
