@@ -126,10 +126,16 @@ void Collider2D::Attach() {
         _body = rb->body();
     } else {
         const Vector3 p = transform().position();
+        const float angle = ZAngle(transform().rotation());
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+            Log::Error(gameObject().name + ": " + ColliderTypeName() + ": the transform's position is not a number; the collider has no shape",
+                       this);
+            return;
+        }
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(p.x, p.y);
-        def.angle = ZAngle(transform().rotation());
+        def.angle = angle;
         _ownBody = physics.world().CreateBody(&def);
         _body = _ownBody;
     }

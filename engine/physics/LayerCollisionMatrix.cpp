@@ -60,7 +60,7 @@ bool LayerCollisionMatrix::Load(const std::string& path) {
         error = "not valid JSON";
     else if (Parse(j, error))
         return true;
-    Log::Error(path + ": " + error + "; every layer collides with every layer");
+    Log::Error(path + ": " + error + "; the layer collisions are left as they were");
     return false;
 }
 
