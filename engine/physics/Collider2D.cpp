@@ -128,7 +128,8 @@ void Collider2D::Attach() {
         const Vector3 p = transform().position();
         const float angle = ZAngle(transform().rotation());
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
-            Log::Error(gameObject().name + ": " + ColliderTypeName() + ": the transform's position is not a number; the collider has no shape",
+            Log::Error(gameObject().name + ": " + ColliderTypeName() +
+                           ": the transform's position is not a number; the collider has no shape",
                        this);
             return;
         }
@@ -156,6 +157,7 @@ void Collider2D::Attach() {
             this);
     }
     if (rb) rb->Attach(*this);
+    if (_body->GetType() != b2_dynamicBody && !_fixtures.empty()) physics.WakeAround(*_body);
 }
 
 void Collider2D::Detach() {
@@ -245,8 +247,9 @@ void Collider2D::SyncBeforeStep() {
     if (!Near(Scale2(t), _builtScale) ||
         (_attached && (!Near(origin, _builtOrigin) || std::abs(angle - _builtAngle) > 1e-5f))) {
         Attach();
-    } else if (_ownBody && std::isfinite(origin.x) && std::isfinite(origin.y)) {
+    } else if (_ownBody && std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(angle)) {
         _ownBody->SetTransform(b2Vec2(origin.x, origin.y), angle);
+        Physics2D::Current().WakeAround(*_ownBody);
     }
     // A body on the same transform clears the flag after reading it.
     if (!_attached || &_attached->transform() != &t) t.ClearMovedByCode();

@@ -74,7 +74,9 @@ void HingeJoint2D::TryCreate() {
         if (connected == own) {
             if (!_reportedSelf) {
                 _reportedSelf = true;
-                Log::Error(gameObject().name + ": HingeJoint2D.connectedBody is its own body; the joint does nothing", this);
+                Log::Error(gameObject().name +
+                               ": HingeJoint2D.connectedBody is its own body; the joint does nothing",
+                           this);
             }
             return;
         }

@@ -6,6 +6,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_distance.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
@@ -67,6 +68,25 @@ bool Physics2D::LoadLayerCollisions(const std::string& path) {
 void Physics2D::RefilterAll() {
     for (Collider2D* c : _colliders)
         for (b2Fixture* f : c->fixtures()) f->Refilter();
+}
+
+void Physics2D::WakeAround(b2Body& body) {
+    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    struct Waker final : b2QueryCallback {
+        const b2Body* self;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->GetBody() != self && f->GetBody()->GetType() == b2_dynamicBody)
+                f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.self = &body;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body.GetTransform(), child);
+            _world->QueryAABB(&waker, box);
+        }
 }
 
 void Physics2D::OnQuit() {

@@ -80,6 +80,9 @@ public:
     void Add(HingeJoint2D& joint);
     void Remove(HingeJoint2D& joint);
     bool quitting() const { return _quitting; }
+    // Wakes the bodies touching or overlapping `body`'s shapes: Box2D does not wake bodies
+    // resting on a static or kinematic body that is moved or given new shapes.
+    void WakeAround(b2Body& body);
 
 private:
     class JointWatcher final : public b2DestructionListener {

@@ -79,8 +79,10 @@ void Rigidbody2D::CreateBody() {
     float angle = ZAngle(t.rotation());
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
         // Box2D aborts on such a body; it starts at the origin instead.
-        Log::Error(gameObject().name + ": Rigidbody2D: the transform's position is not a number; the body starts at the origin",
-                   this);
+        Log::Error(
+            gameObject().name +
+                ": Rigidbody2D: the transform's position is not a number; the body starts at the origin",
+            this);
         p = Vector3(0, 0, std::isfinite(p.z) ? p.z : 0);
         angle = 0;
         // The transform takes the body's pose at the next write-back, not the other way round.
@@ -301,6 +303,7 @@ void Rigidbody2D::Teleport() {
     }
     _body->SetTransform(b2Vec2(p.x, p.y), angle);
     _body->SetAwake(true);
+    if (_body->GetType() != b2_dynamicBody) Physics2D::Current().WakeAround(*_body);
     _held = {p.x, p.y};
     _z = p.z;
 }

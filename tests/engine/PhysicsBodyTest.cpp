@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include "PhysicsScene.h"
 #include "engine/core/Log.h"
-#include <limits>
 
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -29,6 +29,42 @@ TEST_F(PhysicsBodyTest, BallFallsAndComesToRestOnTheFloor) {
     EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
     EXPECT_NEAR(rb->velocity().y, 0.0f, 0.05f);
     EXPECT_TRUE(rb->IsSleeping()) << "a body resting long enough sleeps";
+}
+
+TEST_F(PhysicsBodyTest, SleepingBallRollsOffAFloorTiltedOrRemovedByCode) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& floor);
+    };
+    const Case cases[] = {
+        {"tilted",
+         [](GameObject& f) {
+             f.transform().SetEulerAngles({0, 0, -30});
+         }},
+        {"moved down",
+         [](GameObject& f) {
+             f.transform().SetPosition({0, -2, 0});
+         }},
+        {"swapped for a tilted one",
+         [](GameObject& f) {
+             f.SetActive(false);
+             auto& slope = GameObject::Create("Slope");
+             slope.transform().SetEulerAngles({0, 0, -30});
+             slope.AddComponent<BoxCollider2D>()->SetSize({20, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        auto& floor = Floor({0, 0}, {20, 1});
+        auto& ball = Ball("Ball", {0, 1});
+        local.RunFor(2.0f, STEP);
+        ASSERT_TRUE(ball.GetComponent<Rigidbody2D>()->IsSleeping());
+        c.change(floor);
+        local.RunFor(1.0f, STEP);
+        EXPECT_FALSE(ball.GetComponent<Rigidbody2D>()->IsSleeping());
+        EXPECT_LT(ball.transform().position().y, 0.8f);
+    }
 }
 
 TEST_F(PhysicsBodyTest, FrozenHeightHoldsWhileCodeMovesItSidewaysAndFallsWhenCleared) {

@@ -32,14 +32,18 @@ TEST(PhysicsTemplateTest, TemplateFieldsReachTheSimulation) {
     EXPECT_TRUE(circle->isTrigger());
     EXPECT_NEAR(circle->bounds().extents.x, 0.75f, 1e-5f);
     EXPECT_NEAR(circle->bounds().center.y, 3.25f, 1e-5f);
-    EXPECT_TRUE(gate->transform().Find("Wedge")->gameObject().GetComponent<PolygonCollider2D>()->OverlapPoint({10.5f, 0.2f}));
-    EXPECT_NEAR(gate->transform().Find("Belt")->gameObject().GetComponent<EdgeCollider2D>()->bounds().size().x, 6.0f, 1e-5f);
+    EXPECT_TRUE(gate->transform().Find("Wedge")->gameObject().GetComponent<PolygonCollider2D>()->OverlapPoint(
+        {10.5f, 0.2f}));
+    EXPECT_NEAR(
+        gate->transform().Find("Belt")->gameObject().GetComponent<EdgeCollider2D>()->bounds().size().x, 6.0f,
+        1e-5f);
     EXPECT_EQ(gate->transform().Find("Belt")->gameObject().GetComponent<ConveyorSurface2D>()->speed, 2.0f);
 
     auto* hinge = gate->transform().Find("Leaf")->gameObject().GetComponent<HingeJoint2D>();
     EXPECT_EQ(hinge->motor().motorSpeed, 180.0f);
     EXPECT_EQ(hinge->limits().max, 90.0f);
-    EXPECT_EQ(hinge->connectedBody().Get(), gate->transform().Find("Frame")->gameObject().GetComponent<Rigidbody2D>());
+    EXPECT_EQ(hinge->connectedBody().Get(),
+              gate->transform().Find("Frame")->gameObject().GetComponent<Rigidbody2D>());
     engine.RunFor(1.5f, STEP);
     EXPECT_NEAR(hinge->jointAngle(), 90.0f, 1.0f);
     EXPECT_NEAR(held.transform().position().y, 3.0f, 1e-4f) << "held on its height";
