@@ -175,10 +175,65 @@ void Collider2D::Detach() {
 }
 
 void Collider2D::Rebuild() {
-    if (_body) Attach();
+    if (_body && !Reshape()) Attach();
+}
+
+bool Collider2D::Reshape() {
+    if (!_body || _fixtures.empty() || FindBody() != _attached) return false;
+    const ShapeFrame frame = FrameFor(_attached);
+    _staged.clear();
+    _staging = true;
+    const std::string error = BuildShapes(frame);
+    _staging = false;
+    if (!error.empty() || _staged.size() != _fixtures.size()) return false;
+    for (size_t i = 0; i < _fixtures.size(); ++i)
+        if (_staged[i].type != _fixtures[i]->GetType()) return false;
+    for (size_t i = 0; i < _fixtures.size(); ++i) {
+        b2Shape* shape = _fixtures[i]->GetShape();
+        switch (_staged[i].type) {
+            case b2Shape::e_circle:
+                *static_cast<b2CircleShape*>(shape) = _staged[i].circle;
+                break;
+            case b2Shape::e_polygon:
+                *static_cast<b2PolygonShape*>(shape) = _staged[i].polygon;
+                break;
+            default:
+                *static_cast<b2EdgeShape*>(shape) = _staged[i].edge;
+                break;
+        }
+    }
+    _builtScale = frame.scale;
+    RelativePose(transform(), _attached ? &_attached->transform() : nullptr, _builtOrigin, _builtAngle);
+    // Setting the pose again refreshes the shapes' bounds in the broad phase.
+    if (_ownBody)
+        _ownBody->SetTransform(b2Vec2(_builtOrigin.x, _builtOrigin.y), _builtAngle);
+    else
+        _body->SetTransform(_body->GetPosition(), _body->GetAngle());
+    if (_attached) _attached->Attach(*this);  // the mass follows the new shapes
+    if (_body->GetType() == b2_dynamicBody)
+        _body->SetAwake(true);
+    else
+        Physics2D::Current().WakeAround(*_body);
+    return true;
 }
 
 void Collider2D::AddShape(const b2Shape& shape) {
+    if (_staging) {
+        StagedShape& s = _staged.emplace_back();
+        s.type = shape.GetType();
+        switch (s.type) {
+            case b2Shape::e_circle:
+                s.circle = static_cast<const b2CircleShape&>(shape);
+                break;
+            case b2Shape::e_polygon:
+                s.polygon = static_cast<const b2PolygonShape&>(shape);
+                break;
+            default:
+                s.edge = static_cast<const b2EdgeShape&>(shape);
+                break;
+        }
+        return;
+    }
     b2FixtureDef def;
     def.shape = &shape;
     def.density = 1;
@@ -246,7 +301,7 @@ void Collider2D::SyncBeforeStep() {
     RelativePose(t, _attached ? &_attached->transform() : nullptr, origin, angle);
     if (!Near(Scale2(t), _builtScale) ||
         (_attached && (!Near(origin, _builtOrigin) || std::abs(angle - _builtAngle) > 1e-5f))) {
-        Attach();
+        if (!Reshape()) Attach();
     } else if (_ownBody && std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(angle)) {
         _ownBody->SetTransform(b2Vec2(origin.x, origin.y), angle);
         Physics2D::Current().WakeAround(*_ownBody);
@@ -270,7 +325,8 @@ void Collider2D::SetOffset(Vector2 o) {
 void Collider2D::SetIsTrigger(bool value) {
     if (value == _isTrigger) return;
     _isTrigger = value;
-    Rebuild();
+    // New fixtures: contacts of the old kind exit, the new kind enters in the next step.
+    if (_body) Attach();
 }
 
 void Collider2D::SetFriction(float f) {

@@ -171,6 +171,29 @@ TEST_F(PhysicsContactTest, CallbackDestroysOnePartyAndCreatesANewObject) {
     EXPECT_EQ(sensorLog->Count("trigger-exit", "A"), sensorLog->Count("trigger-enter", "A"));
 }
 
+TEST_F(PhysicsContactTest, GrowingBodyKeepsItsContactsWhileItsScaleChanges) {
+    // A merge result grows for a while: its contacts must not exit and enter again.
+    Floor({0, 0}, {20, 1});
+    auto& zone = Zone("Zone", {0, 1}, {4, 2});
+    auto* zoneLog = zone.AddComponent<ContactLog>();
+    auto& ball = Ball("Grower", {0, 1}, 0.25f);
+    auto* log = ball.AddComponent<ContactLog>();
+    engine.RunFor(1.0f, STEP);
+    ASSERT_EQ(log->Count("enter", "Floor"), 1);
+    for (int i = 1; i <= 20; ++i) {
+        const float s = 1.0f + 0.05f * static_cast<float>(i);
+        ball.transform().SetLocalScale({s, s, 1});
+        engine.Frame(STEP);
+    }
+    engine.RunFor(0.5f, STEP);
+    EXPECT_EQ(log->Count("enter", "Floor"), 1);
+    EXPECT_EQ(log->Count("exit"), 0);
+    EXPECT_EQ(zoneLog->Count("trigger-enter", "Grower"), 1);
+    EXPECT_EQ(zoneLog->Count("trigger-exit"), 0);
+    EXPECT_NEAR(ball.GetComponent<Collider2D>()->bounds().extents.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f) << "rests on the floor at its new size";
+}
+
 TEST_F(PhysicsContactTest, SwitchingTriggerOffTurnsAnOverlapIntoACollision) {
     auto& held = Ball("Held", {0, 0});
     auto* rb = held.GetComponent<Rigidbody2D>();
