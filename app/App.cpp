@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
@@ -16,6 +17,7 @@
 #include "engine/render/RenderBackends.h"
 #include "engine/render/Screenshot.h"
 #include "sdk/Sdks.h"
+#include "services/ServiceSecrets.h"
 
 #include <chrono>
 
@@ -43,6 +45,8 @@ int App::Main(int argc, char** argv) {
 
     const engine::DataFolder data = engine::DataFolder::Open(o.dataDir);
     if (data.ready()) engine::Log::OpenFile(data.File("dropfort.log").string());
+    ServiceSecrets::Load(data);
+    if (o.importConfig) return ImportConfig(resources, data);
 
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
 

@@ -1,15 +1,13 @@
 #pragma once
-// Placeholder of the no-internet panel's manager with the call the home menu makes. It has no
-// panel yet: CheckInternet counts the checks. Replaced by the full connectivity manager.
+// The service manager of the no-internet panel, shown while the device has no network. So far it only takes its slot in the service root; its
+// behaviour comes with its own panel.
 #include "services/BaseManager.h"
 
 class NoInternetManager : public BaseManager {
 public:
     DF_REFLECTED(NoInternetManager);
+    static constexpr int EXECUTION_ORDER = -13;
 
-    void CheckInternet() { ++_checks; }
-    int checks() const { return _checks; }
-
-private:
-    int _checks = 0;
+protected:
+    void Awake() override;
 };

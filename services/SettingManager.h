@@ -1,15 +1,13 @@
 #pragma once
-// Placeholder of the settings panel's manager with the call the home menu makes. It has no panel
-// yet: Show counts the requests and shows nothing. Replaced by the full settings manager.
+// The service manager of the settings panel (sound, music and vibration toggles, language, data privacy, version label). So far it only takes its slot in the service root; its
+// behaviour comes with its own panel.
 #include "services/BaseManager.h"
 
 class SettingManager : public BaseManager {
 public:
     DF_REFLECTED(SettingManager);
+    static constexpr int EXECUTION_ORDER = -10;
 
-    void Show() { ++_showRequests; }
-    int showRequests() const { return _showRequests; }
-
-private:
-    int _showRequests = 0;
+protected:
+    void Awake() override;
 };
