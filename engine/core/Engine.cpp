@@ -297,27 +297,36 @@ std::vector<EngineModule*> Engine::SortedModules() const {
     return _moduleOrder;
 }
 
+// A module made during a phase re-sorts the order; carry on after the module that just ran, so
+// that none runs twice (a new module placed before it joins from the next phase).
+void Engine::ResumeAfter(EngineModule* current, size_t& index) {
+    SortedModules();
+    index = static_cast<size_t>(std::find(_moduleOrder.begin(), _moduleOrder.end(), current) - _moduleOrder.begin());
+}
+
 void Engine::CallModules(void (EngineModule::*hook)()) {
     if (_moduleOrderDirty) SortedModules();
     for (size_t i = 0; i < _moduleOrder.size(); ++i) {
+        EngineModule* current = _moduleOrder[i];
         try {
-            (_moduleOrder[i]->*hook)();
+            (current->*hook)();
         } catch (const std::exception& e) {
             Log::Error(std::string("engine module: ") + e.what());
         }
-        if (_moduleOrderDirty) SortedModules();
+        if (_moduleOrderDirty) ResumeAfter(current, i);
     }
 }
 
 void Engine::CallModules(void (EngineModule::*hook)(float), float dt) {
     if (_moduleOrderDirty) SortedModules();
     for (size_t i = 0; i < _moduleOrder.size(); ++i) {
+        EngineModule* current = _moduleOrder[i];
         try {
-            (_moduleOrder[i]->*hook)(dt);
+            (current->*hook)(dt);
         } catch (const std::exception& e) {
             Log::Error(std::string("engine module: ") + e.what());
         }
-        if (_moduleOrderDirty) SortedModules();
+        if (_moduleOrderDirty) ResumeAfter(current, i);
     }
 }
 

@@ -146,6 +146,7 @@ private:
     void DestroyAll();
     std::vector<EngineModule*> SortedModules() const;
     void CallModules(void (EngineModule::*hook)());
+    void ResumeAfter(EngineModule* current, size_t& index);
     void CallModules(void (EngineModule::*hook)(float), float dt);
     void Invoke(Behaviour& b, void (Behaviour::*hook)(), const char* what);
 

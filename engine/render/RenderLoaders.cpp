@@ -1,0 +1,46 @@
+// Resource loaders for the render layer's files, registered for every engine when the library
+// loads: PNG images as sprites (the whole image, pivot at the centre, 100 pixels per unit) and
+// TrueType fonts.
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<Asset> LoadSprite(const std::string& file, const std::string& path) {
+    auto texture = Texture::LoadFromFile(file);
+    if (!texture) {
+        Log::Error(path + ".png: not a readable image");
+        return nullptr;
+    }
+    return Sprite::Create(std::move(texture));
+}
+
+std::shared_ptr<Asset> LoadFont(const std::string& file, const std::string& path) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    auto font = Font::Decode(file, std::move(bytes));
+    if (!font->valid()) {
+        Log::Error(path + file.substr(file.find_last_of('.')) + ": not a readable font");
+        return nullptr;
+    }
+    return font;
+}
+
+const bool REGISTERED = [] {
+    Resources::RegisterLoader(".png", LoadSprite);
+    Resources::RegisterLoader(".ttf", LoadFont);
+    Resources::RegisterLoader(".otf", LoadFont);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// Base of everything drawn in the world: sorting layer and order, materials, world bounds.
+// An enabled renderer on an active object registers with the render module (OnEnable) and is
+// collected every frame; disabling it or deactivating its object removes it.
+//
+// Subclasses must not override OnEnable/OnDisable without calling Renderer's.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class Material;
+class RenderList;
+
+class Renderer : public Behaviour {
+public:
+    DF_REFLECTED(Renderer);
+    Renderer();
+    ~Renderer() override;
+
+    int sortingOrder = 0;
+
+    int sortingLayerID() const { return _sortingLayerId; }
+    void SetSortingLayerID(int id);
+    std::string sortingLayerName() const;
+    // An unknown name is logged and leaves the layer unchanged.
+    void SetSortingLayerName(const std::string& name);
+
+    // The first material slot, shared with whoever else holds it.
+    std::shared_ptr<Material> sharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+    // This renderer's own copies of its materials: a slot still shared is copied first, so changing
+    // what these return changes this renderer only. A renderer starts with one material of its own.
+    std::shared_ptr<Material> material();
+    const std::vector<std::shared_ptr<Material>>& materials();
+    void SetMaterials(std::vector<std::shared_ptr<Material>> m) { SetSharedMaterials(std::move(m)); }
+    // Colour of the first material (white without one).
+    Color materialColor() const;
+
+    // World-space bounds of what it draws.
+    virtual Bounds bounds() const = 0;
+    // Seen by the main camera in the last rendered frame.
+    bool isVisible() const { return _visible; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    friend class RenderModule;
+    // Advances per-frame state (trails, particles) by `dt` seconds of game time, once per frame
+    // before drawing, for every enabled renderer, visible or not.
+    virtual void Simulate(float dt) {}
+    // Whether it may be seen within `view` (world bounds of the camera). Called once per frame for
+    // every enabled renderer, right before Draw when it returns true; a renderer may keep what it
+    // computed here for that Draw.
+    virtual bool Cull(const Bounds& view);
+    // Adds this renderer's quads to `list` with `key`.
+    virtual void Draw(RenderList& list, const RenderKey& key) const = 0;
+
+private:
+    // From templates: an unknown name is an error of the file.
+    void ReadSortingLayerName(const std::string& name);
+
+    int _sortingLayerId = 0;
+    std::vector<std::shared_ptr<Material>> _materials;
+    std::vector<bool> _ownMaterial;
+    bool _visible = false;
+    bool _registered = false;
+    uint32_t _hierarchyOrder = 0;
+};
+
+}  // namespace engine

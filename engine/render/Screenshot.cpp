@@ -1,0 +1,14 @@
+#include "engine/render/Screenshot.h"
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderModule.h"
+
+namespace engine {
+
+bool Screenshot::Capture(const std::string& path) {
+    return RenderModule::Get().backend().SaveScreenshot(path);
+}
+
+void Screenshot::CaptureNextFrame(const std::string& path) { RenderModule::Get().RequestScreenshot(path); }
+
+}  // namespace engine

@@ -1,0 +1,313 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+constexpr uint64_t TEXT_KEEP_FRAMES = 120;  // a rendered line unused this long is dropped
+constexpr uint64_t PURGE_EVERY = 60;
+
+uint8_t Byte(float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+bool Alive(const std::weak_ptr<LifeToken>& w) {
+    auto token = w.lock();
+    return token && token->alive;
+}
+}  // namespace
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(Window& window) {
+    if (!window.isOpen()) {
+        Log::Error("render: the window is not open");
+        return nullptr;
+    }
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    std::string name = "sdl";
+    if (!r) {
+        r = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        name = "sdl-software";
+    }
+    if (!r) {
+        Log::Error(std::string("render: no renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+    b->_window = window.sharedHandle();
+    if (!b->Init(r, name)) return nullptr;
+    return b;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("render: no offscreen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        Log::Error(std::string("render: no software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+    b->_surface = s;
+    if (!b->Init(r, "sdl-offscreen")) return nullptr;
+    return b;
+}
+
+bool SdlRenderBackend::Init(SDL_Renderer* renderer, std::string name) {
+    _renderer = renderer;
+    _name = std::move(name);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _textures.reserve(256);
+    EnsureTarget();
+    return true;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [id, e] : _textures)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [font, cache] : _texts)
+        for (auto& [k, e] : cache.lines)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+    if (_target) SDL_DestroyTexture(_target);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    _window.reset();
+}
+
+// Windows draw into a texture of the output's size, copied to the window at the end of the
+// frame; the offscreen surface is its own target.
+void SdlRenderBackend::EnsureTarget() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    if (_surface) {
+        _width = w;
+        _height = h;
+        return;
+    }
+    if (_target && w == _width && h == _height) return;
+    if (_target) SDL_DestroyTexture(_target);
+    _width = w;
+    _height = h;
+    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, std::max(1, w),
+                                std::max(1, h));
+    if (!_target)
+        Log::Warning(std::string("render: no target texture, drawing straight to the window: ") +
+                     SDL_GetError());
+    _hasFrame = false;
+}
+
+void SdlRenderBackend::BeginFrame(const Color& clearColor) {
+    ++_frame;
+    EnsureTarget();
+    if (_target) SDL_SetRenderTarget(_renderer, _target);
+    SetClip(nullptr);
+    const SDL_Color c = ToSdl(clearColor);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderBackend::SetClip(const Rect* clip) {
+    if (!clip) {
+        if (_clipSet) SDL_RenderSetClipRect(_renderer, nullptr);
+        _clipSet = false;
+        return;
+    }
+    if (_clipSet && *clip == _clip) return;
+    // SDL's clip rectangle is in pixels from the top left.
+    const int x0 = static_cast<int>(std::floor(clip->x)), x1 = static_cast<int>(std::ceil(clip->xMax()));
+    const int y0 = static_cast<int>(std::floor(static_cast<float>(_height) - clip->yMax()));
+    const int y1 = static_cast<int>(std::ceil(static_cast<float>(_height) - clip->y));
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(_renderer, &r);
+    _clipSet = true;
+    _clip = *clip;
+}
+
+SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
+    TextureEntry& e = _textures[texture.id()];
+    if (e.texture && e.version == texture.version() && e.width == texture.width() &&
+        e.height == texture.height())
+        return e.texture;
+    if (e.texture && (e.width != texture.width() || e.height != texture.height())) {
+        SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+    }
+    if (!e.texture) {
+        e.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      texture.width(), texture.height());
+        if (!e.texture) return nullptr;
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.width = texture.width();
+        e.height = texture.height();
+        e.life = texture.lifeToken();
+    }
+    SDL_SetTextureScaleMode(
+        e.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // SDL rows run top-down, ours bottom-up.
+    const size_t rowBytes = static_cast<size_t>(texture.width()) * 4;
+    _staging.resize(rowBytes * static_cast<size_t>(texture.height()));
+    const auto& px = texture.GetPixels32();
+    for (int row = 0; row < texture.height(); ++row)
+        std::memcpy(&_staging[static_cast<size_t>(texture.height() - 1 - row) * rowBytes],
+                    &px[static_cast<size_t>(row) * static_cast<size_t>(texture.width())], rowBytes);
+    SDL_UpdateTexture(e.texture, nullptr, _staging.data(), static_cast<int>(rowBytes));
+    e.version = texture.version();
+    return e.texture;
+}
+
+void SdlRenderBackend::DrawQuad(const Texture* texture, const QuadVertices& v, const Rect* clip) {
+    SDL_Texture* t = texture ? Upload(*texture) : nullptr;
+    if (texture && !t) return;
+    SetClip(clip);
+    SDL_Vertex out[4];
+    const float h = static_cast<float>(_height);
+    for (int i = 0; i < 4; ++i) {
+        out[i].position = {v[i].position.x, h - v[i].position.y};
+        out[i].color = ToSdl(v[i].color);
+        out[i].tex_coord = {v[i].uv.x, 1.0f - v[i].uv.y};
+    }
+    static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, t, out, 4, INDICES, 6);
+}
+
+SdlRenderBackend::TextEntry* SdlRenderBackend::RenderLine(const Font& font, int pointSize,
+                                                          std::string_view line) {
+    FontCache& cache = _texts[&font];
+    if (!Alive(cache.life)) {
+        // A new font at the address of a freed one: its lines are stale.
+        for (auto& [k, e] : cache.lines)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+        cache.lines.clear();
+        cache.life = font.lifeToken();
+    }
+    _key.assign(std::to_string(pointSize));
+    _key.push_back('|');
+    _key.append(line);
+    auto it = cache.lines.find(_key);
+    if (it == cache.lines.end()) {
+        TextEntry e;
+        TTF_Font* face = font.Face(pointSize);
+        const std::string text(line);
+        SDL_Surface* s =
+            face ? TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+        if (s) {
+            e.texture = SDL_CreateTextureFromSurface(_renderer, s);
+            e.width = s->w;
+            e.height = s->h;
+            SDL_FreeSurface(s);
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        }
+        it = cache.lines.emplace(_key, e).first;
+    }
+    it->second.lastUsed = _frame;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlRenderBackend::DrawText(const Font* font, int pointSize, std::string_view text, const Rect& rect,
+                                TextAnchor alignment, const Color& color, bool wrap, const Rect* clip) {
+    std::shared_ptr<Font> fallback;
+    if (!font) {
+        fallback = Font::Default();
+        font = fallback.get();
+    }
+    if (!font || !font->valid() || text.empty()) return;
+    SetClip(clip);
+    const Vector2 block = LayoutText(*font, pointSize, text, rect.width, wrap, _lines);
+    const float lineHeight = font->LineHeight(pointSize);
+    const int a = static_cast<int>(alignment);
+    const int row = a / 3, column = a % 3;  // row 0 upper, 1 middle, 2 lower
+    float top = rect.yMax();
+    if (row == 1)
+        top = rect.center().y + block.y * 0.5f;
+    else if (row == 2)
+        top = rect.y + block.y;
+    const SDL_Color c = ToSdl(color);
+    const float h = static_cast<float>(_height);
+    for (size_t i = 0; i < _lines.size(); ++i, top -= lineHeight) {
+        const TextLine& l = _lines[i];
+        if (l.length == 0) continue;
+        TextEntry* e = RenderLine(*font, pointSize, text.substr(l.offset, l.length));
+        if (!e) continue;
+        float x = rect.x;
+        if (column == 1)
+            x = rect.center().x - static_cast<float>(e->width) * 0.5f;
+        else if (column == 2)
+            x = rect.xMax() - static_cast<float>(e->width);
+        SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(e->texture, c.a);
+        const SDL_FRect dst{x, h - top, static_cast<float>(e->width), static_cast<float>(e->height)};
+        SDL_RenderCopyF(_renderer, e->texture, nullptr, &dst);
+    }
+}
+
+void SdlRenderBackend::EndFrame() {
+    SetClip(nullptr);
+    if (_target) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
+    }
+    SDL_RenderPresent(_renderer);
+    _hasFrame = true;
+    if (_frame % PURGE_EVERY == 0) Purge();
+}
+
+void SdlRenderBackend::Purge() {
+    std::erase_if(_textures, [](auto& kv) {
+        if (Alive(kv.second.life)) return false;
+        if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        FontCache& cache = it->second;
+        const bool fontAlive = Alive(cache.life);
+        std::erase_if(cache.lines, [&](auto& kv) {
+            if (fontAlive && _frame - kv.second.lastUsed < TEXT_KEEP_FRAMES) return false;
+            if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+            return true;
+        });
+        it = fontAlive ? std::next(it) : _texts.erase(it);
+    }
+}
+
+size_t SdlRenderBackend::cachedTextCount() const {
+    size_t n = 0;
+    for (const auto& [f, cache] : _texts) n += cache.lines.size();
+    return n;
+}
+
+bool SdlRenderBackend::ReadPixels(Texture& out) {
+    if (!_hasFrame) return false;
+    if (_target) SDL_SetRenderTarget(_renderer, _target);
+    out.Resize(_width, _height);
+    const size_t rowBytes = static_cast<size_t>(_width) * 4;
+    _staging.resize(rowBytes * static_cast<size_t>(_height));
+    const bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, _staging.data(),
+                                         static_cast<int>(rowBytes)) == 0;
+    if (_target) SDL_SetRenderTarget(_renderer, nullptr);
+    if (!ok) {
+        Log::Error(std::string("render: cannot read pixels: ") + SDL_GetError());
+        return false;
+    }
+    std::vector<Color32> px(static_cast<size_t>(_width) * static_cast<size_t>(_height));
+    for (int row = 0; row < _height; ++row)
+        std::memcpy(&px[static_cast<size_t>(_height - 1 - row) * static_cast<size_t>(_width)],
+                    &_staging[static_cast<size_t>(row) * rowBytes], rowBytes);
+    out.SetPixels32(px);
+    out.Apply();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Sprite> SolidSprite(const Color& c) {
+    auto tex = std::make_shared<Texture>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, c);
+    return Sprite::Create(tex, Rect(0, 0, 4, 4), {0.5f, 0.5f}, 4.0f);  // 1 × 1 world unit
+}
+
+Camera& MainCamera() {
+    auto& go = GameObject::Create("Main Camera");
+    go.tag = Camera::MAIN_CAMERA_TAG;
+    go.transform().SetPosition({0, 0, -10});
+    return *go.AddComponent<Camera>();
+}
+
+NullRenderBackend& UseNullBackend() {
+    auto backend = std::make_unique<NullRenderBackend>();
+    NullRenderBackend& ref = *backend;
+    RenderModule::Get().SetBackend(std::move(backend));
+    return ref;
+}
+
+// Adds what a UI canvas would: one clipped plain quad and one text, on the lowest layer.
+struct OverlaySource : IRenderSource {
+    float marker = 0.99f;
+    void AddRenderItems(RenderList& list) override {
+        const RenderKey key{RenderPass::Overlay, -1000, -1000, 0};
+        const Color c(marker, 0, 0, 1);
+        const QuadVertices v = {
+            {{0, 0}, {0, 0}, c}, {{10, 0}, {1, 0}, c}, {{10, 10}, {1, 1}, c}, {{0, 10}, {0, 1}, c}};
+        const Rect clip(0, 0, 5, 5);
+        list.AddQuad(key, nullptr, v, &clip);
+        list.AddText(key, nullptr, 24, "Play", Rect(0, 0, 100, 40), TextAnchor::MiddleCenter, Color::white());
+    }
+};
+
+}  // namespace
+
+TEST(RenderList, SortsByLayerThenOrderThenHierarchyWithOverlayLast) {
+    Engine engine;
+    MainCamera();
+    SortingLayer::SetLayers({"Background", "Default", "Foreground"});
+    // Each renderer is told apart by the red channel of its colour.
+    struct Case {
+        const char* name;
+        const char* layer;
+        int order;
+        const char* parent;  // "" for a root
+    };
+    const std::vector<Case> created = {
+        {"E", "Default", 0, ""},  {"F", "Foreground", -100, ""}, {"C", "Default", 0, ""},
+        {"D", "Default", 0, "C"}, {"A", "Background", 5, ""},    {"B", "Default", -1, ""},
+        {"G", "Default", 0, "C"},  // moved before D below
+    };
+    std::vector<GameObject*> objects;
+    for (size_t i = 0; i < created.size(); ++i) {
+        const Case& c = created[i];
+        Transform* parent = nullptr;
+        for (GameObject* o : objects)
+            if (o->name == c.parent) parent = &o->transform();
+        auto& go = GameObject::Create(c.name, parent);
+        auto* r = go.AddComponent<SpriteRenderer>();
+        r->SetSprite(SolidSprite(Color::white()));
+        r->color = Color(static_cast<float>(i) / 10.0f, 0, 0, 1);
+        r->SetSortingLayerName(c.layer);
+        r->sortingOrder = c.order;
+        objects.push_back(&go);
+    }
+    objects.back()->transform().SetSiblingIndex(0);
+    OverlaySource overlay;
+    RenderModule::Get().AddSource(&overlay);
+
+    engine.Frame(1.0f / 60);
+
+    const RenderList& list = RenderModule::Get().list();
+    std::string order;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const float r = list[i].kind == RenderItem::Kind::Quad ? list[i].vertices[0].color.r : -1.0f;
+        if (r == overlay.marker)
+            order += "Q";
+        else if (r < 0)
+            order += "T";
+        else
+            order += created[static_cast<size_t>(std::lround(r * 10))].name;
+    }
+    EXPECT_EQ(order, "ABECGDFQT");
+    RenderModule::Get().RemoveSource(&overlay);
+}
+
+TEST(RenderList, NullBackendCountsWhatIsVisibleAndEnabled) {
+    Engine engine;
+    MainCamera();
+    NullRenderBackend& backend = UseNullBackend();
+    auto sprite = SolidSprite(Color::red());
+    auto add = [&](const char* name, Vector3 at) -> SpriteRenderer& {
+        auto& go = GameObject::Create(name);
+        go.transform().SetPosition(at);
+        auto* r = go.AddComponent<SpriteRenderer>();
+        r->SetSprite(sprite);
+        return *r;
+    };
+    add("a", {0, 0, 0});
+    add("b", {1, 2, 0});
+    SpriteRenderer& c = add("c", {-2, -4, 0});
+    add("far away", {100, 0, 0});
+    add("disabled", {0, 1, 0}).SetEnabled(false);
+    add("inactive", {0, -1, 0}).gameObject().SetActive(false);
+    add("no texture", {0, 0, 0}).SetSprite(Sprite::Create(nullptr, Rect(0, 0, 4, 4)));
+    // Partly on screen: drawn.
+    add("edge", {1248.0f / 2688.0f * 5.0f + 0.4f, 0, 0});
+    OverlaySource overlay;
+    RenderModule::Get().AddSource(&overlay);
+
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(backend.lastFrame().texturedQuads, 4u);
+    EXPECT_EQ(backend.lastFrame().quads, 5u);
+    EXPECT_EQ(backend.lastFrame().texts, 1u);
+    EXPECT_EQ(backend.lastFrame().clipped, 1u);
+    EXPECT_EQ(backend.lastClearColor(), Camera::main()->backgroundColor);
+
+    Object::Destroy(c.gameObject());
+    RenderModule::Get().RemoveSource(&overlay);
+    engine.Frame(1.0f / 60);  // destroyed at the end of this frame
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(backend.lastFrame().texturedQuads, 3u);
+    EXPECT_EQ(backend.lastFrame().texts, 0u);
+    EXPECT_EQ(backend.total().frames, 3u);
+}
+
+TEST(RenderList, NothingIsDrawnWithoutACamera) {
+    Engine engine;
+    NullRenderBackend& backend = UseNullBackend();
+    GameObject::Create("s").AddComponent<SpriteRenderer>()->SetSprite(SolidSprite(Color::red()));
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(backend.lastFrame().quads, 0u);
+    EXPECT_EQ(backend.total().frames, 1u);
+}
+
+TEST(RenderList, SpriteQuadFollowsTransformFlipsAndTint) {
+    Engine engine;
+    Screen::SetResolution(1000, 2000);  // 200 pixels per world unit with size 5
+    MainCamera();
+    auto& go = GameObject::Create("s");
+    go.transform().SetPosition({1, 0, 0});
+    go.transform().SetLocalScale({2, 1, 1});
+    auto* r = go.AddComponent<SpriteRenderer>();
+    r->SetSprite(SolidSprite(Color::white()));
+    r->color = Color(1, 0.5f, 1, 1);
+    r->material()->color = Color(0.5f, 1, 1, 0.5f);
+    r->flipX = true;
+    engine.Frame(1.0f / 60);
+    const RenderList& list = RenderModule::Get().list();
+    ASSERT_EQ(list.size(), 1u);
+    const RenderItem& q = list[0];
+    // 2 × 1 units centred at (1, 0): x from 0 to 2, y from -0.5 to 0.5.
+    EXPECT_FLOAT_EQ(q.vertices[0].position.x, 500.0f);
+    EXPECT_FLOAT_EQ(q.vertices[0].position.y, 900.0f);
+    EXPECT_FLOAT_EQ(q.vertices[2].position.x, 900.0f);
+    EXPECT_FLOAT_EQ(q.vertices[2].position.y, 1100.0f);
+    EXPECT_FLOAT_EQ(q.vertices[0].uv.x, 1.0f);  // flipped
+    EXPECT_FLOAT_EQ(q.vertices[1].uv.x, 0.0f);
+    EXPECT_EQ(q.vertices[0].color, Color(0.5f, 0.5f, 1, 0.5f));
+}
+
+TEST(RenderList, MaterialsAreCopiedBeforeAChangeReachesASharedOne) {
+    Engine engine;
+    auto shared = std::make_shared<Material>("Shared", Color::white());
+    auto* a = GameObject::Create("a").AddComponent<SpriteRenderer>();
+    auto* b = GameObject::Create("b").AddComponent<SpriteRenderer>();
+    a->SetSharedMaterial(shared);
+    b->SetSharedMaterial(shared);
+    a->material()->color = Color::red();
+    EXPECT_EQ(shared->color, Color::white());
+    EXPECT_EQ(b->materialColor(), Color::white());
+    EXPECT_EQ(a->materialColor(), Color::red());
+    EXPECT_NE(a->sharedMaterial(), shared);
+    // Changing the shared one reaches every renderer still sharing it.
+    shared->color = Color::blue();
+    EXPECT_EQ(b->materialColor(), Color::blue());
+}
+
+TEST(RenderList, MissingOrUndecodableFilesAreLoggedOnceAndDrawNothing) {
+    const std::string dir = DROPFORT_FIXTURES_DIR "/render/";
+    struct Case {
+        const char* kind;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"sprite", dir + "missing.png"},
+        {"sprite", dir + "not_an_image.png"},
+        {"font", dir + "missing.ttf"},
+        {"font", dir + "quadrants.png"},  // not a font
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Engine engine;
+        MainCamera();
+        NullRenderBackend& backend = UseNullBackend();
+        LogCapture log;
+        if (std::string(c.kind) == "sprite") {
+            for (int i = 0; i < 2; ++i) {
+                auto* r = GameObject::Create("s").AddComponent<SpriteRenderer>();
+                r->SetSprite(Sprite::LoadFromFile(c.path));
+                EXPECT_FALSE(r->sprite()->texture());
+            }
+        } else {
+            for (int i = 0; i < 2; ++i) {
+                auto font = Font::LoadFromFile(c.path);
+                EXPECT_FALSE(font->valid());
+                EXPECT_EQ(font->MeasureLine(20, "abc"), Vector2(0));
+            }
+        }
+        engine.Frames(3, 1.0f / 60);
+        EXPECT_EQ(log.Count(c.path), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(backend.total().texturedQuads, 0u);
+    }
+}
+
+TEST(RenderList, DefaultFontMeasuresText) {
+    Engine engine;
+    auto font = Font::Default();
+    ASSERT_TRUE(font->valid());
+    const Vector2 small = font->MeasureLine(20, "Dropfort");
+    const Vector2 large = font->MeasureLine(40, "Dropfort");
+    EXPECT_GT(small.x, 0);
+    EXPECT_GT(large.x, small.x * 1.5f);
+    EXPECT_GT(large.y, small.y);
+    EXPECT_EQ(Font::Default(), font);  // shared per engine
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+class UiDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override { Screen::SetResolution(624, 1344); }  // half the reference: scale 0.5
+
+    template <class T>
+    T& Element(Transform& parent, const std::string& name, float x, float y, float w, float h) {
+        auto& go = GameObject::Create(name, &parent);
+        auto* rt = go.AddComponent<RectTransform>();
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetAnchoredPosition({x, y});
+        rt->SetSizeDelta({w, h});
+        return *go.AddComponent<T>();
+    }
+    const RenderList& Draw() {
+        engine.Frame(0.016f);
+        return RenderModule::Get().list();
+    }
+    Engine engine;
+};
+
+TEST_F(UiDrawTest, CanvasesDrawAfterTheWorldInCanvasThenHierarchyOrder) {
+    auto* cam = GameObject::Create("Camera").AddComponent<Camera>();
+    cam->transform().SetPosition({0, 0, -10});
+    auto texture = std::make_shared<Texture>(8, 8);
+    auto* sprite = GameObject::Create("world").AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Sprite::Create(texture));
+
+    auto* top = GameObject::Create("Top").AddComponent<Canvas>();
+    top->sortingOrder = 1;
+    auto* back = GameObject::Create("Back").AddComponent<Canvas>();
+    Element<Image>(top->transform(), "topImage", 0, 0, 100, 100);
+    Image& panel = Element<Image>(back->transform(), "panel", 0, 0, 500, 500);
+    Text& label = Element<Text>(panel.transform(), "label", 10, 10, 200, 80);
+    label.text = "Play";
+    label.fontSize = 40;
+    label.alignment = TextAnchor::MiddleCenter;
+    label.SetColor(Color::red());
+    Element<Text>(panel.transform(), "empty", 0, 0, 10, 10);  // no text: nothing drawn
+
+    const RenderList& list = Draw();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].key.pass, RenderPass::World);
+    EXPECT_EQ(list[0].texture, texture.get());
+    EXPECT_EQ(list[1].key.pass, RenderPass::Overlay);
+    EXPECT_EQ(list[1].kind, RenderItem::Kind::Quad);
+    EXPECT_EQ(list[1].vertices[2].position, Vector2(250, 250));  // the panel, at half scale
+    ASSERT_EQ(list[2].kind, RenderItem::Kind::Text);
+    EXPECT_EQ(list.Text(list[2]), "Play");
+    EXPECT_EQ(list[2].fontSize, 20);
+    EXPECT_EQ(list[2].rect, Rect(5, 5, 100, 40));
+    EXPECT_EQ(list[2].color, Color::red());
+    EXPECT_EQ(list[2].alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(list[3].vertices[2].position, Vector2(50, 50));  // the top canvas's image, last
+
+    // Turning the panel off hides its child too; turning the top canvas's order down puts it
+    // under the back canvas.
+    panel.gameObject().SetActive(false);
+    top->sortingOrder = -1;
+    const RenderList& again = Draw();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1].vertices[2].position, Vector2(50, 50));
+}
+
+TEST_F(UiDrawTest, FilledImageQuadShrinksWithTheFillAmountAndSamplesItsSpritePart) {
+    auto texture = std::make_shared<Texture>(8, 8);
+    auto* canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
+    Image& bar = Element<Image>(canvas->transform(), "health", 100, 100, 400, 100);
+    bar.SetSprite(Sprite::Create(texture, Rect(0, 0, 4, 8)));  // the left half of the texture
+    bar.type = ImageType::Filled;
+    bar.SetColor({0.5f, 1, 1, 1});
+
+    struct Case {
+        float amount;
+        float right;  // screen x of the drawn quad's right edge
+        float uvRight;
+    };
+    for (const Case& c : {Case{1.0f, 250, 0.5f}, Case{0.5f, 150, 0.25f}, Case{0.25f, 100, 0.125f}}) {
+        bar.SetFillAmount(c.amount);
+        const RenderList& list = Draw();
+        ASSERT_EQ(list.size(), 1u) << c.amount;
+        const RenderItem& q = list[0];
+        EXPECT_EQ(q.texture, texture.get());
+        EXPECT_EQ(q.vertices[0].position, Vector2(50, 50)) << c.amount;
+        EXPECT_EQ(q.vertices[2].position, Vector2(c.right, 100)) << c.amount;
+        EXPECT_FLOAT_EQ(q.vertices[2].uv.x, c.uvRight) << c.amount;
+        EXPECT_EQ(q.vertices[0].color, Color(0.5f, 1, 1, 1));
+    }
+    bar.SetFillAmount(0);
+    EXPECT_EQ(Draw().size(), 0u);
+}
+
+TEST_F(UiDrawTest, WorldSpaceCanvasIsSeenThroughTheMainCamera) {
+    auto* cam = GameObject::Create("Camera").AddComponent<Camera>();
+    cam->orthographicSize = 6.72f;  // 1344 pixels over 13.44 units: 100 pixels a unit
+    cam->transform().SetPosition({0, 0, -10});
+    auto& go = GameObject::Create("Board");
+    auto* canvas = go.AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    canvas->rectTransform().SetSizeDelta({4, 2});  // 4 x 2 world units, centred on the object
+    go.transform().SetPosition({1, 0, 0});
+    Image& img = Element<Image>(canvas->transform(), "cell", 0, 0, 1, 1);  // lower-left unit
+
+    const RenderList& list = Draw();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].key.pass, RenderPass::World);
+    // World (-1, -1) .. (0, 0) around a camera at the origin of a 624 x 1344 screen.
+    EXPECT_NEAR(list[0].vertices[0].position.x, 312 - 100, 0.01f);
+    EXPECT_NEAR(list[0].vertices[0].position.y, 672 - 100, 0.01f);
+    EXPECT_NEAR(list[0].vertices[2].position.x, 312, 0.01f);
+    EXPECT_NEAR(list[0].vertices[2].position.y, 672, 0.01f);
+    // And pointers find it through the same camera.
+    EXPECT_TRUE(img.rectTransform().ContainsScreenPoint({260, 620}));
+    EXPECT_FALSE(img.rectTransform().ContainsScreenPoint({320, 620}));
+}
+
+}  // namespace
