@@ -232,11 +232,12 @@ void ContactBook::DeliverStays() {
         }
         Collision2D forA;
         Capture(p.contact, *a, *b, forA);
-        SendCollision(Kind::Enter, true, forA, *a, *b);
+        SendCollision(Kind::Enter, true, forA, *a, *b, static_cast<uint32_t>(i));
     }
 }
 
-void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b) {
+void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b,
+                                uint32_t pair) {
     const bool exit = kind == Kind::Exit && !stay;
     Collision2D c = forA;
     c._collider = &b;
@@ -255,6 +256,8 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
     };
     ForEachReceiver(a, exit, _step, send);
     if (!keepA || !keepB) return;
+    // A stay whose contact ended in a's callback: b hears the exit instead.
+    if (pair != NONE && !_pairs[pair].active) return;
     // The same collision seen from b: the other party is a, normals turn round.
     c._collider = &a;
     c._otherCollider = &b;
