@@ -55,17 +55,17 @@ struct Partner {
     bool display;
 };
 constexpr Partner PARTNERS[] = {
-    {"Quarlstone", true}, {"AdColony", true},  {"Amazon", false},   {"AppLovin", true},  {"Facebook", true},
-    {"Fyber", true},      {"Google", true},    {"InMobi", true},    {"IronSource", true}, {"Line", true},
-    {"Mintegral", true},  {"MyTarget", true},  {"ByteDance", true}, {"Smaato", false},   {"TapJoy", false},
-    {"Tenjin", true},     {"TikTok", true},    {"Northwind Ads", true}, {"Vungle", true},
+    {"Quarlstone", true}, {"AdColony", true},      {"Amazon", false},   {"AppLovin", true},
+    {"Facebook", true},   {"Fyber", true},         {"Google", true},    {"InMobi", true},
+    {"IronSource", true}, {"Line", true},          {"Mintegral", true}, {"MyTarget", true},
+    {"ByteDance", true},  {"Smaato", false},       {"TapJoy", false},   {"Tenjin", true},
+    {"TikTok", true},     {"Northwind Ads", true}, {"Vungle", true},
 };
 
 // A label as a path segment: lower case, blanks as dashes.
 std::string Slug(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return c == ' ' ? '-' : static_cast<char>(std::tolower(c));
-    });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return c == ' ' ? '-' : static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -82,8 +82,8 @@ void PlaceInGrid(engine::Button& button, size_t index) {
     const float rowWidth = PARTNER_COLUMNS * size.x + (PARTNER_COLUMNS - 1) * PARTNER_GAP;
     rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     rect->SetPivot({0.5f, 1.0f});
-    rect->SetAnchoredPosition({-rowWidth / 2 + size.x / 2 + column * (size.x + PARTNER_GAP),
-                               -row * (size.y + PARTNER_GAP)});
+    rect->SetAnchoredPosition(
+        {-rowWidth / 2 + size.x / 2 + column * (size.x + PARTNER_GAP), -row * (size.y + PARTNER_GAP)});
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

@@ -18,12 +18,14 @@ protected:
 
     // A launch whose SDK is up; `configure` changes the configuration first.
     std::unique_ptr<Launch> Start(std::function<void(QSConfig&)> configure = {}) {
-        auto app = std::make_unique<Launch>(folder.File("prefs.sqlite3"), LaunchOptions{std::move(configure)});
+        auto app =
+            std::make_unique<Launch>(folder.File("prefs.sqlite3"), LaunchOptions{std::move(configure)});
         app->InitializeSdk();
         return app;
     }
     static void LoadInterstitial(Launch& app) {
-        app.Deliver([&](sdk::ScriptedMediation& m) { m.FireLoaded(AdFormat::Interstitial, app.InterstitialKey()); });
+        app.Deliver(
+            [&](sdk::ScriptedMediation& m) { m.FireLoaded(AdFormat::Interstitial, app.InterstitialKey()); });
     }
     static void LoadRewarded(Launch& app) {
         app.Deliver([&](sdk::ScriptedMediation& m) { m.FireLoaded(AdFormat::Rewarded, app.RewardedKey()); });
@@ -32,8 +34,11 @@ protected:
     static void SpendFirstRefusal(Launch& app) { ASSERT_FALSE(app.Ads().ShowInterstitial({}, -1, false)); }
     // The SDK shows the requested interstitial and the player closes it.
     static void WatchInterstitial(Launch& app) {
-        app.Deliver([&](sdk::ScriptedMediation& m) { m.FireDisplayed(AdFormat::Interstitial, app.InterstitialKey()); });
-        app.Deliver([&](sdk::ScriptedMediation& m) { m.FireHidden(AdFormat::Interstitial, app.InterstitialKey()); });
+        app.Deliver([&](sdk::ScriptedMediation& m) {
+            m.FireDisplayed(AdFormat::Interstitial, app.InterstitialKey());
+        });
+        app.Deliver(
+            [&](sdk::ScriptedMediation& m) { m.FireHidden(AdFormat::Interstitial, app.InterstitialKey()); });
     }
 };
 
@@ -79,10 +84,7 @@ TEST_F(AdsManagerTest, ForceSkipsOnlyThePause) {
     };
     const Case cases[] = {
         {"the first request", [](Launch& app) { LoadInterstitial(app); }},
-        {"no interstitial ready",
-         [](Launch& app) {
-             SpendFirstRefusal(app);
-         }},
+        {"no interstitial ready", [](Launch& app) { SpendFirstRefusal(app); }},
         {"the rate popup open",
          [](Launch& app) {
              LoadInterstitial(app);
@@ -211,7 +213,8 @@ TEST_F(AdsManagerTest, RewardedActionGetsWhetherTheRewardWasGrantedAndThePauseRe
     };
     for (const Case& c : cases) {
         TempFolder install;
-        Launch app(install.File("prefs.sqlite3"), {[&](QSConfig& config) { config.rewardedResetDelay = c.configReset; }});
+        Launch app(install.File("prefs.sqlite3"),
+                   {[&](QSConfig& config) { config.rewardedResetDelay = c.configReset; }});
         app.InitializeSdk();
         app.Ads().rewardedResetDelayOverride = c.override_;
         app.Run(21);  // the interstitial pause is over
@@ -273,8 +276,7 @@ TEST_F(AdsManagerTest, MissingAdUnitIdDisablesItsFormat) {
         bool sdkStarted, interstitial, rewarded, banner;
     };
     const Case cases[] = {
-        {"every id",
-         [](QSConfig& c) { c.AndroidInterstitial = c.AndroidRewarded = c.AndroidBanner = ""; },
+        {"every id", [](QSConfig& c) { c.AndroidInterstitial = c.AndroidRewarded = c.AndroidBanner = ""; },
          false, false, false, false},
         {"interstitial", [](QSConfig& c) { c.AndroidInterstitial = ""; }, true, false, true, true},
         {"rewarded", [](QSConfig& c) { c.AndroidRewarded = ""; }, true, true, false, true},
@@ -362,7 +364,8 @@ TEST_F(AdsManagerTest, SdkEventsInAnUnexpectedOrderCountOnceAndNeverLeaveTimeSto
 }
 
 TEST_F(AdsManagerTest, SdkIsStartedWithItsKeyTheDeviceAndTheConsentWithoutWritingTheKeyAnywhere) {
-    const std::string secret = "K3y-0f-the-g4me_account-at-the-mediation-sdk-that-nobody-may-see-anywhere-0123456789";
+    const std::string secret =
+        "K3y-0f-the-g4me_account-at-the-mediation-sdk-that-nobody-may-see-anywhere-0123456789";
     ASSERT_EQ(engine::Settings::Override("SDK_KEY", secret), "");
     engine::LogCapture log;
     auto app = Start();

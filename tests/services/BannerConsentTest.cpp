@@ -25,7 +25,8 @@ protected:
 
     std::unique_ptr<Launch> Start(sdk::ConsentDialogState consent = sdk::ConsentDialogState::Applies,
                                   std::function<void(QSConfig&)> configure = {}) {
-        auto app = std::make_unique<Launch>(folder.File("prefs.sqlite3"), LaunchOptions{std::move(configure)});
+        auto app =
+            std::make_unique<Launch>(folder.File("prefs.sqlite3"), LaunchOptions{std::move(configure)});
         app->InitializeSdk(consent);
         return app;
     }
@@ -53,7 +54,8 @@ protected:
 TEST_F(BannerConsent, BannerIsCreatedAtTheBottomAndShownOnInitOnlyWhenConfigured) {
     for (bool displayOnInit : {true, false}) {
         TempFolder install;
-        Launch app(install.File("prefs.sqlite3"), {[&](QSConfig& c) { c.BannerDisplayOnInit = displayOnInit; }});
+        Launch app(install.File("prefs.sqlite3"),
+                   {[&](QSConfig& c) { c.BannerDisplayOnInit = displayOnInit; }});
         EXPECT_FALSE(app.Ads().iBanner->gameObject().activeSelf()) << "hidden until the SDK is up";
         app.InitializeSdk();
         const auto* create = app.ads->LastCall("CreateBanner");
@@ -119,7 +121,8 @@ TEST_F(BannerConsent, StepsFollowTheButtonsAndOnlyAnAnswerClosesThePanel) {
     app->Ads().DisplayGDPR();
     EXPECT_EQ(Steps(*app), "1");
     const std::vector<std::pair<engine::Ref<engine::Button>, std::string>> path = {
-        {panel.bS1No, "2"}, {panel.bS2Next, "3"}, {panel.bS3Back, "2"}, {panel.bS2Next, "3"}, {panel.bS3Accept, ""},
+        {panel.bS1No, "2"},   {panel.bS2Next, "3"},  {panel.bS3Back, "2"},
+        {panel.bS2Next, "3"}, {panel.bS3Accept, ""},
     };
     for (const auto& [button, after] : path) {
         Tap(*app, button);
@@ -147,9 +150,11 @@ TEST_F(BannerConsent, AcceptStoresBothConsentsAndStepThreeStoresTheToggles) {
         Launch app(install.File("prefs.sqlite3"));
         app.InitializeSdk(sdk::ConsentDialogState::Applies);
         GdprManager& panel = Panel(app);
-        const std::map<std::string, engine::Ref<engine::Button>> buttons = {
-            {"bS1Accept", panel.bS1Accept}, {"bS1No", panel.bS1No},       {"bS2Accept", panel.bS2Accept},
-            {"bS2Next", panel.bS2Next},     {"bS3Accept", panel.bS3Accept}};
+        const std::map<std::string, engine::Ref<engine::Button>> buttons = {{"bS1Accept", panel.bS1Accept},
+                                                                            {"bS1No", panel.bS1No},
+                                                                            {"bS2Accept", panel.bS2Accept},
+                                                                            {"bS2Next", panel.bS2Next},
+                                                                            {"bS3Accept", panel.bS3Accept}};
         app.Ads().DisplayGDPR();
         for (size_t i = 0; i < c.taps.size(); ++i) {
             if (i + 1 == c.taps.size()) {
@@ -182,7 +187,8 @@ TEST_F(BannerConsent, PanelOpensWithTheStoredAnswersOnItsToggles) {
 TEST_F(BannerConsent, BannerHidesWhileThePanelIsOpenOnlyIfItWasShown) {
     for (bool bannerShown : {true, false}) {
         TempFolder install;
-        Launch app(install.File("prefs.sqlite3"), {[&](QSConfig& c) { c.BannerDisplayOnInit = bannerShown; }});
+        Launch app(install.File("prefs.sqlite3"),
+                   {[&](QSConfig& c) { c.BannerDisplayOnInit = bannerShown; }});
         app.InitializeSdk(sdk::ConsentDialogState::Applies);
         app.Ads().DisplayGDPR();
         EXPECT_FALSE(BannerShown(app));
@@ -218,7 +224,8 @@ TEST_F(BannerConsent, PartnersWithAButtonAreListedInOrderAndOpenTheirPages) {
 }
 
 TEST_F(BannerConsent, PartnerLinksAreSettings) {
-    ASSERT_EQ(engine::Settings::Override(GdprManager::LINKS_SETTING, R"({"AdColony":"https://adcolony.example/p"})"),
+    ASSERT_EQ(engine::Settings::Override(GdprManager::LINKS_SETTING,
+                                         R"({"AdColony":"https://adcolony.example/p"})"),
               "");
     const auto privacies = GdprManager::DefaultPrivacies();
     ASSERT_EQ(privacies.size(), 19u);
@@ -234,7 +241,8 @@ TEST_F(BannerConsent, ProductNameReplacesEveryPlaceholderOfThePanelTexts) {
     for (const auto& t : texts) {
         EXPECT_EQ(t->text.find("[GAME]"), std::string::npos) << t->text;
         size_t count = 0;
-        for (size_t at = t->text.find("Dropfort"); at != std::string::npos; at = t->text.find("Dropfort", at + 1))
+        for (size_t at = t->text.find("Dropfort"); at != std::string::npos;
+             at = t->text.find("Dropfort", at + 1))
             ++count;
         EXPECT_EQ(count, 2u) << t->text;
     }

@@ -85,12 +85,21 @@ TEST_F(ServiceData, CountersSendTheirMilestonesOnceEach) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {"interstitials", [](QSDataManager& d) { d.IncrementInterstitialsNb(); }, 16,
+        {"interstitials",
+         [](QSDataManager& d) { d.IncrementInterstitialsNb(); },
+         16,
          {"10_interstitials_watched", "15_interstitials_watched"}},
-        {"rewardeds", [](QSDataManager& d) { d.IncrementRewardedsNb(); }, 8,
+        {"rewardeds",
+         [](QSDataManager& d) { d.IncrementRewardedsNb(); },
+         8,
          {"2_rewardeds_watched", "5_rewardeds_watched", "7_rewardeds_watched"}},
-        {"levels lost", [](QSDataManager& d) { d.IncrementLevelPlayed(false); }, 5, {"1_level_played", "5_level_played"}},
-        {"levels won", [](QSDataManager& d) { d.IncrementLevelPlayed(true); }, 3,
+        {"levels lost",
+         [](QSDataManager& d) { d.IncrementLevelPlayed(false); },
+         5,
+         {"1_level_played", "5_level_played"}},
+        {"levels won",
+         [](QSDataManager& d) { d.IncrementLevelPlayed(true); },
+         3,
          {"1_level_played", "3_level_reached"}},
     };
     for (const Case& c : cases) {

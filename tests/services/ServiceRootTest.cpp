@@ -42,14 +42,21 @@ TEST_F(ServiceRoot, TemplateCreatesOneRootWhoseManagersAllTakeTheirSlots) {
     EXPECT_TRUE(app.root->qsConfig == app.config);
     const QSManager& r = *app.root;
     const std::vector<std::pair<const char*, bool>> slots = {
-        {"abTestingManager", bool(r.abTestingManager)}, {"adsManager", bool(r.adsManager)},
-        {"analyticsManager", bool(r.analyticsManager)}, {"fbManager", bool(r.fbManager)},
-        {"gdprManager", bool(r.gdprManager)},           {"i18nManager", bool(r.i18nManager)},
-        {"mmpManager", bool(r.mmpManager)},             {"noInternetManager", bool(r.noInternetManager)},
+        {"abTestingManager", bool(r.abTestingManager)},
+        {"adsManager", bool(r.adsManager)},
+        {"analyticsManager", bool(r.analyticsManager)},
+        {"fbManager", bool(r.fbManager)},
+        {"gdprManager", bool(r.gdprManager)},
+        {"i18nManager", bool(r.i18nManager)},
+        {"mmpManager", bool(r.mmpManager)},
+        {"noInternetManager", bool(r.noInternetManager)},
         {"pushNotificationManager", bool(r.pushNotificationManager)},
-        {"rateManager", bool(r.rateManager)},           {"requestManager", bool(r.requestManager)},
-        {"settingManager", bool(r.settingManager)},     {"soundManager", bool(r.soundManager)},
-        {"vibrationManager", bool(r.vibrationManager)}, {"dataManager", bool(r.dataManager)},
+        {"rateManager", bool(r.rateManager)},
+        {"requestManager", bool(r.requestManager)},
+        {"settingManager", bool(r.settingManager)},
+        {"soundManager", bool(r.soundManager)},
+        {"vibrationManager", bool(r.vibrationManager)},
+        {"dataManager", bool(r.dataManager)},
     };
     for (const auto& [name, filled] : slots) EXPECT_TRUE(filled) << name;
     for (const auto* c : r.gameObject().GetComponentsInChildren<engine::Behaviour>(true))
