@@ -63,6 +63,25 @@ TEST(ServiceConfig, ShippedConfigurationKeepsNoSecret) {
         EXPECT_EQ(shipped.value(secret, ""), "") << secret;
 }
 
+TEST(ServiceConfig, ProgramTakesConfigurationFieldsOnItsCommandLineAsTheirTypes) {
+    TempFolder data;
+    struct Case {
+        std::string set;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"InterstitialInterval=0", 0},      {"ABSamples=[\"a\",\"b\"]", 0},
+        {"activeLogs=[\"LKRequests\"]", 0}, {"InterstitialInterval=soon", 2},
+        {"activeLogs=[\"Everything\"]", 2}, {"BannerDisplayOnInit=maybe", 2},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunProgram(DropfortBinary(),
+                                    {"--headless", "--max-seconds", "0.1", "--data-dir", data.path().string(),
+                                     "--set", "URL_PROD=http://127.0.0.1:9/v", "--set", c.set});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.set << ": " << run.err;
+    }
+}
+
 class ServiceSecretsTest : public ::testing::Test {
 protected:
     ~ServiceSecretsTest() override { engine::Settings::ClearOverrides(); }
