@@ -129,17 +129,18 @@ void EventSystem::Process(const PointerEvent& e) {
     s.data.position = e.position;
     s.data.delta = e.kind == PointerEvent::Down ? Vector2(0) : e.position - s.last;
     s.last = e.position;
-    GameObject* hit = Raycast(e.position);
+    const Ref<GameObject> hitRef = Raycast(e.position);
+    GameObject* hit = hitRef.TryGet();
 
-    // Handlers may press or lift other pointers (which can move the state vector), so the
-    // state is looked up again by id after every delivery.
+    // A handler may feed pointers itself (which can grow the state list) or destroy objects at
+    // once, so the state and the hit are taken again after every delivery.
     auto state = [this, id]() -> PointerState& { return StateOf(id); };
 
     switch (e.kind) {
         case PointerEvent::Down: {
-            if (s.down) Release(s, hit, false);  // the up was lost: end that press first
-            PointerState& p = state();
-            UpdateHover(p, hit);
+            if (s.down) Release(s, false);  // the up was lost: end that press first
+            UpdateHover(state(), hitRef.TryGet());
+            hit = hitRef.TryGet();
             PointerState& q = state();
             q.down = true;
             q.data.pressPosition = e.position;
@@ -174,7 +175,7 @@ void EventSystem::Process(const PointerEvent& e) {
         case PointerEvent::Up: {
             UpdateHover(s, hit);
             PointerState& p = state();
-            if (p.down) Release(p, hit, true);
+            if (p.down) Release(p, true);
             // A lifted finger is gone; the mouse stays where it is, hovering.
             if (id == Input::MOUSE_LEFT) break;
             UpdateHover(state(), nullptr);
@@ -183,7 +184,7 @@ void EventSystem::Process(const PointerEvent& e) {
     }
 }
 
-void EventSystem::Release(PointerState& s, GameObject* hit, bool allowClick) {
+void EventSystem::Release(PointerState& s, bool allowClick) {
     s.down = false;
     const PointerEventData data = s.data;
     const Ref<GameObject> up = s.upTarget, click = s.clickTarget;

@@ -59,7 +59,7 @@ private:
 
     PointerState& StateOf(int pointerId);
     void UpdateHover(PointerState& s, GameObject* hit);
-    void Release(PointerState& s, GameObject* hit, bool allowClick);
+    void Release(PointerState& s, bool allowClick);
 
     std::vector<PointerState> _pointers;
     std::vector<GameObject*> _chain;

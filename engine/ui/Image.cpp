@@ -91,6 +91,7 @@ void Image::PopulateRadial(std::vector<UiQuad>& out, const Rect& r) const {
 
 DF_REFLECT(Image, "Image") {
     type.Base<Graphic>();
+    type.Property("sprite", &Image::GetSprite, &Image::SetSprite);
     type.Field("type", &Image::type);
     type.Field("fillMethod", &Image::fillMethod);
     type.Field("fillOrigin", &Image::fillOrigin);
