@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConveyorSurface2D.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -32,12 +33,12 @@ bool Receives(const GameObject& obj, bool exit) {
 }
 
 template <class F>
-void ForEachReceiver(Collider2D& c, bool exit, F&& fn) {
+void ForEachReceiver(Collider2D& c, bool exit, uint64_t step, F&& fn) {
     GameObject& own = c.gameObject();
-    if (Receives(own, exit)) c.receivers().ForEach(own, fn);
+    if (Receives(own, exit)) c.receivers().ForEach(own, step, fn);
     Rigidbody2D* rb = c.attachedRigidbody();
     if (rb && &rb->gameObject() != &own && Receives(rb->gameObject(), exit))
-        rb->receivers().ForEach(rb->gameObject(), fn);
+        rb->receivers().ForEach(rb->gameObject(), step, fn);
 }
 
 template <class F>
@@ -59,6 +60,13 @@ float TangentSpeed(const ConveyorSurface2D& s, bool surfaceIsA, const b2Vec2& no
 }
 
 }  // namespace
+
+bool ContactBook::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    const Collider2D* a = ColliderOf(fa);
+    const Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return true;
+    return _layers.Collides(a->layer(), b->layer());
+}
 
 uint32_t ContactBook::Find(const Collider2D* a, const Collider2D* b) const {
     for (uint32_t id : a->_pairs) {
@@ -112,8 +120,16 @@ void ContactBook::BeginContact(b2Contact* contact) {
         _free.pop_back();
     }
     Pair& p = _pairs[id];
-    p = {a,   b, contact, _step, 1, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor(),
-         true};
+    p = Pair{};
+    p.a = a;
+    p.b = b;
+    p.bodyA = contact->GetFixtureA()->GetBody();
+    p.bodyB = contact->GetFixtureB()->GetBody();
+    p.contact = contact;
+    p.enteredStep = _step;
+    p.count = 1;
+    p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    p.active = true;
     a->_pairs.push_back(id);
     b->_pairs.push_back(id);
     Event& e =
@@ -205,9 +221,7 @@ void ContactBook::DeliverStays() {
     for (size_t i = 0; i < n && !_silent; ++i) {
         Pair& p = _pairs[i];
         if (!p.active || p.enteredStep == _step || !p.contact) continue;
-        const b2Body* ba = p.contact->GetFixtureA()->GetBody();
-        const b2Body* bb = p.contact->GetFixtureB()->GetBody();
-        if (!ba->IsAwake() && !bb->IsAwake()) continue;
+        if (!p.bodyA->IsAwake() && !p.bodyB->IsAwake()) continue;
         Collider2D* a = p.a;
         Collider2D* b = p.b;
         if (p.trigger) {
@@ -239,7 +253,7 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
         else
             Guarded("OnCollisionEnter2D", r, [&] { r.OnCollisionEnter2D(c); });
     };
-    ForEachReceiver(a, exit, send);
+    ForEachReceiver(a, exit, _step, send);
     if (!keepA || !keepB) return;
     // The same collision seen from b: the other party is a, normals turn round.
     c._collider = &a;
@@ -248,11 +262,11 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
     c._otherRigidbody = b.attachedRigidbody();
     for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
     c._relativeVelocity = -c._relativeVelocity;
-    ForEachReceiver(b, exit, send);
+    ForEachReceiver(b, exit, _step, send);
 }
 
 void ContactBook::SendTrigger(int kind, Collider2D& self, Collider2D& other) {
-    ForEachReceiver(self, kind == 2, [&](Behaviour& r) {
+    ForEachReceiver(self, kind == 2, _step, [&](Behaviour& r) {
         switch (kind) {
             case 0:
                 Guarded("OnTriggerEnter2D", r, [&] { r.OnTriggerEnter2D(other); });
