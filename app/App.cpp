@@ -12,6 +12,13 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WebRequestModule.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderBackends.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/KeyboardOverlay.h"
+#include "sdk/Sdks.h"
+
+#include <chrono>
 
 namespace dropfort {
 
@@ -46,12 +53,43 @@ int App::Main(int argc, char** argv) {
     int status = EXIT_DONE;
     {
         engine::Engine engine(settings);
+        bool windowed = false;
+        if (!o.headless) {
+            windowed = engine::Window::Get().Open();
+            if (windowed) {
+                engine::UseRenderBackend(engine::RenderBackendKind::Window);
+                engine::KeyboardOverlay::Install();
+            }
+            else engine::Log::Warning("no display: running headless");
+        }
+        if (!windowed && !o.screenshot.empty()) engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
         engine::Resources::SetRoot(resources);
-        if (data.ready()) engine::PlayerPrefs::Open(data);
+        if (data.ready()) {
+            engine::PlayerPrefs::Open(data);
+            sdk::Sdks::Current().SetDataFolder(data);
+        }
         engine.RunBeforeFirstSceneHooks();
         engine::SceneManager::LoadScene(o.scene);
-        const float dt = 1.0f / 60.0f;
-        while (!engine.quitRequested() && (o.maxSeconds <= 0 || engine.time() < o.maxSeconds)) engine.Frame(dt);
+
+        // A screenshot run without another limit ends once the picture is saved.
+        const bool quitAfterShot = !o.screenshot.empty() && o.maxSeconds <= 0 && o.levels <= 0;
+        bool shotRequested = false;
+        int framesAfterShot = 0;
+        auto last = std::chrono::steady_clock::now();
+        while (!engine.quitRequested() && (o.maxSeconds <= 0 || engine.time() < o.maxSeconds)) {
+            float dt = 1.0f / 60.0f;  // headless: the manual clock, as fast as it runs
+            if (windowed) {
+                const auto now = std::chrono::steady_clock::now();
+                dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+            }
+            if (!o.screenshot.empty() && !shotRequested && engine.time() + 1e-4 >= o.screenshotAt) {
+                engine::Screenshot::CaptureNextFrame(o.screenshot);
+                shotRequested = true;
+            }
+            engine.Frame(dt);
+            if (shotRequested && quitAfterShot && ++framesAfterShot >= 1) break;
+        }
         engine.Quit();
         engine.Module<engine::WebRequestModule>().FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
     }

@@ -5,10 +5,15 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+AnimatorModule::AnimatorModule()
+    : _sprites([](const std::string& path) { return Resources::Load<Sprite>(path); }) {}
 
 void AnimatorModule::Register(Animator& a) {
     if (std::find(_animators.begin(), _animators.end(), &a) == _animators.end()) _animators.push_back(&a);

@@ -18,6 +18,8 @@ using SpriteResolver = std::function<std::shared_ptr<Sprite>(const std::string& 
 
 class AnimatorModule final : public EngineModule {
 public:
+    // Sprites come from the resources folder by default.
+    AnimatorModule();
     void SetSpriteResolver(SpriteResolver resolver) { _sprites = std::move(resolver); }
     const SpriteResolver& spriteResolver() const { return _sprites; }
 

@@ -4,6 +4,11 @@
 // SDL_RenderGeometry, texts through SDL_ttf with a cache of rendered lines. Frames are drawn
 // into a target texture first, so ReadPixels reads the last finished frame even after it was
 // shown.
+//
+// SDL's software renderer (the offscreen backend, and windows without a GPU) places texture
+// coordinates 0 and 1 on the first and last texel rather than on the texture's edges, so a
+// texture of very few texels looks shifted (a 2 × 2 texture shows a single texel); at sprite
+// sizes the difference is under one texel. The GPU renderers map them the usual way.
 #include <memory>
 #include <string>
 #include <unordered_map>

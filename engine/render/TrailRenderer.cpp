@@ -46,24 +46,35 @@ void TrailRenderer::Draw(RenderList& list, const RenderKey& key) const {
         pos = p.position;
         t = std::clamp(static_cast<float>((_now - p.birth) / time), 0.0f, 1.0f);
     };
+    auto position = [&](size_t i) {
+        Vector3 p;
+        float t;
+        at(i, p, t);
+        return p;
+    };
+    // Each point's side direction is across the path through its neighbours, so that segments
+    // share their edges and the ribbon has no cracks at the bends.
+    auto side = [&](size_t i) {
+        const Vector3 d = position(std::min(i + 1, count - 1)) - position(i == 0 ? 0 : i - 1);
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        return len < 1e-6f ? Vector3(0) : Vector3(-d.y / len, d.x / len, 0);
+    };
+    static constexpr Vector2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Vector3 a, b;
     float ta, tb;
     at(0, a, ta);
+    Vector3 sa = side(0) * (LerpUnclamped(startWidth, endWidth, ta) * 0.5f);
     for (size_t i = 1; i < count; ++i, a = b, ta = tb) {
         at(i, b, tb);
-        Vector2 d(b.x - a.x, b.y - a.y);
-        const float len = glm::length(d);
-        if (len < 1e-6f) continue;
-        const Vector2 normal = Vector2(-d.y, d.x) / len;
-        const float wa = LerpUnclamped(startWidth, endWidth, ta) * 0.5f;
-        const float wb = LerpUnclamped(startWidth, endWidth, tb) * 0.5f;
-        const Vector3 na(normal * wa, 0), nb(normal * wb, 0);
-        const Vector3 corners[4] = {a - na, b - nb, b + nb, a + na};
-        static constexpr Vector2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        const Color ca = Color::Lerp(startColor, endColor, ta) * tint,
-                    cb = Color::Lerp(startColor, endColor, tb) * tint;
-        const Color colors[4] = {ca, cb, cb, ca};
-        list.AddWorldQuad(key, nullptr, corners, UVS, colors);
+        const Vector3 sb = side(i) * (LerpUnclamped(startWidth, endWidth, tb) * 0.5f);
+        if (glm::distance(Vector2(a), Vector2(b)) >= 1e-6f) {
+            const Vector3 corners[4] = {a - sa, b - sb, b + sb, a + sa};
+            const Color ca = Color::Lerp(startColor, endColor, ta) * tint,
+                        cb = Color::Lerp(startColor, endColor, tb) * tint;
+            const Color colors[4] = {ca, cb, cb, ca};
+            list.AddWorldQuad(key, nullptr, corners, UVS, colors);
+        }
+        sa = sb;
     }
 }
 

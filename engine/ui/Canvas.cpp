@@ -15,8 +15,10 @@ namespace engine {
 
 RectTransform& Canvas::rectTransform() {
     if (!_rect) {
-        RectTransform* rt = GetComponent<RectTransform>();
-        _rect = rt ? rt : gameObject().AddComponent<RectTransform>();
+        RectTransform* rt = RectTransform::Of(gameObject());
+        if (!rt) rt = gameObject().AddComponent<RectTransform>();
+        rt->_canvas = this;
+        _rect = rt;
     }
     return *_rect;
 }
@@ -27,7 +29,7 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-float Canvas::scaleFactor() const {
+float Canvas::ComputeScaleFactor() const {
     if (renderMode != RenderMode::ScreenSpaceOverlay) return 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     const float w = static_cast<float>(Screen::width()) / referenceResolution.x;
@@ -42,7 +44,7 @@ Matrix4x4 Canvas::canvasToWorldMatrix() const {
 }
 
 Vector2 Canvas::CanvasToScreen(const Vector2& p) const {
-    if (renderMode == RenderMode::ScreenSpaceOverlay) return p * scaleFactor();
+    if (renderMode == RenderMode::ScreenSpaceOverlay) return p * _scale;
     const Camera* cam = Camera::main();
     if (!cam) return p;
     const Vector4 world = canvasToWorldMatrix() * Vector4(p, 0.0f, 1.0f);
@@ -52,9 +54,8 @@ Vector2 Canvas::CanvasToScreen(const Vector2& p) const {
 
 bool Canvas::ScreenToCanvas(const Vector2& screen, Vector2& p) const {
     if (renderMode == RenderMode::ScreenSpaceOverlay) {
-        const float f = scaleFactor();
-        if (f <= 0) return false;
-        p = screen / f;
+        if (_scale <= 0) return false;
+        p = screen / _scale;
         return true;
     }
     const Camera* cam = Camera::main();
@@ -77,8 +78,9 @@ void Canvas::Refresh() {
     RectTransform& rt = rectTransform();
     const bool root = isRootCanvas();
     rt._drivenBy = root ? this : nullptr;
+    _scale = ComputeScaleFactor();
     if (root && renderMode == RenderMode::ScreenSpaceOverlay) {
-        const float f = scaleFactor();
+        const float f = _scale;
         const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
         rt._anchorMin = rt._anchorMax = rt._pivot = Vector2(0.5f);
         rt._anchoredPosition = Vector2(0);
@@ -100,26 +102,32 @@ void Canvas::Refresh() {
         _drivesTransform = false;
         transform().SetLocalScale(Vector3(1));
     }
-    rt.ApplyLayout();
+    _graphics.clear();
+    if (!root) {
+        // Drawn and hit as a part of the root canvas above; only the layout is brought up to date.
+        rt.ApplyLayout();
+        return;
+    }
+    const Vector2 origin = rt.rect().min();
+    Walk(rt, nullptr, glm::translate(Matrix4x4(1.0f), Vector3(-origin, 0.0f)), true, true);
 }
 
-namespace {
-void Collect(const GameObject& obj, bool isRoot, std::vector<Graphic*>& out) {
-    if (!obj.activeInHierarchy()) return;
-    for (const auto& c : obj.components()) {
-        if (!isRoot)
-            if (auto* nested = dynamic_cast<const Canvas*>(c.get()); nested && !nested->enabled()) return;
-    }
-    for (const auto& c : obj.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
-    for (const Transform* child : obj.transform().children()) {
-        const GameObject& o = child->gameObject();
-        if (o.GetComponent<RectTransform>()) Collect(o, false, out);
-    }
+void Canvas::Walk(RectTransform& rt, const Rect* parent, const Matrix4x4& parentToCanvas, bool collect,
+                  bool root) {
+    if (parent) rt.PlaceIn(*parent);
+    const Rect own = rt.RectIn(parent);
+    const Matrix4x4 toCanvas = root ? parentToCanvas : parentToCanvas * rt.localMatrix();
+    const GameObject& obj = rt.gameObject();
+    collect = collect && obj.activeInHierarchy();
+    if (collect && !root && rt._canvas && !rt._canvas->enabled()) collect = false;
+    if (collect)
+        for (Graphic* g : rt._graphics)
+            if (g->isActiveAndEnabled()) _graphics.push_back({g, toCanvas, own});
+    // Inactive subtrees are laid out too, so that they are in place when shown.
+    for (Transform* child : rt.transform().children())
+        if (RectTransform* c = RectTransform::Of(child->gameObject()))
+            Walk(*c, &own, toCanvas, collect, false);
 }
-}  // namespace
-
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(gameObject(), true, out); }
 
 void Canvas::Awake() { Refresh(); }
 
@@ -135,8 +143,11 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { CanvasRegistry::Current().Remove(*this); }
 
-void Canvas::OnDestroy() {
-    if (RectTransform* rt = _rect.TryGet(); rt && rt->_drivenBy == this) rt->_drivenBy = nullptr;
+Canvas::~Canvas() {
+    if (RectTransform* rt = _rect.TryGet()) {
+        if (rt->_drivenBy == this) rt->_drivenBy = nullptr;
+        if (rt->_canvas == this) rt->_canvas = nullptr;
+    }
 }
 
 DF_REFLECT(Canvas, "Canvas") {

@@ -40,8 +40,9 @@ public:
     // The RectTransform on this object (added when missing).
     RectTransform& rectTransform();
     bool isRootCanvas() const;
-    // Screen pixels per canvas unit for an overlay canvas; 1 for a world-space canvas.
-    float scaleFactor() const;
+    // Screen pixels per canvas unit for an overlay canvas (1 for a world-space canvas), as of
+    // the last Refresh, like the layout and the mappings below.
+    float scaleFactor() const { return _scale; }
 
     // Between this canvas's space (canvas units, origin at its lower-left corner) and screen
     // pixels (origin at the lower left, y up). A world-space canvas is seen through the main
@@ -52,26 +53,39 @@ public:
     // Canvas space to world space (a world-space canvas: its Transform, from its lower-left corner).
     Matrix4x4 canvasToWorldMatrix() const;
 
-    // Sizes an overlay canvas from the screen and places every RectTransform below it. The UI
-    // runs it before pointer events and before drawing; call it after changing the screen size
-    // when the layout is needed at once.
-    void Refresh();
+    // A graphic of this canvas as the last Refresh found it.
+    struct Entry {
+        Graphic* graphic;
+        Matrix4x4 toCanvas;  // the graphic's own space to canvas space
+        Rect rect;           // in the graphic's own space
+    };
 
-    // Appends the active, enabled graphics below this canvas in hierarchy (drawing) order. Only
-    // objects with a RectTransform are walked; a disabled Canvas below hides its subtree.
-    void CollectGraphics(std::vector<Graphic*>& out) const;
+    // Sizes an overlay canvas from the screen, places every RectTransform below it and lists
+    // its active, enabled graphics in hierarchy (drawing) order: only objects with a
+    // RectTransform are walked, and a disabled Canvas below hides its subtree. The UI runs it
+    // before pointer hits and before drawing; call it after changing the screen size when the
+    // layout is needed at once.
+    void Refresh();
+    // The graphics found by the last Refresh. Valid until the next one; a graphic destroyed
+    // at once (DestroyImmediate) since then must not be read through it.
+    const std::vector<Entry>& graphics() const { return _graphics; }
 
     uint64_t enableSequence() const { return _enableSequence; }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
+    ~Canvas() override;
 
 private:
-    Vector2 ScreenOrigin() const;
+    float ComputeScaleFactor() const;
+    void Walk(RectTransform& rt, const Rect* parent, const Matrix4x4& parentToCanvas, bool collect,
+              bool root);
+
     Ref<RectTransform> _rect;
+    std::vector<Entry> _graphics;
     bool _drivesTransform = false;
+    float _scale = 1.0f;
     uint64_t _enableSequence = 0;
 };
 

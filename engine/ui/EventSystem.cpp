@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/UiMath.h"
 
 namespace engine {
 
@@ -79,10 +80,17 @@ void EventSystem::OnPointerEvents() {
 Graphic* EventSystem::RaycastGraphic(const Vector2& screen) {
     const std::vector<Canvas*>& canvases = CanvasRegistry::Current().RootCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        _graphics.clear();
-        (*c)->CollectGraphics(_graphics);
-        for (auto g = _graphics.rbegin(); g != _graphics.rend(); ++g)
-            if ((*g)->Raycast(screen)) return *g;
+        Canvas& canvas = **c;
+        // Laid out again: handlers of an earlier event may have changed the UI.
+        canvas.Refresh();
+        Vector2 p;
+        if (!canvas.ScreenToCanvas(screen, p)) continue;
+        const std::vector<Canvas::Entry>& graphics = canvas.graphics();
+        for (auto e = graphics.rbegin(); e != graphics.rend(); ++e) {
+            if (!e->graphic->raycastTarget) continue;
+            Vector2 local;
+            if (UnmapPoint(e->toCanvas, p, local) && ContainsClosed(e->rect, local)) return e->graphic;
+        }
     }
     return nullptr;
 }
@@ -94,7 +102,10 @@ GameObject* EventSystem::Raycast(const Vector2& screen) {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
     for (const PointerState& s : _pointers)
-        if (s.data.pointerId == pointerId) return Raycast(s.data.position) != nullptr;
+        if (s.data.pointerId == pointerId) {
+            if (!s.down && pointerId != Input::MOUSE_LEFT) return false;  // lifted
+            return Raycast(s.data.position) != nullptr;
+        }
     return false;
 }
 
@@ -118,17 +129,18 @@ void EventSystem::Process(const PointerEvent& e) {
     s.data.position = e.position;
     s.data.delta = e.kind == PointerEvent::Down ? Vector2(0) : e.position - s.last;
     s.last = e.position;
-    GameObject* hit = Raycast(e.position);
+    const Ref<GameObject> hitRef = Raycast(e.position);
+    GameObject* hit = hitRef.TryGet();
 
-    // Handlers may press or lift other pointers (which can move the state vector), so the
-    // state is looked up again by id after every delivery.
+    // A handler may feed pointers itself (which can grow the state list) or destroy objects at
+    // once, so the state and the hit are taken again after every delivery.
     auto state = [this, id]() -> PointerState& { return StateOf(id); };
 
     switch (e.kind) {
         case PointerEvent::Down: {
-            if (s.down) Release(s, hit, false);  // the up was lost: end that press first
-            PointerState& p = state();
-            UpdateHover(p, hit);
+            if (s.down) Release(s, false);  // the up was lost: end that press first
+            UpdateHover(state(), hitRef.TryGet());
+            hit = hitRef.TryGet();
             PointerState& q = state();
             q.down = true;
             q.data.pressPosition = e.position;
@@ -163,18 +175,16 @@ void EventSystem::Process(const PointerEvent& e) {
         case PointerEvent::Up: {
             UpdateHover(s, hit);
             PointerState& p = state();
-            if (p.down) Release(p, hit, true);
+            if (p.down) Release(p, true);
             // A lifted finger is gone; the mouse stays where it is, hovering.
             if (id == Input::MOUSE_LEFT) break;
             UpdateHover(state(), nullptr);
-            std::erase_if(_pointers,
-                          [id](const PointerState& x) { return x.data.pointerId == id && !x.down; });
             break;
         }
     }
 }
 
-void EventSystem::Release(PointerState& s, GameObject* hit, bool allowClick) {
+void EventSystem::Release(PointerState& s, bool allowClick) {
     s.down = false;
     const PointerEventData data = s.data;
     const Ref<GameObject> up = s.upTarget, click = s.clickTarget;
@@ -203,10 +213,13 @@ void EventSystem::UpdateHover(PointerState& s, GameObject* hit) {
     for (GameObject* o = hit; o;
          o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
         _chain.push_back(o);
-    std::vector<Ref<GameObject>> left;
+    // Kept between calls so that hovering allocates nothing once warm.
+    std::vector<Ref<GameObject>>& left = _left;
+    std::vector<Ref<GameObject>>& came = _came;
+    left.clear();
+    came.clear();
     for (const Ref<GameObject>& o : s.entered)
         if (o && std::find(_chain.begin(), _chain.end(), o.GetUnchecked()) == _chain.end()) left.push_back(o);
-    std::vector<Ref<GameObject>> came;
     for (GameObject* o : _chain) {
         const bool known =
             std::any_of(s.entered.begin(), s.entered.end(), [o](const Ref<GameObject>& r) { return r == o; });
@@ -216,11 +229,14 @@ void EventSystem::UpdateHover(PointerState& s, GameObject* hit) {
     for (GameObject* o : _chain) s.entered.emplace_back(o);
     s.data.pointerEnter = hit;
     const PointerEventData data = s.data;
-    for (const Ref<GameObject>& o : left)
-        Send<IPointerExitHandler>(o, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
-    for (const Ref<GameObject>& o : came)
-        Send<IPointerEnterHandler>(o, "OnPointerEnter",
+    for (size_t i = 0; i < left.size(); ++i)
+        Send<IPointerExitHandler>(left[i], "OnPointerExit",
+                                  [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    for (size_t i = 0; i < came.size(); ++i)
+        Send<IPointerEnterHandler>(came[i], "OnPointerEnter",
                                    [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    left.clear();
+    came.clear();
 }
 
 }  // namespace engine

@@ -38,9 +38,11 @@ public:
     // The topmost raycast target under a screen point, or nullptr.
     Graphic* RaycastGraphic(const Vector2& screen);
     GameObject* Raycast(const Vector2& screen);
-    // Whether the pointer's last position is over a raycast target (false for an unknown id).
+    // Whether a pressed finger (or the mouse) is over a raycast target now; false for a lifted
+    // finger or an unknown id.
     bool IsPointerOverGameObject(int pointerId);
-    // The state of a pointer seen by the UI (pressed, or last seen hovering), or nullptr.
+    // What the UI last saw of a pointer (a lifted finger keeps its last position, over nothing),
+    // or nullptr for one it never saw.
     const PointerEventData* GetPointer(int pointerId) const;
 
     // Delivers one pointer event now; the UI phase calls it for each of the frame's events.
@@ -57,11 +59,11 @@ private:
 
     PointerState& StateOf(int pointerId);
     void UpdateHover(PointerState& s, GameObject* hit);
-    void Release(PointerState& s, GameObject* hit, bool allowClick);
+    void Release(PointerState& s, bool allowClick);
 
     std::vector<PointerState> _pointers;
-    std::vector<Graphic*> _graphics;
     std::vector<GameObject*> _chain;
+    std::vector<Ref<GameObject>> _left, _came;
     Vector2 _mouse{0};
 };
 

@@ -3,12 +3,20 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 namespace engine {
+
+Graphic::~Graphic() {
+    if (RectTransform* rt = _rect.TryGet()) std::erase(rt->_graphics, this);
+}
 
 RectTransform& Graphic::rectTransform() {
     if (!_rect) {
-        RectTransform* rt = GetComponent<RectTransform>();
-        _rect = rt ? rt : gameObject().AddComponent<RectTransform>();
+        RectTransform* rt = RectTransform::Of(gameObject());
+        if (!rt) rt = gameObject().AddComponent<RectTransform>();
+        rt->_graphics.push_back(this);
+        _rect = rt;
     }
     return *_rect;
 }
@@ -21,8 +29,8 @@ bool Graphic::Raycast(const Vector2& screen) const {
     return raycastTarget && isActiveAndEnabled() && rectTransform().ContainsScreenPoint(screen);
 }
 
-void Graphic::Populate(std::vector<UiQuad>& out) const {
-    AddRect(out, rectTransform().rect(), Rect(0, 0, 1, 1));
+void Graphic::Populate(const Rect& rect, std::vector<UiQuad>& out) const {
+    AddRect(out, rect, Rect(0, 0, 1, 1));
 }
 
 void Graphic::AddRect(std::vector<UiQuad>& out, const Rect& r, const Rect& uv) const {

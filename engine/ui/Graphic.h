@@ -36,19 +36,23 @@ public:
     // The root canvas this graphic is drawn in, or nullptr.
     Canvas* canvas() const;
 
-    // Whether a pointer at this screen point hits the graphic: active and enabled, a raycast
-    // target, and the point inside its rectangle.
-    virtual bool Raycast(const Vector2& screen) const;
-    // Appends this graphic's quads in its own space (the pivot at the origin), with texture
-    // coordinates of mainTexture().
-    virtual void Populate(std::vector<UiQuad>& out) const;
+    // Whether a pointer at this screen point hits the graphic, as the event system tests it:
+    // active and enabled, a raycast target, and the point inside its rectangle.
+    bool Raycast(const Vector2& screen) const;
+    // Appends the quads that draw this graphic over `rect` (its rectangle, in its own space with
+    // the pivot at the origin), with texture coordinates of mainTexture().
+    virtual void Populate(const Rect& rect, std::vector<UiQuad>& out) const;
     // The texture its quads sample; nullptr draws them in plain colour.
     virtual const Texture* mainTexture() const { return nullptr; }
 
     void Awake() override;
+    ~Graphic() override;
 
 protected:
+    friend class UiRenderer;
     Graphic() = default;
+    // Texts are drawn as text, the others as quads.
+    virtual bool drawsText() const { return false; }
     // The whole rectangle with the given texture coordinates.
     void AddRect(std::vector<UiQuad>& out, const Rect& r, const Rect& uv) const;
 

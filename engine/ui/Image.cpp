@@ -14,9 +14,9 @@ void Image::SetFillAmount(float amount) {
     _fillAmount = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f);
 }
 
-void Image::Populate(std::vector<UiQuad>& out) const {
+void Image::Populate(const Rect& rect, std::vector<UiQuad>& out) const {
     const size_t first = out.size();
-    PopulateFill(out);
+    PopulateFill(rect, out);
     if (!_sprite) return;
     // From the sprite's own [0, 1] to its rectangle in the texture.
     const Vector2 lo = _sprite->uvMin(), span = _sprite->uvMax() - _sprite->uvMin();
@@ -26,8 +26,7 @@ void Image::Populate(std::vector<UiQuad>& out) const {
 
 const Texture* Image::mainTexture() const { return _sprite ? _sprite->texture().get() : nullptr; }
 
-void Image::PopulateFill(std::vector<UiQuad>& out) const {
-    const Rect r = rectTransform().rect();
+void Image::PopulateFill(const Rect& r, std::vector<UiQuad>& out) const {
     if (type == ImageType::Simple) {
         AddRect(out, r, Rect(0, 0, 1, 1));
         return;
@@ -92,6 +91,7 @@ void Image::PopulateRadial(std::vector<UiQuad>& out, const Rect& r) const {
 
 DF_REFLECT(Image, "Image") {
     type.Base<Graphic>();
+    type.Property("sprite", &Image::GetSprite, &Image::SetSprite);
     type.Field("type", &Image::type);
     type.Field("fillMethod", &Image::fillMethod);
     type.Field("fillOrigin", &Image::fillOrigin);

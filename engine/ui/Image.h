@@ -34,11 +34,11 @@ public:
     // Clamped to [0, 1].
     void SetFillAmount(float amount) override;
 
-    void Populate(std::vector<UiQuad>& out) const override;
+    void Populate(const Rect& rect, std::vector<UiQuad>& out) const override;
     const Texture* mainTexture() const override;
 
 private:
-    void PopulateFill(std::vector<UiQuad>& out) const;
+    void PopulateFill(const Rect& r, std::vector<UiQuad>& out) const;
     void PopulateRadial(std::vector<UiQuad>& out, const Rect& r) const;
 
     std::shared_ptr<Sprite> _sprite;

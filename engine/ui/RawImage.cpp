@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void RawImage::Populate(std::vector<UiQuad>& out) const { AddRect(out, rectTransform().rect(), uvRect); }
+void RawImage::Populate(const Rect& rect, std::vector<UiQuad>& out) const { AddRect(out, rect, uvRect); }
 
 DF_REFLECT(RawImage, "RawImage") {
     type.Base<Graphic>();

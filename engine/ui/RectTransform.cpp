@@ -3,6 +3,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiMath.h"
 
 namespace engine {
 
@@ -15,14 +16,12 @@ Rect RectFor(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& 
     return {min.x, min.y, size.x, size.y};
 }
 
+// Translation × rotation × scale, built in place.
 Matrix4x4 LocalMatrix(const Transform& t) {
-    return glm::translate(Matrix4x4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-           glm::scale(Matrix4x4(1.0f), t.localScale());
-}
-
-Vector2 Apply(const Matrix4x4& m, const Vector2& p) {
-    const Vector4 r = m * Vector4(p.x, p.y, 0.0f, 1.0f);
-    return {r.x, r.y};
+    const glm::mat3 r = glm::mat3_cast(t.localRotation());
+    const Vector3 s = t.localScale(), p = t.localPosition();
+    return Matrix4x4(Vector4(r[0] * s.x, 0.0f), Vector4(r[1] * s.y, 0.0f), Vector4(r[2] * s.z, 0.0f),
+                     Vector4(p, 1.0f));
 }
 
 Rect Bounding(const std::array<Vector2, 4>& c) {
@@ -87,10 +86,17 @@ void RectTransform::SetSize(const Vector2& size) {
     SetSizeDelta(size - parentSize * (_anchorMax - _anchorMin));
 }
 
+RectTransform* RectTransform::Of(const GameObject& obj) {
+    // The class is final: its type identifies it, without a cast through the hierarchy.
+    for (const auto& c : obj.components())
+        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
     if (_drivenBy) return nullptr;
     const Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    return p ? Of(p->gameObject()) : nullptr;
 }
 
 Rect RectTransform::rect() const {
@@ -126,8 +132,8 @@ Matrix4x4 RectTransform::localToCanvasMatrix() const {
 std::array<Vector2, 4> RectTransform::GetCanvasCorners() const {
     const Matrix4x4 m = localToCanvasMatrix();
     const Rect r = rect();
-    return {Apply(m, {r.x, r.y}), Apply(m, {r.x, r.yMax()}), Apply(m, {r.xMax(), r.yMax()}),
-            Apply(m, {r.xMax(), r.y})};
+    return {MapPoint(m, {r.x, r.y}), MapPoint(m, {r.x, r.yMax()}), MapPoint(m, {r.xMax(), r.yMax()}),
+            MapPoint(m, {r.xMax(), r.y})};
 }
 
 Rect RectTransform::canvasRect() const { return Bounding(GetCanvasCorners()); }
@@ -145,22 +151,12 @@ bool RectTransform::ScreenToLocalPoint(const Vector2& screen, Vector2& local) co
     Vector2 inCanvas = screen;
     if (const Canvas* cv = canvas())
         if (!cv->ScreenToCanvas(screen, inCanvas)) return false;
-    // The UI lies in its z = 0 plane: invert the 2D part of the matrix.
-    const Matrix4x4 m = localToCanvasMatrix();
-    const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
-    const float det = a * d - b * c;
-    if (std::abs(det) < 1e-12f) return false;
-    const Vector2 q = inCanvas - Vector2(m[3][0], m[3][1]);
-    local = {(d * q.x - b * q.y) / det, (-c * q.x + a * q.y) / det};
-    return true;
+    return UnmapPoint(localToCanvasMatrix(), inCanvas, local);
 }
 
 bool RectTransform::ContainsScreenPoint(const Vector2& screen) const {
     Vector2 local;
-    if (!ScreenToLocalPoint(screen, local)) return false;
-    // Edges included, so that a tap on the border of two rectangles hits one of them.
-    const Rect r = rect();
-    return local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax();
+    return ScreenToLocalPoint(screen, local) && ContainsClosed(rect(), local);
 }
 
 void RectTransform::ApplyLayout() {
@@ -173,15 +169,23 @@ void RectTransform::ApplyLayout() {
     ApplyLayout(&pr);
 }
 
+Rect RectTransform::RectIn(const Rect* parent) const {
+    return RectFor(_anchorMin, _anchorMax, _pivot, _sizeDelta, parent);
+}
+
+void RectTransform::PlaceIn(const Rect& parent) {
+    const Vector2 p = PositionIn(parent);
+    const Vector3 current = transform().localPosition();
+    if (current.x != p.x || current.y != p.y) transform().SetLocalPosition({p.x, p.y, current.z});
+}
+
+Matrix4x4 RectTransform::localMatrix() const { return LocalMatrix(transform()); }
+
 void RectTransform::ApplyLayout(const Rect* parent) {
-    if (parent) {
-        const Vector2 p = PositionIn(*parent);
-        const Vector3 current = transform().localPosition();
-        if (current.x != p.x || current.y != p.y) transform().SetLocalPosition({p.x, p.y, current.z});
-    }
-    const Rect own = RectFor(_anchorMin, _anchorMax, _pivot, _sizeDelta, parent);
+    if (parent) PlaceIn(*parent);
+    const Rect own = RectIn(parent);
     for (Transform* child : transform().children())
-        if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) rt->ApplyLayout(&own);
+        if (RectTransform* rt = Of(child->gameObject())) rt->ApplyLayout(&own);
 }
 
 DF_REFLECT(RectTransform, "RectTransform") {

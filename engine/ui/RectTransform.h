@@ -12,6 +12,8 @@
 // A RectTransform without a parent RectTransform (a canvas, or a loose UI object) has no
 // parent rectangle: its size is sizeDelta and it does not move its Transform.
 #include <array>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/assets/ReflectDecl.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +23,7 @@
 namespace engine {
 
 class Canvas;
+class Graphic;
 
 class RectTransform final : public Component {
 public:
@@ -52,6 +55,8 @@ public:
     // The rectangle in this object's own space (the pivot at the origin), before the
     // Transform's rotation and scale.
     Rect rect() const;
+    // The RectTransform of an object, or nullptr (cheaper than GetComponent).
+    static RectTransform* Of(const GameObject& obj);
     // The parent's RectTransform, or nullptr when this one has no parent rectangle.
     RectTransform* parentRect() const;
     // The root canvas above (or on) this object, or nullptr when it is under none.
@@ -81,8 +86,14 @@ public:
 
 private:
     friend class Canvas;
+    friend class Graphic;
     void ApplyLayout(const Rect* parent);
     Vector2 PositionIn(const Rect& parent) const;
+    // The rectangle inside `parent` (none: no parent rectangle), and the Transform placed there.
+    Rect RectIn(const Rect* parent) const;
+    void PlaceIn(const Rect& parent);
+    // The Transform's local position, rotation and scale as a matrix.
+    Matrix4x4 localMatrix() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -91,6 +102,9 @@ private:
     Vector2 _sizeDelta{100, 100};
     // Set by a root canvas on its own object: it sizes this rectangle and places the Transform.
     Canvas* _drivenBy = nullptr;
+    // The graphics and the canvas on this object, for the canvases' walk (kept by them).
+    std::vector<Graphic*> _graphics;
+    Canvas* _canvas = nullptr;
 };
 
 }  // namespace engine

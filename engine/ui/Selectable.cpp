@@ -101,6 +101,7 @@ DF_REFLECT(Selectable, "Selectable") {
     type.Base<Behaviour>();
     type.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable);
     type.Field("transition", &Selectable::transition);
+    type.Field("targetGraphic", &Selectable::targetGraphic);
     type.Property("colors", &Selectable::colors, &Selectable::SetColors);
 }
 

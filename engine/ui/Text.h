@@ -25,7 +25,10 @@ public:
     bool wrap = true;
 
     // A text has no quads: it is drawn as text.
-    void Populate(std::vector<UiQuad>& out) const override {}
+    void Populate(const Rect& rect, std::vector<UiQuad>& out) const override {}
+
+protected:
+    bool drawsText() const override { return true; }
 };
 
 }  // namespace engine

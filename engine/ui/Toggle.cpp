@@ -31,6 +31,7 @@ void Toggle::OnPointerClick(const PointerEventData& eventData) {
 DF_REFLECT(Toggle, "Toggle") {
     type.Base<Selectable>();
     type.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
+    type.Field("graphic", &Toggle::graphic);
 }
 
 }  // namespace engine

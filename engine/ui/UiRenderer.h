@@ -7,12 +7,11 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiQuad.h"
 
 namespace engine {
 
-class Canvas;
-class Graphic;
 class Text;
 
 class UiRenderer : public EngineModule, public IRenderSource {
@@ -25,9 +24,10 @@ public:
     void AddRenderItems(RenderList& list) override;
 
 private:
-    void DrawText(RenderList& list, const RenderKey& key, const Canvas& canvas, const Text& text);
+    // `toScreen`: from the text's own space to screen pixels.
+    void DrawText(RenderList& list, const RenderKey& key, const Text& text, const Rect& rect,
+                  const Matrix4x4& toScreen);
 
-    std::vector<Graphic*> _graphics;
     std::vector<UiQuad> _quads;
 };
 

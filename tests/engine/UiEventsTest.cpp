@@ -85,12 +85,15 @@ TEST_F(UiEventsTest, TapGivesDownUpThenClickOnTheSameTarget) {
     Pointer(PointerEvent::Down, 0, {150, 150});
     Frame();
     EXPECT_EQ(Take(), (Log{"button.Down"}));
+    EXPECT_TRUE(EventSystem::Current().IsPointerOverGameObject(0));
+    EXPECT_FALSE(EventSystem::Current().IsPointerOverGameObject(7));
     EXPECT_EQ(r.last.pressPosition, Vector2(150, 150));
     EXPECT_TRUE(r.last.pointerPress == &r.gameObject());
     Pointer(PointerEvent::Move, 0, {155, 152});  // under the drag threshold
     Pointer(PointerEvent::Up, 0, {155, 152});
     Frame();
     EXPECT_EQ(Take(), (Log{"button.Up", "button.Click"}));
+    EXPECT_FALSE(EventSystem::Current().IsPointerOverGameObject(0)) << "a lifted finger is over nothing";
     EXPECT_FALSE(r.last.dragging);
     EXPECT_EQ(r.last.position, Vector2(155, 152));
 }

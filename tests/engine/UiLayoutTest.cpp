@@ -156,6 +156,7 @@ TEST_F(UiLayoutTest, ScaleFactorMatchesWidthHeightOrABlend) {
     for (const Case& c : cases) {
         Screen::SetResolution(c.w, c.h);
         canvas.matchWidthOrHeight = c.match;
+        canvas.Refresh();
         EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
     }
 }

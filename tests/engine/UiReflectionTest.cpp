@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -103,6 +107,40 @@ TEST(UiReflection, EveryWidgetLoadsItsFieldsByTemplateName) {
         k.check(*c);
     }
     EXPECT_THROW(FromTemplate(GameObject::Create("bad"), "Image", R"({"type": "Tiled"})"), FieldError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiReflection, MenuTemplateBuildsWorkingWidgets) {
+    Engine engine;
+    Resources::SetRoot(DROPFORT_FIXTURES_DIR "/ui");
+    GameObject* menu = Instantiate(Resources::Load<Prefab>("Menu"));
+    ASSERT_TRUE(menu);
+    auto* play = menu->transform().Find("Play")->gameObject().GetComponent<Button>();
+    auto* sound = menu->transform().Find("Sound")->gameObject().GetComponent<Toggle>();
+    auto* check = menu->transform().Find("Sound/Check")->gameObject().GetComponent<Image>();
+    ASSERT_TRUE(play && sound && check);
+    EXPECT_EQ(play->GetComponent<Image>()->sprite(), Resources::Load<Sprite>("Icons/Dot"));
+    EXPECT_TRUE(play->targetGraphic == play->GetComponent<Image>());
+    EXPECT_TRUE(sound->graphic == check);
+    int clicks = 0;
+    play->onClick.Add([&] { ++clicks; });
+    engine.Frame(0.016f);
+
+    // Bottom centre of the reference screen, 200 up; the toggle in the top-right corner.
+    EXPECT_EQ(play->GetComponent<RectTransform>()->screenRect(), Rect(324, 200, 600, 200));
+    auto tap = [&](Vector2 at) {
+        Input::InjectPointer(PointerEvent::Down, 0, at);
+        Input::InjectPointer(PointerEvent::Up, 0, at);
+        engine.Frame(0.016f);
+    };
+    tap({624, 300});  // on the label, which lets the tap through to the button
+    EXPECT_EQ(clicks, 1);
+    tap({1248 - 120, 2688 - 120});
+    EXPECT_FALSE(sound->isOn());
+    EXPECT_FALSE(check->enabled());
 }
 
 }  // namespace

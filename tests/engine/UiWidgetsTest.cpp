@@ -209,7 +209,7 @@ TEST_F(UiWidgetsTest, FilledImageDrawsOnlyItsFilledPart) {
         img.fillClockwise = k.clockwise;
         img.SetFillAmount(k.amount);
         std::vector<UiQuad> quads;
-        img.Populate(quads);
+        img.Populate(img.rectTransform().rect(), quads);
         SCOPED_TRACE(std::to_string(static_cast<int>(k.method)) + " origin " + std::to_string(k.origin) +
                      " amount " + std::to_string(k.amount));
         ASSERT_FALSE(quads.empty());
@@ -227,7 +227,7 @@ TEST_F(UiWidgetsTest, FilledImageDrawsOnlyItsFilledPart) {
     }
     img.SetFillAmount(0);
     std::vector<UiQuad> none;
-    img.Populate(none);
+    img.Populate(img.rectTransform().rect(), none);
     EXPECT_TRUE(none.empty());
     img.SetFillAmount(1.5f);
     EXPECT_EQ(img.fillAmount(), 1.0f);

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SdkTestSupport.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Settings.h"
+#include "sdk/AttributionJournal.h"
+#include "sdk/HouseAdsMediation.h"
+#include "sdk/ScriptedMediation.h"
+#include "sdk/Sdks.h"
+
+using namespace sdk;
+
+namespace {
+
+TEST(SdksTest, TheSettingChoosesTheMediationSdk) {
+    struct Case {
+        const char* value;
+        bool scripted;
+    };
+    for (const Case& c : {Case{"house", false}, Case{"scripted", true}}) {
+        SCOPED_TRACE(c.value);
+        ASSERT_EQ(engine::Settings::Override(Sdks::MEDIATION_SETTING, c.value), "");
+        engine::Engine engine;
+        AdMediation& m = Sdks::Current().mediation();
+        EXPECT_EQ(dynamic_cast<ScriptedMediation*>(&m) != nullptr, c.scripted);
+        EXPECT_EQ(dynamic_cast<HouseAdsMediation*>(&m) != nullptr, !c.scripted);
+        EXPECT_EQ(&Sdks::Current().mediation(), &m) << "made once";
+        engine::Settings::ClearOverrides();
+    }
+}
+
+TEST(SdksTest, AttributionServicesJournalInTheDataFolderOncePerName) {
+    const auto dir = std::filesystem::temp_directory_path() / ("dropfort-sdks-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        engine::Engine engine;
+        Sdks::Current().SetDataFolder(engine::DataFolder(dir));
+        AttributionService& a = Sdks::Current().attribution("first");
+        AttributionService& b = Sdks::Current().attribution("second");
+        EXPECT_NE(&a, &b);
+        EXPECT_EQ(&Sdks::Current().attribution("first"), &a);
+        ASSERT_TRUE(b.Start("key"));
+        b.SendEvent("1_level_played");
+        auto* journal = dynamic_cast<AttributionJournal*>(&b);
+        ASSERT_NE(journal, nullptr);
+        EXPECT_EQ(journal->file(), dir / AttributionJournal::FILE_NAME);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / AttributionJournal::FILE_NAME));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
