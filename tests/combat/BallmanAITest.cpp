@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CombatWorld.h"
@@ -109,11 +111,11 @@ TEST(BallmanAI, ATargetThatDiesIsReplacedInTheSameFrame) {
         const char* expected;
     };
     for (const Case c : {Case{"the next one out of range: walk", 8, "Move"},
-                         Case{"the next one in range: keep attacking", 1.6f, "Attack"}}) {
+                         Case{"the next one in range: keep attacking", 1.2f, "Attack"}}) {
         SCOPED_TRACE(c.name);
         CombatWorld world;
         Body first = world.Spawn({.team = Team::Red, .at = {1.2f, 0}, .arm = Arm::None});
-        Body next = world.Spawn({.team = Team::Red, .at = {c.nextX, 0.5f}, .arm = Arm::None});
+        Body next = world.Spawn({.team = Team::Red, .at = {c.nextX, 1.2f}, .arm = Arm::None});
         Body b = world.Fighter({.arm = Arm::Ranged});
         world.fight->Register(*first.man);
         world.fight->Register(*next.man);
@@ -152,23 +154,34 @@ TEST(BallmanAI, WithNoEnemyLeftTheHoldIsForGood) {
     EXPECT_EQ(State(b), "Idle");
 }
 
+// Runs `fn` in the frame's update phase before any ball-man does, once `when` holds.
+struct BeforeTheDrivers : Behaviour {
+    static constexpr int EXECUTION_ORDER = -5;
+    std::function<bool()> when;
+    std::function<void()> fn;
+    void Update() override {
+        if (fn && when()) std::exchange(fn, nullptr)();
+    }
+};
+
 TEST(BallmanAI, AHeldWalkerWithItsTargetInRangeIdlesBeforeAttacking) {
     CombatWorld world;
     world.MakeTower(Team::Red, {60, 0});
     Body b = world.Fighter({.moveSpeed = 3, .arm = Arm::Ranged});
-    Body friendAhead = world.Spawn({.team = Team::Blue, .at = {1.2f, 0}, .arm = Arm::None});
+    world.Spawn({.team = Team::Blue, .at = {1.2f, 0}, .arm = Arm::None});
+    Body enemy = world.Spawn({.team = Team::Red, .at = {0.5f, 1.3f}, .arm = Arm::None});
     world.Frames(1);
     ASSERT_EQ(State(b), "Move");
-    // Held by the friend it bumps into, with an enemy in range at the same moment.
-    Body enemy = world.Spawn({.team = Team::Red, .at = {0.5f, 1.3f}, .arm = Arm::None});
-    world.fight->Register(*enemy.man);
-    for (int i = 0; i < 20 && !b.ai->Stop(); ++i) world.Frames(1);
+    // The enemy in range joins in the very frame the bump into the friend ahead holds it.
+    auto* hook = GameObject::Create("Hook").AddComponent<BeforeTheDrivers>();
+    hook->when = [&] { return b.ai->Stop(); };
+    hook->fn = [&] { world.fight->Register(*enemy.man); };
+    for (int i = 0; i < 30 && !b.ai->Stop(); ++i) world.Frames(1);
     ASSERT_TRUE(b.ai->Stop());
-    ASSERT_TRUE(b.ai->TargetInRange);
+    EXPECT_TRUE(b.ai->TargetInRange);
     EXPECT_EQ(State(b), "Idle");
     world.Frames(1);
     EXPECT_EQ(State(b), "Attack");
-    (void)friendAhead;
 }
 
 TEST(BallmanAI, AnEntityStraightAheadHoldsForHalfASecondOfRealTime) {

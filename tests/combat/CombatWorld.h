@@ -79,8 +79,9 @@ public:
     FightManager* fight = nullptr;
     GameObject* vcam = nullptr;
     Transform* followPoint = nullptr;
+    const bool gravity;
 
-    explicit CombatWorld(bool gravity = false) {
+    explicit CombatWorld(bool withGravity = false) : gravity(withGravity) {
         Resources::SetRoot(DROPFORT_FIXTURES_DIR "/combat");
         if (!gravity) Physics2D::Current().SetGravity(Vector2(0));
 
@@ -164,10 +165,12 @@ public:
     }
 
     // A ball-man that has started and is activated (combat mode, registered, Idle entered).
+    // Without gravity the hop of combat mode would carry it away for good: it is taken back.
     Body Fighter(const Unit& u) {
         Body b = Spawn(u);
         engine.Frame(STEP);
         b.ai->Activate();
+        if (!gravity) b.rb->SetVelocity(Vector2(0));
         return b;
     }
 
