@@ -81,8 +81,9 @@ public:
     Transform* followPoint = nullptr;
     const bool gravity;
 
-    explicit CombatWorld(bool withGravity = false) : gravity(withGravity) {
-        Resources::SetRoot(DROPFORT_FIXTURES_DIR "/combat");
+    explicit CombatWorld(bool withGravity = false, const std::string& root = DROPFORT_FIXTURES_DIR "/combat")
+        : gravity(withGravity) {
+        Resources::SetRoot(root);
         if (!gravity) Physics2D::Current().SetGravity(Vector2(0));
 
         auto& gameObject = GameObject::Create("Game");
@@ -175,6 +176,14 @@ public:
     }
 
     void Frames(int count, float dt = STEP) { engine.Frames(count, dt); }
+
+    // Static ground whose top is at y = `top`.
+    GameObject& Floor(float top = 0, float width = 60) {
+        auto& go = GameObject::Create("Ground");
+        go.transform().SetPosition(Vector3(0, top - 0.5f, 0));
+        go.AddComponent<BoxCollider2D>()->SetSize(Vector2(width, 1));
+        return go;
+    }
 };
 
 // Collects the trace while alive.
