@@ -280,6 +280,8 @@ int Count(const std::string& name) {
     return n;
 }
 
+// The tower of the fixture has two colliders on its body, touched in the same step: one jump
+// still ends once.
 TEST(BallmanAI, TheJumpAtTheTowerDealsDamageAndEndsTheBallMan) {
     CombatWorld world;
     Smoke smoke(world);
