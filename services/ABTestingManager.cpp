@@ -82,7 +82,8 @@ std::string ABTestingManager::GetPlayerSample() {
     GenerateSample();
     _sample = Data().GetPlayerSample();
     const QSConfig& config = Config();
-    if (QSManager::IsTestBuild() && !config.ABForcedSample.empty()) _sample = ConvertSample(config.ABForcedSample);
+    if (QSManager::IsTestBuild() && !config.ABForcedSample.empty())
+        _sample = ConvertSample(config.ABForcedSample);
     return *_sample;
 }
 

@@ -29,9 +29,10 @@ DF_REFLECT(AdsManager, "AdsManager") {
 namespace {
 
 [[maybe_unused]] const bool g_declared = [] {
-    engine::Settings::Declare(AdsManager::SDK_KEY_SETTING, "",
-                              "key of the game's account at the ad-mediation SDK (a secret: give it here or in "
-                              "the data folder's service-secrets.json)");
+    engine::Settings::Declare(
+        AdsManager::SDK_KEY_SETTING, "",
+        "key of the game's account at the ad-mediation SDK (a secret: give it here or in "
+        "the data folder's service-secrets.json)");
     engine::Settings::Declare(AdsManager::PUBLISHER_HOST_SETTING, "https://quarlstone.example",
                               "the publisher's web host, home of its privacy-policy pages");
     return true;
@@ -264,9 +265,10 @@ void AdsManager::InitializeRewardedAds() {
     if (GetRewardedKey().empty()) return;
     _isEnableRewarded = true;
     sdk::RewardedAdEvents& events = Mediation().rewarded;
-    events.onReceivedReward.Add(this, [this](const std::string& id, const sdk::AdReward&, const sdk::AdInfo&) {
-        if (id == GetRewardedKey()) _finishRewarded = true;
-    });
+    events.onReceivedReward.Add(this,
+                                [this](const std::string& id, const sdk::AdReward&, const sdk::AdInfo&) {
+                                    if (id == GetRewardedKey()) _finishRewarded = true;
+                                });
     events.onLoadFailed.Add(this, [this](const std::string& id, const sdk::AdError&) {
         if (id == GetRewardedKey()) StartCoroutine(ReloadAfter(&AdsManager::LoadRewardedAd));
     });

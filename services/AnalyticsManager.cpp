@@ -11,8 +11,12 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SystemInfo.h"
+#include "services/AdsManager.h"
+#include "services/MmpManager.h"
+#include "services/QSConfig.h"
+#include "services/QSManager.h"
 #include "services/RequestManager.h"
-#include "services/ServiceLinks.h"
+#include "services/TenjinManager.h"
 
 DF_REFLECT(AnalyticsManager, "AnalyticsManager") { type.Base<BaseManager>(); }
 
@@ -30,9 +34,29 @@ int32_t Rate(int32_t frames, double seconds) {
     return static_cast<int32_t>(std::nearbyint(frames / seconds));
 }
 
+QSManager* Root() { return BaseManager::qsManager().TryGet(); }
+
+const QSConfig* Config() {
+    const QSManager* root = Root();
+    return root ? root->qsConfig.get() : nullptr;
+}
+
+const AdsManager* AdsOfRoot() {
+    const QSManager* root = Root();
+    return root ? root->adsManager.TryGet() : nullptr;
+}
+
+// The second attribution service's record; an empty object without that service.
+nlohmann::ordered_json TenjinRecord() {
+    const QSManager* root = Root();
+    const MmpManager* mmps = root ? root->mmpManager.TryGet() : nullptr;
+    const TenjinManager* tenjin = mmps ? mmps->tenjinManager.TryGet() : nullptr;
+    return tenjin ? tenjin->tenjinData.ToJson() : nlohmann::ordered_json::object();
+}
+
 }  // namespace
 
-void AnalyticsManager::Awake() { links::RegisterAnalyticsManager(*this); }
+void AnalyticsManager::Awake() { qsManager()->analyticsManager = this; }
 
 void AnalyticsManager::Start() {
     _appData.device_key = RequestManager::GetDeviceKey();
@@ -47,7 +71,7 @@ void AnalyticsManager::Start() {
     _appData.game_key = RequestManager::GetGameKey();
     _appData.game_version = RequestManager::GetGameVersion();
     _appData.game_ab_testing = RequestManager::GetGameAbTesting();
-    _appData.sdk_version = links::SdkVersion();
+    _appData.sdk_version = QSConfig::VERSION;
     SessionStart();
     _onStart = true;
 }
@@ -57,7 +81,7 @@ void AnalyticsManager::Update() {
     if (_timeNb < TIME_LOAD_NB) {
         _timeLoad += dt;
         ++_timeNb;
-    } else if (links::FullScreenAdVisible()) {
+    } else if (const AdsManager* ads = AdsOfRoot(); ads && ads->IsInterstitialOrRewardedVisible()) {
         _fpsAdsTime += dt;
         ++_fpsAdsNb;
     } else {
@@ -98,7 +122,7 @@ SessionData& AnalyticsManager::GetSession() {
         s.mmp = GetMMP();
         s.mediation = "APPLOVIN";
         s.installerName = engine::Application::installerName();
-        s.tenjin = links::TenjinRecord();
+        s.tenjin = TenjinRecord();
     }
     return *_appData.session;
 }
@@ -113,9 +137,12 @@ void AnalyticsManager::SessionEnd() {
     if (!_appData.session) return;
     _appData.device_advertising_id = RequestManager::GetDeviceAdvertisingId();
     SessionData& s = *_appData.session;
-    s.is_first = links::IsFirstLaunch();
-    s.is_consent_flow_shown = links::ConsentFlowShown();
-    s.consent_flow_status = links::ConsentFlowStatus();
+    const QSManager* root = Root();
+    s.is_first = root && root->IsFirstTimeAppLaunched();
+    if (const AdsManager* ads = AdsOfRoot()) {
+        s.is_consent_flow_shown = ads->isConsentFlowShown;
+        s.consent_flow_status = ads->consentFlowStatus;
+    }
     s.playtime = GetPlaytime(_sessionPlaytime);
     s.time_load = Seconds(_timeLoad);
     s.time_no_ads = Seconds(_fpsNoAdsTime);
@@ -128,7 +155,7 @@ void AnalyticsManager::SessionEnd() {
     // Only a game still open runs until now; a finished one keeps the time it was given.
     if (_gameD && !s.games.empty() && s.games.back() == _gameD) _gameD->playtime = GetPlaytime(_gamePlaytime);
 
-    if (RequestManager* requests = links::FindRequestManager())
+    if (RequestManager* requests = root ? root->requestManager.TryGet() : nullptr)
         requests->SendPost(GetUrlEmpty("session"), GetAppJson());
     DebugSession();
     _appData.session.reset();
@@ -186,8 +213,10 @@ int32_t AnalyticsManager::GetFpsNoAds() const { return Rate(_fpsNoAdsNb, _fpsNoA
 int32_t AnalyticsManager::GetFpsAds() const { return Rate(_fpsAdsNb, _fpsAdsTime); }
 
 std::string AnalyticsManager::GetMMP() const {
-    if (links::MmpAdjust()) return "ADJUST";
-    if (links::MmpTenjin()) return "TENJIN";
+    const QSConfig* config = Config();
+    if (!config) return "";
+    if (config->MmpAdjust) return "ADJUST";
+    if (config->MmpTenjin) return "TENJIN";
     return "";
 }
 

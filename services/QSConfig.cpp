@@ -124,11 +124,27 @@ bool Flag(const Json& root, std::initializer_list<const char*> path) {
 }  // namespace
 
 const std::vector<std::string>& QSConfig::ImportedFields() {
-    static const std::vector<std::string> FIELDS = {
-        "Name", "FbAppId", "appleId", "AdMobAndroidAppId", "AdMobIosAppId", "IosInterstitial", "IosRewarded",
-        "IosBanner", "AndroidInterstitial", "AndroidRewarded", "AndroidBanner", "MmpAdjust", "MmpTenjin",
-        "AmazonIosAppID", "AmazonIosInterstitial", "AmazonIosRewarded", "AmazonIosBanner", "AmazonAndroidAppID",
-        "AmazonAndroidInterstitial", "AmazonAndroidRewarded", "AmazonAndroidBanner"};
+    static const std::vector<std::string> FIELDS = {"Name",
+                                                    "FbAppId",
+                                                    "appleId",
+                                                    "AdMobAndroidAppId",
+                                                    "AdMobIosAppId",
+                                                    "IosInterstitial",
+                                                    "IosRewarded",
+                                                    "IosBanner",
+                                                    "AndroidInterstitial",
+                                                    "AndroidRewarded",
+                                                    "AndroidBanner",
+                                                    "MmpAdjust",
+                                                    "MmpTenjin",
+                                                    "AmazonIosAppID",
+                                                    "AmazonIosInterstitial",
+                                                    "AmazonIosRewarded",
+                                                    "AmazonIosBanner",
+                                                    "AmazonAndroidAppID",
+                                                    "AmazonAndroidInterstitial",
+                                                    "AmazonAndroidRewarded",
+                                                    "AmazonAndroidBanner"};
     return FIELDS;
 }
 
@@ -149,7 +165,8 @@ bool QSConfig::ImportSettings(const Json& data, std::string& adjustAppToken, std
     read.AndroidRewarded = Text(data, {"applovin", "adunits", "android", "rewarded"});
     read.AndroidBanner = Text(data, {"applovin", "adunits", "android", "banner"});
     read.MmpAdjust = Flag(data, {"mmps", "adjust", "active"});
-    const std::string adjustToken = read.MmpAdjust ? Text(data, {"mmps", "adjust", "app_token"}) : std::string();
+    const std::string adjustToken =
+        read.MmpAdjust ? Text(data, {"mmps", "adjust", "app_token"}) : std::string();
     read.MmpTenjin = Flag(data, {"mmps", "tenjin", "active"});
     read.AmazonIosAppID = Text(data, {"aps_ios", "app_id"});
     read.AmazonIosInterstitial = Text(data, {"aps_ios", "interstitial"});

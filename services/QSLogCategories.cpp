@@ -20,7 +20,8 @@ void engine::FieldCodec<QSLogCategories>::Read(const Json& j, QSLogCategories& v
     if (j.is_number_integer()) {
         const auto bits = j.get<int64_t>();
         if (bits < 0 || (bits & ~static_cast<int64_t>(ALL_FLAGS)) != 0)
-            throw FieldError("unknown flags in " + std::to_string(bits) + " (LKResourceLoad 1, LKRequests 2, ApplovinMax 4)");
+            throw FieldError("unknown flags in " + std::to_string(bits) +
+                             " (LKResourceLoad 1, LKRequests 2, ApplovinMax 4)");
         v = static_cast<QSLogCategories>(bits);
         return;
     }
@@ -37,7 +38,8 @@ void engine::FieldCodec<QSLogCategories>::Read(const Json& j, QSLogCategories& v
             }
         }
         if (!found)
-            throw FieldError("unknown flag \"" + name + "\" (expected LKResourceLoad, LKRequests or ApplovinMax)");
+            throw FieldError("unknown flag \"" + name +
+                             "\" (expected LKResourceLoad, LKRequests or ApplovinMax)");
     }
     v = out;
 }

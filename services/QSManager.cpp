@@ -16,7 +16,8 @@ DF_REFLECT(QSManager, "QSManager") {
 
 bool QSManager::IsTestBuild() {
     const engine::ApplicationInstallMode mode = engine::Application::installMode();
-    return mode == engine::ApplicationInstallMode::Editor || mode == engine::ApplicationInstallMode::DeveloperBuild;
+    return mode == engine::ApplicationInstallMode::Editor ||
+           mode == engine::ApplicationInstallMode::DeveloperBuild;
 }
 
 void QSManager::Awake() {
@@ -43,7 +44,8 @@ void QSManager::Awake() {
 
 void QSManager::Start() {
     if (!dataManager) {
-        engine::Log::Warning("[Ludokit] QSManager : the service tree has no QSDataManager; launches are not counted");
+        engine::Log::Warning(
+            "[Ludokit] QSManager : the service tree has no QSDataManager; launches are not counted");
         return;
     }
     dataManager->IncrementPlayerLaunchCount();
@@ -70,4 +72,6 @@ void QSManager::OnGameFinished(bool levelComplete, float score) {
 
 bool QSManager::IsFirstTimeAppLaunched() const { return GetPlayerLaunchCount() == 1; }
 
-int32_t QSManager::GetPlayerLaunchCount() const { return dataManager ? dataManager->GetPlayerLaunchCount() : 0; }
+int32_t QSManager::GetPlayerLaunchCount() const {
+    return dataManager ? dataManager->GetPlayerLaunchCount() : 0;
+}

@@ -2,12 +2,15 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/UrlEncode.h"
 #include "engine/platform/WebRequest.h"
-#include "services/ServiceLinks.h"
+#include "services/QSConfig.h"
+#include "services/QSDataManager.h"
+#include "services/QSManager.h"
 
 DF_REFLECT(RequestManager, "RequestManager") { type.Base<BaseManager>(); }
 
@@ -26,6 +29,18 @@ const bool g_settingsDeclared = [] {
                               "seconds a games-API request may take before it fails; 0: no limit");
     return true;
 }();
+
+QSManager* Root() { return BaseManager::qsManager().TryGet(); }
+
+const QSConfig* Config() {
+    const QSManager* root = Root();
+    return root ? root->qsConfig.get() : nullptr;
+}
+
+QSDataManager* Data() {
+    const QSManager* root = Root();
+    return root ? root->dataManager.TryGet() : nullptr;
+}
 
 }  // namespace
 
@@ -79,6 +94,11 @@ void RequestManager::Update() {
         }
     }
     for (auto& [request, action] : done) {
+        if (engine::Trace::enabled())
+            engine::Trace::Write("request",
+                                 {{"method", request->method() == engine::HttpMethod::Get ? "GET" : "POST"},
+                                  {"url", request->url()},
+                                  {"status", request->status()}});
         if (request->isFailed()) {
             if (action) action(std::nullopt);
             DebugLog("][ERROR] " + request->url() + " " + request->error());
@@ -90,24 +110,36 @@ void RequestManager::Update() {
 
 std::string RequestManager::GetDeviceKey() { return engine::SystemInfo::deviceUniqueIdentifier(); }
 
-std::string RequestManager::GetDeviceAdvertisingId() { return links::StoredAdvertisingId(); }
+std::string RequestManager::GetDeviceAdvertisingId() {
+    const QSDataManager* data = Data();
+    return data ? data->GetAdvertisingId() : std::string();
+}
 
-std::string RequestManager::GetGameKey() { return links::GameKey(); }
+std::string RequestManager::GetGameKey() {
+    const QSConfig* config = Config();
+    return config ? config->gameQsId : std::string();
+}
 
 std::string RequestManager::GetGameVersion() { return engine::Application::version(); }
 
-std::string RequestManager::GetGameAbTesting() { return links::PlayerSample(); }
-
-void RequestManager::DebugLog(const std::string& message) {
-    if (links::RequestLogsOn()) engine::Log::Info(LOG_PREFIX + message);
+std::string RequestManager::GetGameAbTesting() {
+    const QSDataManager* data = Data();
+    return data ? data->GetPlayerSample() : std::string();
 }
 
-void RequestManager::Awake() { links::RegisterRequestManager(*this); }
+void RequestManager::DebugLog(const std::string& message) {
+    const QSConfig* config = Config();
+    if (config && HasFlag(config->activeLogs, QSLogCategories::LKRequests))
+        engine::Log::Info(LOG_PREFIX + message);
+}
+
+void RequestManager::Awake() { qsManager()->requestManager = this; }
 
 void RequestManager::Start() {
     engine::Ref<RequestManager> self(this);
     engine::Application::RequestAdvertisingIdentifierAsync(
         [self](const std::string& advertisingId, bool, const std::string&) {
-            if (self && !advertisingId.empty()) links::StoreAdvertisingId(advertisingId);
+            if (!self || advertisingId.empty()) return;
+            if (QSDataManager* data = Data()) data->SetAdvertisingId(advertisingId);
         });
 }

@@ -45,7 +45,8 @@ Json ReadFile(const std::string& path, bool& ok) {
 }  // namespace
 
 const std::vector<std::string>& ServiceSecrets::Names() {
-    static const std::vector<std::string> NAMES = {"SDK_KEY", "API_KEY", "MmpAdjustAppToken", "FbClientToken"};
+    static const std::vector<std::string> NAMES = {"SDK_KEY", "API_KEY", "MmpAdjustAppToken",
+                                                   "FbClientToken"};
     return NAMES;
 }
 
@@ -65,12 +66,14 @@ void ServiceSecrets::Load(const engine::DataFolder& folder) {
             engine::Log::Error(path + ": " + name + " is not text; ignored");
             continue;
         }
-        if (const std::string error = engine::Settings::Override(name, it->get<std::string>()); !error.empty())
+        if (const std::string error = engine::Settings::Override(name, it->get<std::string>());
+            !error.empty())
             engine::Log::Error(path + ": " + name + " cannot be used as a setting");
     }
 }
 
-bool ServiceSecrets::Store(const engine::DataFolder& folder, const std::string& name, const std::string& value) {
+bool ServiceSecrets::Store(const engine::DataFolder& folder, const std::string& name,
+                           const std::string& value) {
     if (!folder.ready()) {
         engine::Log::Error(std::string("no data folder to keep ") + name + " in");
         return false;
