@@ -1,16 +1,15 @@
 // Circles piling in a container: the engine's physics (GameObjects with Rigidbody2D,
 // CircleCollider2D and a behaviour receiving collision callbacks) against Box2D alone with the
-// same bodies, in the same run. Prints the time ratio and the heap allocations per step.
+// same bodies, in the same run. Prints the time ratio and the heap allocations per step (global
+// operator new is counted by bench/support).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -21,27 +20,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-
-// Every heap allocation through operator new is counted while counting is on.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacement pairs malloc with free; GCC cannot see that both halves are replaced.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -239,11 +218,9 @@ double AllocationsPerStep(int count) {
     EngineScene scene(MakeLayout(count));
     for (int i = 0; i < STEPS; ++i) scene.Step();  // steady state: buffers have grown
     constexpr int MEASURED = 100;
-    g_allocations = 0;
-    g_counting = true;
+    const uint64_t before = bench::AllocationCount();
     for (int i = 0; i < MEASURED; ++i) scene.Step();
-    g_counting = false;
-    return static_cast<double>(g_allocations.load()) / MEASURED;
+    return static_cast<double>(bench::AllocationCount() - before) / MEASURED;
 }
 
 }  // namespace

@@ -24,8 +24,7 @@ TEST_F(ServiceData, FreshInstallReadsTheDefaults) {
     EXPECT_TRUE(d.GetGdprAds());
     EXPECT_TRUE(d.GetGdprAnalytics());
     EXPECT_FALSE(d.GetIosConsentFlowShown());
-    EXPECT_EQ(d.GetLanguage(), "EN");
-    EXPECT_FALSE(d.HasLanguage());
+    // The language manager settles and stores the language at start-up, from the system's.
     EXPECT_EQ(d.GetAdvertisingId(), "");
     for (int count : {d.GetPlayerGameCount(), d.GetInterstitialsNb(), d.GetRewardedsNb(), d.GetLevelPlayed(),
                       d.GetLevelWon()})

@@ -6,6 +6,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "services/I18nElement.h"
 #include "services/ABTestingManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/FBManager.h"
@@ -60,7 +61,9 @@ TEST_F(ServiceRoot, TemplateCreatesOneRootWhoseManagersAllTakeTheirSlots) {
     };
     for (const auto& [name, filled] : slots) EXPECT_TRUE(filled) << name;
     for (const auto* c : r.gameObject().GetComponentsInChildren<engine::Behaviour>(true))
-        if (dynamic_cast<const BaseManager*>(c) || dynamic_cast<const QSDataManager*>(c)) {
+        // Translated texts are service components too, but run at the default order like any text.
+        if ((dynamic_cast<const BaseManager*>(c) && !dynamic_cast<const I18nElement*>(c)) ||
+            dynamic_cast<const QSDataManager*>(c)) {
             EXPECT_LE(c->executionOrder(), -10) << c->name();
             EXPECT_GE(c->executionOrder(), -20) << c->name();
         }
