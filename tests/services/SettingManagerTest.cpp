@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PanelsTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -245,6 +246,31 @@ TEST_F(SettingsTest, TheLanguageButtonCyclesLanguagesWithTheirFlags) {
     EXPECT_EQ(flag->sprite(), engine::Resources::Load<engine::Sprite>("Sprites/I18n/" + next));
     EXPECT_EQ(title->text, i18n.GetString("Settings"));
     EXPECT_NE(title->text, "Settings") << next << " translates the title";
+}
+
+TEST(SettingManager, ALanguageWithoutAFlagShowsNoFlagAndIsLoggedOnce) {
+    engine::Engine engine;
+    engine::LogCapture log;
+    // Two languages, EO and LA, for which the game has no flag.
+    engine::Resources::SetRoot(DROPFORT_FIXTURES_DIR "/panels/unflagged");
+    engine::PlayerPrefs::SetString("LANGUAGE1", "EO");
+    QSManager& tree = MakeBareTree();
+    engine::Resources::SetRoot(DROPFORT_RESOURCES_DIR);
+    engine::Instantiate(engine::Resources::Load<engine::Prefab>("UI/Panels/Settings"), &tree.transform());
+    engine.Frame(FRAME);
+    SettingManager& s = *tree.settingManager;
+    s.Show();
+    engine.Frame(FRAME);
+    ASSERT_TRUE(s.bLang->gameObject().activeInHierarchy());
+    auto* flag = s.bLang->GetComponent<engine::Image>();
+    EXPECT_FALSE(flag->sprite());
+    EXPECT_EQ(flag->color().a, 0.0f) << "nothing drawn in its place";
+    Tap(engine, *s.bLang);  // LA
+    Tap(engine, *s.bLang);  // EO again
+    EXPECT_EQ(tree.dataManager->GetLanguage(), "EO") << "the button still works";
+    EXPECT_FALSE(flag->sprite());
+    EXPECT_EQ(log.Count("Sprites/I18n/EO"), 1u);
+    EXPECT_EQ(log.Count("Sprites/I18n/LA"), 1u);
 }
 
 }  // namespace
