@@ -114,7 +114,7 @@ TEST_F(ServiceSecretsTest, DamagedSecretsAreReportedByNameOnly) {
     engine::LogCapture log;
     ServiceSecrets::Load(data);
     EXPECT_EQ(engine::Settings::GetString("API_KEY"), "good-api-secret");
-    EXPECT_EQ(engine::Settings::GetString("SDK_KEY"), "");
+    EXPECT_EQ(engine::Settings::GetString("SDK_KEY"), DROPFORT_SDK_KEY);  // the bad one is not taken
     EXPECT_EQ(log.Count("SDK_KEY is not text"), 1u);
     EXPECT_FALSE(log.Contains("12345678"));
 
