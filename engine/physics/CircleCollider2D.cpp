@@ -27,6 +27,7 @@ std::string CircleCollider2D::BuildShapes(const ShapeFrame& frame) {
         return "radius is scaled to nothing (scale " + std::to_string(frame.RadiusScale()) + ")";
     b2CircleShape circle;
     const Vector2 c = frame.Map(Vector2(0));
+    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return "offset is not a number";
     circle.m_p.Set(c.x, c.y);
     circle.m_radius = r;
     AddShape(circle);

@@ -16,7 +16,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/ConveyorSurface2D.h"
-#include "engine/physics/LayerSettings.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -78,6 +77,8 @@ Vector2 Collider2D::ShapeFrame::Map(Vector2 p) const {
 float Collider2D::ShapeFrame::RadiusScale() const { return std::max(std::abs(scale.x), std::abs(scale.y)); }
 
 void Collider2D::OnEnable() {
+    // Room for the contacts of a body in a pile, so that steps do not allocate.
+    _pairs.reserve(8);
     Attach();
     if (!_registered) {
         Physics2D::Current().Add(*this);
@@ -125,10 +126,17 @@ void Collider2D::Attach() {
         _body = rb->body();
     } else {
         const Vector3 p = transform().position();
+        const float angle = ZAngle(transform().rotation());
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+            Log::Error(gameObject().name + ": " + ColliderTypeName() +
+                           ": the transform's position is not a number; the collider has no shape",
+                       this);
+            return;
+        }
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(p.x, p.y);
-        def.angle = ZAngle(transform().rotation());
+        def.angle = angle;
         _ownBody = physics.world().CreateBody(&def);
         _body = _ownBody;
     }
@@ -149,6 +157,7 @@ void Collider2D::Attach() {
             this);
     }
     if (rb) rb->Attach(*this);
+    if (_body->GetType() != b2_dynamicBody && !_fixtures.empty()) physics.WakeAround(*_body);
 }
 
 void Collider2D::Detach() {
@@ -166,19 +175,71 @@ void Collider2D::Detach() {
 }
 
 void Collider2D::Rebuild() {
-    if (_body) Attach();
+    if (_body && !Reshape()) Attach();
+}
+
+bool Collider2D::Reshape() {
+    if (!_body || _fixtures.empty() || FindBody() != _attached) return false;
+    const ShapeFrame frame = FrameFor(_attached);
+    _staged.clear();
+    _staging = true;
+    const std::string error = BuildShapes(frame);
+    _staging = false;
+    if (!error.empty() || _staged.size() != _fixtures.size()) return false;
+    for (size_t i = 0; i < _fixtures.size(); ++i)
+        if (_staged[i].type != _fixtures[i]->GetType()) return false;
+    for (size_t i = 0; i < _fixtures.size(); ++i) {
+        b2Shape* shape = _fixtures[i]->GetShape();
+        switch (_staged[i].type) {
+            case b2Shape::e_circle:
+                *static_cast<b2CircleShape*>(shape) = _staged[i].circle;
+                break;
+            case b2Shape::e_polygon:
+                *static_cast<b2PolygonShape*>(shape) = _staged[i].polygon;
+                break;
+            default:
+                *static_cast<b2EdgeShape*>(shape) = _staged[i].edge;
+                break;
+        }
+    }
+    _builtScale = frame.scale;
+    RelativePose(transform(), _attached ? &_attached->transform() : nullptr, _builtOrigin, _builtAngle);
+    // Setting the pose again refreshes the shapes' bounds in the broad phase.
+    if (_ownBody)
+        _ownBody->SetTransform(b2Vec2(_builtOrigin.x, _builtOrigin.y), _builtAngle);
+    else
+        _body->SetTransform(_body->GetPosition(), _body->GetAngle());
+    if (_attached) _attached->Attach(*this);  // the mass follows the new shapes
+    if (_body->GetType() == b2_dynamicBody)
+        _body->SetAwake(true);
+    else
+        Physics2D::Current().WakeAround(*_body);
+    return true;
 }
 
 void Collider2D::AddShape(const b2Shape& shape) {
+    if (_staging) {
+        StagedShape& s = _staged.emplace_back();
+        s.type = shape.GetType();
+        switch (s.type) {
+            case b2Shape::e_circle:
+                s.circle = static_cast<const b2CircleShape&>(shape);
+                break;
+            case b2Shape::e_polygon:
+                s.polygon = static_cast<const b2PolygonShape&>(shape);
+                break;
+            default:
+                s.edge = static_cast<const b2EdgeShape&>(shape);
+                break;
+        }
+        return;
+    }
     b2FixtureDef def;
     def.shape = &shape;
     def.density = 1;
     def.friction = _friction;
     def.restitution = _bounciness;
     def.isSensor = _isTrigger;
-    def.filter.categoryBits = 1u << _layer;
-    def.filter.maskBits = LayerSettings::Current().CollisionMask(_layer);
-    def.filter.groupIndex = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _fixtures.push_back(_body->CreateFixture(&def));
 }
@@ -230,11 +291,9 @@ std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
 void Collider2D::SyncBeforeStep() {
     Transform& t = transform();
     if (_layer != gameObject().layer) {
+        // Box2D asks the contact filter again for this collider's pairs.
         _layer = gameObject().layer;
-        b2Filter filter;
-        filter.categoryBits = 1u << _layer;
-        filter.maskBits = LayerSettings::Current().CollisionMask(_layer);
-        for (b2Fixture* f : _fixtures) f->SetFilterData(filter);
+        for (b2Fixture* f : _fixtures) f->Refilter();
     }
     if (!t.movedByCode()) return;
     Vector2 origin;
@@ -242,9 +301,10 @@ void Collider2D::SyncBeforeStep() {
     RelativePose(t, _attached ? &_attached->transform() : nullptr, origin, angle);
     if (!Near(Scale2(t), _builtScale) ||
         (_attached && (!Near(origin, _builtOrigin) || std::abs(angle - _builtAngle) > 1e-5f))) {
-        Attach();
-    } else if (_ownBody && std::isfinite(origin.x) && std::isfinite(origin.y)) {
+        if (!Reshape()) Attach();
+    } else if (_ownBody && std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(angle)) {
         _ownBody->SetTransform(b2Vec2(origin.x, origin.y), angle);
+        Physics2D::Current().WakeAround(*_ownBody);
     }
     // A body on the same transform clears the flag after reading it.
     if (!_attached || &_attached->transform() != &t) t.ClearMovedByCode();
@@ -265,7 +325,8 @@ void Collider2D::SetOffset(Vector2 o) {
 void Collider2D::SetIsTrigger(bool value) {
     if (value == _isTrigger) return;
     _isTrigger = value;
-    Rebuild();
+    // New fixtures: contacts of the old kind exit, the new kind enters in the next step.
+    if (_body) Attach();
 }
 
 void Collider2D::SetFriction(float f) {

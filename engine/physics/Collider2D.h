@@ -12,10 +12,12 @@
 #include "engine/physics/ContactReceivers.h"
 #include "engine/physics/PhysicsTypes.h"
 
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_edge_shape.h>
+#include <box2d/b2_polygon_shape.h>
+
 class b2Body;
 class b2Fixture;
-class b2Shape;
-struct b2Vec2;
 
 namespace engine {
 
@@ -64,6 +66,8 @@ public:
     // Before a step: follows a transform moved by code.
     void SyncBeforeStep();
     ContactReceivers& receivers() { return _receivers; }
+    // The layer its shapes were filtered with (follows GameObject::layer at each step).
+    int layer() const { return _layer; }
     ConveyorSurface2D* surface() const { return _surface; }
     // The nearest Rigidbody2D in the simulation on this object or a parent.
     Rigidbody2D* FindBody() const;
@@ -86,7 +90,8 @@ protected:
     // The class's name, for error messages.
     virtual const char* ColliderTypeName() const = 0;
     void AddShape(const b2Shape& shape);
-    // Subclasses call this after changing their shape data.
+    // Subclasses call this after changing their shape data. Shapes that keep their kind and
+    // count are changed in place, so touching contacts go on (no exit and enter again).
     void Rebuild();
     // Points to a convex polygon Box2D accepts (welded, hull, counter-clockwise) or an error.
     std::string AddPolygon(const Vector2* points, size_t count);
@@ -99,6 +104,14 @@ private:
     friend class ContactBook;
     ShapeFrame FrameFor(const Rigidbody2D* rb) const;
     void ApplyMaterial();
+    bool Reshape();
+
+    struct StagedShape {
+        b2Shape::Type type;
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        b2EdgeShape edge;
+    };
 
     Vector2 _offset{0};
     bool _isTrigger = false;
@@ -109,6 +122,8 @@ private:
     b2Body* _body = nullptr;     // the body holding the shapes
     b2Body* _ownBody = nullptr;  // a static body of its own, when there is no rigidbody
     std::vector<b2Fixture*> _fixtures;
+    std::vector<StagedShape> _staged;  // shapes made by BuildShapes while reshaping
+    bool _staging = false;
     ConveyorSurface2D* _surface = nullptr;
     Vector2 _builtScale{1};   // lossy scale the shapes were made with
     Vector2 _builtOrigin{0};  // pose in the body's space the shapes were made with

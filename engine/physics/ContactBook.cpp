@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConveyorSurface2D.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -32,12 +33,12 @@ bool Receives(const GameObject& obj, bool exit) {
 }
 
 template <class F>
-void ForEachReceiver(Collider2D& c, bool exit, F&& fn) {
+void ForEachReceiver(Collider2D& c, bool exit, uint64_t step, F&& fn) {
     GameObject& own = c.gameObject();
-    if (Receives(own, exit)) c.receivers().ForEach(own, fn);
+    if (Receives(own, exit)) c.receivers().ForEach(own, step, fn);
     Rigidbody2D* rb = c.attachedRigidbody();
     if (rb && &rb->gameObject() != &own && Receives(rb->gameObject(), exit))
-        rb->receivers().ForEach(rb->gameObject(), fn);
+        rb->receivers().ForEach(rb->gameObject(), step, fn);
 }
 
 template <class F>
@@ -60,6 +61,13 @@ float TangentSpeed(const ConveyorSurface2D& s, bool surfaceIsA, const b2Vec2& no
 
 }  // namespace
 
+bool ContactBook::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    const Collider2D* a = ColliderOf(fa);
+    const Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return true;
+    return _layers.Collides(a->layer(), b->layer());
+}
+
 uint32_t ContactBook::Find(const Collider2D* a, const Collider2D* b) const {
     for (uint32_t id : a->_pairs) {
         const Pair& p = _pairs[id];
@@ -80,21 +88,6 @@ b2Contact* ContactBook::AnotherContact(const Pair& p, const b2Contact* ending) c
     return nullptr;
 }
 
-void ContactBook::Capture(b2Contact* contact, Collider2D& a, Collider2D& b, Collision2D& out) const {
-    // Oriented for a: normals point from b towards a.
-    const bool flipped = ColliderOf(contact->GetFixtureA()) != &a;
-    b2WorldManifold wm;
-    contact->GetWorldManifold(&wm);
-    const int n = contact->GetManifold()->pointCount;
-    const b2Vec2 normal = flipped ? wm.normal : -wm.normal;
-    out._contactCount = n;
-    for (int i = 0; i < n; ++i) out._contacts[i] = {ToVec(wm.points[i]), ToVec(normal), wm.separations[i]};
-    const b2Vec2 at = n > 0 ? wm.points[0] : a.body()->GetWorldCenter();
-    const b2Vec2 va = a.body()->GetLinearVelocityFromWorldPoint(at);
-    const b2Vec2 vb = b.body()->GetLinearVelocityFromWorldPoint(at);
-    out._relativeVelocity = ToVec(va - vb);
-}
-
 void ContactBook::BeginContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
@@ -112,16 +105,32 @@ void ContactBook::BeginContact(b2Contact* contact) {
         _free.pop_back();
     }
     Pair& p = _pairs[id];
-    p = {a,   b, contact, _step, 1, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor(),
-         true};
+    p = Pair{};
+    p.a = a;
+    p.b = b;
+    p.bodyA = contact->GetFixtureA()->GetBody();
+    p.bodyB = contact->GetFixtureB()->GetBody();
+    p.contact = contact;
+    p.enteredStep = _step;
+    p.count = 1;
+    p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    p.active = true;
     a->_pairs.push_back(id);
     b->_pairs.push_back(id);
     Event& e =
         _events.emplace_back(Event{Kind::Enter, p.trigger, Ref<Collider2D>(a), Ref<Collider2D>(b), {}});
-    if (!p.trigger) Capture(contact, *a, *b, e.data);
+    if (!p.trigger) {
+        // Enters keep the contact as it began (the impact, before the solver acts).
+        e.data._collider = b;
+        e.data._otherCollider = a;
+        e.data._source = contact;
+        e.data.Materialize();
+    }
 }
 
 void ContactBook::EndContact(b2Contact* contact) {
+    // A callback still reading this contact gets it as it was.
+    if (_inFlight && _inFlight->_source == contact) _inFlight->Materialize();
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
@@ -205,9 +214,7 @@ void ContactBook::DeliverStays() {
     for (size_t i = 0; i < n && !_silent; ++i) {
         Pair& p = _pairs[i];
         if (!p.active || p.enteredStep == _step || !p.contact) continue;
-        const b2Body* ba = p.contact->GetFixtureA()->GetBody();
-        const b2Body* bb = p.contact->GetFixtureB()->GetBody();
-        if (!ba->IsAwake() && !bb->IsAwake()) continue;
+        if (!p.bodyA->IsAwake() && !p.bodyB->IsAwake()) continue;
         Collider2D* a = p.a;
         Collider2D* b = p.b;
         if (p.trigger) {
@@ -217,12 +224,13 @@ void ContactBook::DeliverStays() {
             continue;
         }
         Collision2D forA;
-        Capture(p.contact, *a, *b, forA);
-        SendCollision(Kind::Enter, true, forA, *a, *b);
+        forA._source = p.contact;
+        SendCollision(Kind::Enter, true, forA, *a, *b, static_cast<uint32_t>(i));
     }
 }
 
-void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b) {
+void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b,
+                                uint32_t pair) {
     const bool exit = kind == Kind::Exit && !stay;
     Collision2D c = forA;
     c._collider = &b;
@@ -231,6 +239,7 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
     c._otherRigidbody = a.attachedRigidbody();
     if (exit) c._contactCount = 0;
     const Ref<Collider2D> keepA(a), keepB(b);
+    _inFlight = &c;
     auto send = [&](Behaviour& r) {
         if (stay)
             Guarded("OnCollisionStay2D", r, [&] { r.OnCollisionStay2D(c); });
@@ -239,20 +248,28 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
         else
             Guarded("OnCollisionEnter2D", r, [&] { r.OnCollisionEnter2D(c); });
     };
-    ForEachReceiver(a, exit, send);
-    if (!keepA || !keepB) return;
+    ForEachReceiver(a, exit, _step, send);
+    // A stay whose contact ended in a's callback: b hears the exit instead.
+    if (!keepA || !keepB || (pair != NONE && !_pairs[pair].active)) {
+        _inFlight = nullptr;
+        return;
+    }
     // The same collision seen from b: the other party is a, normals turn round.
     c._collider = &a;
     c._otherCollider = &b;
     c._rigidbody = a.attachedRigidbody();
     c._otherRigidbody = b.attachedRigidbody();
-    for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
-    c._relativeVelocity = -c._relativeVelocity;
-    ForEachReceiver(b, exit, send);
+    if (!c._source) {
+        // Already read for a: turn it round. Unread, it is read for b when asked.
+        for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
+        c._relativeVelocity = -c._relativeVelocity;
+    }
+    ForEachReceiver(b, exit, _step, send);
+    _inFlight = nullptr;
 }
 
 void ContactBook::SendTrigger(int kind, Collider2D& self, Collider2D& other) {
-    ForEachReceiver(self, kind == 2, [&](Behaviour& r) {
+    ForEachReceiver(self, kind == 2, _step, [&](Behaviour& r) {
         switch (kind) {
             case 0:
                 Guarded("OnTriggerEnter2D", r, [&] { r.OnTriggerEnter2D(other); });

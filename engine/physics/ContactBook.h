@@ -21,9 +21,14 @@
 namespace engine {
 
 class Collider2D;
+class LayerCollisionMatrix;
 
-class ContactBook final : public b2ContactListener {
+class ContactBook final : public b2ContactListener, public b2ContactFilter {
 public:
+    explicit ContactBook(const LayerCollisionMatrix& layers) : _layers(layers) {}
+
+    // Layers: two colliders touch when the project's collision matrix lets their layers.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
@@ -46,6 +51,8 @@ private:
     struct Pair {
         Collider2D* a = nullptr;
         Collider2D* b = nullptr;
+        b2Body* bodyA = nullptr;  // the bodies holding the shapes of a and b
+        b2Body* bodyB = nullptr;
         b2Contact* contact = nullptr;  // one touching contact of the pair
         uint64_t enteredStep = 0;
         int count = 0;
@@ -62,13 +69,15 @@ private:
 
     uint32_t Find(const Collider2D* a, const Collider2D* b) const;
     b2Contact* AnotherContact(const Pair& p, const b2Contact* ending) const;
-    void Capture(b2Contact* contact, Collider2D& a, Collider2D& b, Collision2D& out) const;
     void Deliver(const Event& e);
     void DeliverStays();
     void Drain();
-    void SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b);
+    void SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b,
+                       uint32_t pair = NONE);
     void SendTrigger(int kind, Collider2D& self, Collider2D& other);
 
+    const LayerCollisionMatrix& _layers;
+    const Collision2D* _inFlight = nullptr;  // the collision being delivered
     std::vector<Pair> _pairs;
     std::vector<uint32_t> _free;
     std::vector<Event> _events;

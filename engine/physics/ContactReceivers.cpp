@@ -7,15 +7,18 @@
 
 namespace engine {
 
-void ContactReceivers::Refresh(GameObject& obj) {
+void ContactReceivers::Refresh(GameObject& obj, uint64_t step) {
     const auto& comps = obj.components();
     if (_built && comps.size() == _components.size()) {
+        if (step == _checkedStep) return;
+        _checkedStep = step;
         bool same = true;
         for (size_t i = 0; i < comps.size() && same; ++i)
             same = _components[i].life->alive && _components[i].component == comps[i].get();
         if (same) return;
     }
     _built = true;
+    _checkedStep = step;
     _components.clear();
     _receivers.clear();
     for (const auto& c : comps) {

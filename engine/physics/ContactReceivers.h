@@ -1,7 +1,9 @@
 #pragma once
 // The behaviours of one object that receive contact and trigger callbacks, cached so that a
 // step does not search components. The cache checks itself against the object's component
-// list on each use (same count, every cached component alive) and rebuilds when that fails.
+// list once per step (same count, every cached component alive) and by count on every use, and
+// rebuilds when a check fails. (A component destroyed at once and another added in the same
+// step is seen from the next step on; a destroyed receiver is never called.)
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,16 +22,17 @@ public:
     // may enable one) except the physics components themselves. A behaviour destroyed by an
     // earlier call is skipped.
     template <class F>
-    void ForEach(GameObject& obj, F&& fn);
+    void ForEach(GameObject& obj, uint64_t step, F&& fn);
 
 private:
-    void Refresh(GameObject& obj);
+    void Refresh(GameObject& obj, uint64_t step);
     struct Entry {
         Component* component;
         std::shared_ptr<LifeToken> life;
     };
     std::vector<Entry> _components;
     std::vector<uint32_t> _receivers;  // indices into _components
+    uint64_t _checkedStep = 0;
     bool _built = false;
 };
 
@@ -40,8 +43,8 @@ private:
 namespace engine {
 
 template <class F>
-void ContactReceivers::ForEach(GameObject& obj, F&& fn) {
-    Refresh(obj);
+void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn) {
+    Refresh(obj, step);
     for (size_t i = 0; i < _receivers.size(); ++i) {
         const Entry& e = _components[_receivers[i]];
         if (!e.life->alive) continue;

@@ -7,6 +7,7 @@
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_world.h>
 
+#include "engine/assets/AssetCodecs.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,8 @@ DF_REFLECT(JointAngleLimits2D, "JointAngleLimits2D") {
 
 DF_REFLECT(HingeJoint2D, "HingeJoint2D") {
     type.Base<Behaviour>();
+    // A field, not a property: the ref is resolved after the whole template is built.
+    type.Field("connectedBody", &HingeJoint2D::_connectedBody);
     type.Property("anchor", &HingeJoint2D::anchor, &HingeJoint2D::SetAnchor);
     type.Property("connectedAnchor", &HingeJoint2D::connectedAnchor, &HingeJoint2D::SetConnectedAnchor);
     type.Property("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor,
@@ -68,12 +71,22 @@ void HingeJoint2D::TryCreate() {
     const Rigidbody2D* connected = nullptr;
     if (_connectedBody) {
         connected = _connectedBody.Get();
+        if (connected == own) {
+            if (!_reportedSelf) {
+                _reportedSelf = true;
+                Log::Error(gameObject().name +
+                               ": HingeJoint2D.connectedBody is its own body; the joint does nothing",
+                           this);
+            }
+            return;
+        }
         // A connected body out of the simulation: wait until it returns.
         if (!connected->body() || !connected->body()->IsEnabled()) return;
         other = connected->body();
     }
     b2Body* mine = own->body();
     const Vector3 a = transform().TransformPoint(Vector3(_anchor, 0));
+    if (!std::isfinite(a.x) || !std::isfinite(a.y)) return;
     const b2Vec2 anchorWorld(a.x, a.y);
     b2Vec2 connectedWorld = anchorWorld;
     if (_autoConfigure) {
@@ -89,6 +102,7 @@ void HingeJoint2D::TryCreate() {
     } else {
         connectedWorld.Set(_connectedAnchor.x, _connectedAnchor.y);
     }
+    if (!connectedWorld.IsValid()) return;
     b2RevoluteJointDef def;
     def.bodyA = other;
     def.bodyB = mine;

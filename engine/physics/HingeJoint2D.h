@@ -75,6 +75,7 @@ private:
     JointAngleLimits2D _limits;
     b2RevoluteJoint* _joint = nullptr;
     bool _reportedMissingBody = false;
+    bool _reportedSelf = false;
 };
 
 }  // namespace engine

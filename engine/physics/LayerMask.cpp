@@ -1,12 +1,12 @@
 #include "engine/physics/LayerMask.h"
 
-#include "engine/physics/LayerSettings.h"
+#include "engine/assets/Layers.h"
 
 namespace engine {
 
-int LayerMask::NameToLayer(std::string_view name) { return LayerSettings::Current().NameToLayer(name); }
+int LayerMask::NameToLayer(std::string_view name) { return Layers::NameToLayer(name); }
 
-std::string LayerMask::LayerToName(int layer) { return LayerSettings::Current().LayerToName(layer); }
+std::string LayerMask::LayerToName(int layer) { return Layers::LayerToName(layer); }
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     int mask = 0;

@@ -6,14 +6,15 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_distance.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/LayerSettings.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -22,20 +23,27 @@ namespace {
 
 Vector2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
 
+bool InMask(int mask, int layer) {
+    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer & 1u);
+}
+
 }  // namespace
 
-Physics2D::Physics2D() : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+Physics2D::Physics2D()
+    : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), _contacts(_layerCollisions) {
     _world->SetContactListener(&_contacts);
+    _world->SetContactFilter(&_contacts);
     _world->SetDestructionListener(&_jointWatcher);
     b2BodyDef def;
     def.type = b2_staticBody;
     _ground = _world->CreateBody(&def);
-    LayerSettings::Current();  // read the layer table before the first step needs it
+    _layerCollisions.Load(Resources::root() + "/ProjectSettings.json");
 }
 
 Physics2D::~Physics2D() {
     _contacts.Silence();
     _world->SetContactListener(nullptr);
+    _world->SetContactFilter(nullptr);
     _world->SetDestructionListener(nullptr);
 }
 
@@ -43,6 +51,43 @@ Physics2D& Physics2D::Current() { return Engine::Current().Module<Physics2D>(); 
 
 Vector2 Physics2D::gravity() const { return ToVec(_world->GetGravity()); }
 void Physics2D::SetGravity(Vector2 g) { _world->SetGravity(b2Vec2(g.x, g.y)); }
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    _layerCollisions.Set(layerA, layerB, !ignore);
+    RefilterAll();
+}
+
+bool Physics2D::LoadLayerCollisions(const std::string& path) {
+    LayerCollisionMatrix m;
+    if (!m.Load(path)) return false;
+    _layerCollisions = m;
+    RefilterAll();
+    return true;
+}
+
+void Physics2D::RefilterAll() {
+    for (Collider2D* c : _colliders)
+        for (b2Fixture* f : c->fixtures()) f->Refilter();
+}
+
+void Physics2D::WakeAround(b2Body& body) {
+    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    struct Waker final : b2QueryCallback {
+        const b2Body* self;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->GetBody() != self && f->GetBody()->GetType() == b2_dynamicBody)
+                f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.self = &body;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body.GetTransform(), child);
+            _world->QueryAABB(&waker, box);
+        }
+}
 
 void Physics2D::OnQuit() {
     _quitting = true;
@@ -114,7 +159,7 @@ Collider2D* Physics2D::Overlap(const b2Shape& shape, const b2Transform& xf, int 
         Collider2D* found = nullptr;
         bool ReportFixture(b2Fixture* f) override {
             auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-            if (!c || !(mask & (1 << c->gameObject().layer))) return true;
+            if (!c || !InMask(mask, c->gameObject().layer)) return true;
             const b2Body* body = f->GetBody();
             if (!body->IsEnabled()) return true;
             for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
@@ -152,7 +197,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
         Collider2D* found = nullptr;
         bool ReportFixture(b2Fixture* f) override {
             auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-            if (!c || !(mask & (1 << c->gameObject().layer)) || !f->GetBody()->IsEnabled()) return true;
+            if (!c || !InMask(mask, c->gameObject().layer) || !f->GetBody()->IsEnabled()) return true;
             if (!f->TestPoint(p)) return true;
             found = c;
             return false;

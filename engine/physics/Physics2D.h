@@ -9,6 +9,7 @@
 // activate objects freely. Queries see bodies as of the last step (and colliders created since).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <box2d/b2_world.h>
@@ -17,6 +18,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ContactBook.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -51,6 +53,16 @@ public:
     Vector2 gravity() const;
     void SetGravity(Vector2 g);
 
+    // Which layers collide: read from the resources folder's ProjectSettings.json when the
+    // physics starts. Changes apply to existing contacts in the next step.
+    const LayerCollisionMatrix& layerCollisions() const { return _layerCollisions; }
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const {
+        return !_layerCollisions.Collides(layerA, layerB);
+    }
+    // Replaces the matrix with the one of the settings file at `path`.
+    bool LoadLayerCollisions(const std::string& path);
+
     void OnFixedStep(float dt) override;
     void OnQuit() override;
 
@@ -68,6 +80,9 @@ public:
     void Add(HingeJoint2D& joint);
     void Remove(HingeJoint2D& joint);
     bool quitting() const { return _quitting; }
+    // Wakes the bodies touching or overlapping `body`'s shapes: Box2D does not wake bodies
+    // resting on a static or kinematic body that is moved or given new shapes.
+    void WakeAround(b2Body& body);
 
 private:
     class JointWatcher final : public b2DestructionListener {
@@ -78,10 +93,12 @@ private:
 
     void SyncBeforeStep();
     void SyncAfterStep();
+    void RefilterAll();
     Collider2D* Overlap(const b2Shape& shape, const b2Transform& xf, int layerMask);
 
     std::unique_ptr<b2World> _world;
     b2Body* _ground = nullptr;
+    LayerCollisionMatrix _layerCollisions;
     ContactBook _contacts;
     JointWatcher _jointWatcher;
     std::vector<Rigidbody2D*> _bodies;

@@ -75,11 +75,23 @@ void Rigidbody2D::CreateBody() {
     if (_body) return;
     b2World& world = Physics2D::Current().world();
     const Transform& t = transform();
-    const Vector3 p = t.position();
+    Vector3 p = t.position();
+    float angle = ZAngle(t.rotation());
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+        // Box2D aborts on such a body; it starts at the origin instead.
+        Log::Error(
+            gameObject().name +
+                ": Rigidbody2D: the transform's position is not a number; the body starts at the origin",
+            this);
+        p = Vector3(0, 0, std::isfinite(p.z) ? p.z : 0);
+        angle = 0;
+        // The transform takes the body's pose at the next write-back, not the other way round.
+        transform().ClearMovedByCode();
+    }
     b2BodyDef def;
     def.type = ToBox2D(_bodyType);
     def.position.Set(p.x, p.y);
-    def.angle = ZAngle(t.rotation());
+    def.angle = angle;
     def.linearVelocity.Set(_velocity.x, _velocity.y);
     def.angularVelocity = _angularVelocity * DEG2RAD;
     def.linearDamping = _drag;
@@ -291,6 +303,7 @@ void Rigidbody2D::Teleport() {
     }
     _body->SetTransform(b2Vec2(p.x, p.y), angle);
     _body->SetAwake(true);
+    if (_body->GetType() != b2_dynamicBody) Physics2D::Current().WakeAround(*_body);
     _held = {p.x, p.y};
     _z = p.z;
 }

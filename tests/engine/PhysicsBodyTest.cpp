@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include "PhysicsScene.h"
 #include "engine/core/Log.h"
+
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 
 using namespace engine;
@@ -26,6 +29,42 @@ TEST_F(PhysicsBodyTest, BallFallsAndComesToRestOnTheFloor) {
     EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
     EXPECT_NEAR(rb->velocity().y, 0.0f, 0.05f);
     EXPECT_TRUE(rb->IsSleeping()) << "a body resting long enough sleeps";
+}
+
+TEST_F(PhysicsBodyTest, SleepingBallRollsOffAFloorTiltedOrRemovedByCode) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& floor);
+    };
+    const Case cases[] = {
+        {"tilted",
+         [](GameObject& f) {
+             f.transform().SetEulerAngles({0, 0, -30});
+         }},
+        {"moved down",
+         [](GameObject& f) {
+             f.transform().SetPosition({0, -2, 0});
+         }},
+        {"swapped for a tilted one",
+         [](GameObject& f) {
+             f.SetActive(false);
+             auto& slope = GameObject::Create("Slope");
+             slope.transform().SetEulerAngles({0, 0, -30});
+             slope.AddComponent<BoxCollider2D>()->SetSize({20, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        auto& floor = Floor({0, 0}, {20, 1});
+        auto& ball = Ball("Ball", {0, 1});
+        local.RunFor(2.0f, STEP);
+        ASSERT_TRUE(ball.GetComponent<Rigidbody2D>()->IsSleeping());
+        c.change(floor);
+        local.RunFor(1.0f, STEP);
+        EXPECT_FALSE(ball.GetComponent<Rigidbody2D>()->IsSleeping());
+        EXPECT_LT(ball.transform().position().y, 0.8f);
+    }
 }
 
 TEST_F(PhysicsBodyTest, FrozenHeightHoldsWhileCodeMovesItSidewaysAndFallsWhenCleared) {
@@ -218,6 +257,41 @@ TEST_F(PhysicsBodyTest, BadCollidersLogOneErrorAndMakeNoShape) {
         Object::Destroy(go);
         engine.Frame(STEP);
     }
+}
+
+TEST_F(PhysicsBodyTest, InvalidNumbersAreRefusedWithoutAbortingTheStep) {
+    // Box2D aborts the process on such values; each one is caught before it gets there.
+    LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto& lost = GameObject::Create("Lost");
+    lost.transform().SetPosition({nan, 0, 0});
+    lost.AddComponent<Rigidbody2D>();
+    lost.AddComponent<CircleCollider2D>();
+    auto& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({0, nan, 0});
+    wall.AddComponent<BoxCollider2D>();
+    auto& ball = Ball("Ball", {0, 0});
+    auto* rb = ball.GetComponent<Rigidbody2D>();
+    rb->SetVelocity({nan, 0});
+    rb->AddForce({0, nan});
+    rb->SetMass(-1);
+    ball.GetComponent<CircleCollider2D>()->SetOffset({nan, 0});
+    auto* hinge = ball.AddComponent<HingeJoint2D>();
+    hinge->SetConnectedBody(rb);
+    engine.Frames(3, STEP);
+    ball.transform().SetPosition({nan, nan, 0});
+    engine.Frames(3, STEP);
+    EXPECT_GE(log.Count(LogLevel::Error), 6u);
+    EXPECT_EQ(log.Count("Lost: Rigidbody2D"), 1u);
+    EXPECT_EQ(log.Count("Wall: BoxCollider2D"), 1u);
+    EXPECT_EQ(log.Count("Rigidbody2D.mass"), 1u);
+    EXPECT_EQ(log.Count("offset is not a number"), 1u);
+    EXPECT_EQ(log.Count("its own body"), 1u);
+    EXPECT_EQ(log.Count("moved to an invalid position"), 1u);
+    EXPECT_TRUE(std::isfinite(lost.transform().position().x)) << "the body's pose is written back";
+    EXPECT_FALSE(hinge->hasJoint());
+    EXPECT_TRUE(std::isfinite(rb->position().x));
+    EXPECT_EQ(rb->mass(), 1.0f);
 }
 
 TEST_F(PhysicsBodyTest, FixingBadDataGivesTheColliderItsShape) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/LayerSettings.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -30,11 +30,39 @@ TEST_F(PhysicsContactTest, CollisionEntersOnceStaysAndExitsForBothParties) {
     EXPECT_GE(hit->points, 1);
     EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
     EXPECT_NEAR(floorLog->First("enter")->normal.y, -1.0f, 1e-3f);
+    // Stays carry the current contact, seen from each side.
+    ASSERT_NE(ballLog->First("stay"), nullptr);
+    EXPECT_GE(ballLog->First("stay")->points, 1);
+    EXPECT_NEAR(ballLog->First("stay")->normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(floorLog->First("stay")->normal.y, -1.0f, 1e-3f);
 
     ball.GetComponent<Rigidbody2D>()->SetVelocity({0, 8});
     engine.RunFor(0.3f, STEP);
     EXPECT_EQ(ballLog->Count("exit", "Floor"), 1);
     EXPECT_EQ(floorLog->Count("exit", "Ball"), 1);
+}
+
+TEST_F(PhysicsContactTest, ContactStaysReadableAfterTheCallbackEndsIt) {
+    // Deactivating the other party inside a stay ends the contact while the callback runs.
+    Floor({0, 0}, {20, 1});
+    auto& ball = Ball("Ball", {0, 1});
+    struct Leaver : Behaviour {
+        int points = -1;
+        Vector2 normal{0};
+        void OnCollisionStay2D(const Collision2D& c) override {
+            if (points >= 0) return;
+            c.gameObject().SetActive(false);
+            points = c.contactCount();
+            normal = c.GetContact(0).normal;
+        }
+    };
+    auto* leaver = ball.AddComponent<Leaver>();
+    auto* log = ball.AddComponent<ContactLog>();
+    engine.RunFor(0.5f, STEP);
+    EXPECT_EQ(leaver->points, 1);
+    EXPECT_NEAR(leaver->normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(log->Count("exit", "Floor"), 1);
+    EXPECT_LT(ball.transform().position().y, 0.5f) << "the floor is gone";
 }
 
 TEST_F(PhysicsContactTest, ImpactReportsContactPointAndRelativeVelocity) {
@@ -171,6 +199,29 @@ TEST_F(PhysicsContactTest, CallbackDestroysOnePartyAndCreatesANewObject) {
     EXPECT_EQ(sensorLog->Count("trigger-exit", "A"), sensorLog->Count("trigger-enter", "A"));
 }
 
+TEST_F(PhysicsContactTest, GrowingBodyKeepsItsContactsWhileItsScaleChanges) {
+    // A merge result grows for a while: its contacts must not exit and enter again.
+    Floor({0, 0}, {20, 1});
+    auto& zone = Zone("Zone", {0, 1}, {4, 2});
+    auto* zoneLog = zone.AddComponent<ContactLog>();
+    auto& ball = Ball("Grower", {0, 1}, 0.25f);
+    auto* log = ball.AddComponent<ContactLog>();
+    engine.RunFor(1.0f, STEP);
+    ASSERT_EQ(log->Count("enter", "Floor"), 1);
+    for (int i = 1; i <= 20; ++i) {
+        const float s = 1.0f + 0.05f * static_cast<float>(i);
+        ball.transform().SetLocalScale({s, s, 1});
+        engine.Frame(STEP);
+    }
+    engine.RunFor(0.5f, STEP);
+    EXPECT_EQ(log->Count("enter", "Floor"), 1);
+    EXPECT_EQ(log->Count("exit"), 0);
+    EXPECT_EQ(zoneLog->Count("trigger-enter", "Grower"), 1);
+    EXPECT_EQ(zoneLog->Count("trigger-exit"), 0);
+    EXPECT_NEAR(ball.GetComponent<Collider2D>()->bounds().extents.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f) << "rests on the floor at its new size";
+}
+
 TEST_F(PhysicsContactTest, SwitchingTriggerOffTurnsAnOverlapIntoACollision) {
     auto& held = Ball("Held", {0, 0});
     auto* rb = held.GetComponent<Rigidbody2D>();
@@ -189,11 +240,14 @@ TEST_F(PhysicsContactTest, SwitchingTriggerOffTurnsAnOverlapIntoACollision) {
 }
 
 TEST_F(PhysicsContactTest, LayerChangeAtRunTimeUpdatesFiltering) {
-    ASSERT_TRUE(LayerSettings::Load(DROPFORT_FIXTURES_DIR "/physics/ProjectSettings.json"));
+    // Layers and their collisions come from the resources folder's ProjectSettings.json.
+    Resources::SetRoot(DROPFORT_FIXTURES_DIR "/physics");
     const int ghost = LayerMask::NameToLayer("Ghost");
     ASSERT_EQ(ghost, 6);
     EXPECT_EQ(LayerMask::LayerToName(7), "Solid");
     EXPECT_EQ(LayerMask::GetMask("Ghost", "Solid"), (1 << 6) | (1 << 7));
+    EXPECT_TRUE(Physics2D::Current().GetIgnoreLayerCollision(ghost, 0));
+    EXPECT_FALSE(Physics2D::Current().GetIgnoreLayerCollision(ghost, ghost));
 
     Floor({0, 0}, {20, 1});
     auto& ball = Ball("Ball", {0, 3});
@@ -201,27 +255,35 @@ TEST_F(PhysicsContactTest, LayerChangeAtRunTimeUpdatesFiltering) {
     engine.RunFor(1.0f, STEP);
     EXPECT_LT(ball.transform().position().y, 0.0f);
 
-    ball.transform().SetPosition({0, 3, 0});
-    ball.GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
-    ball.layer = 0;
-    engine.RunFor(1.5f, STEP);
-    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
-    LayerSettings::Load(LayerSettings::DefaultPath());
+    // Back on a colliding layer (also one past Box2D's 16 filter bits), it lands.
+    for (int layer : {0, LayerMask::NameToLayer("High")}) {
+        SCOPED_TRACE(layer);
+        ball.transform().SetPosition({0, 3, 0});
+        ball.GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
+        ball.layer = layer;
+        engine.RunFor(1.5f, STEP);
+        EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
+    }
+
+    // Ignoring a pair of layers at run time ends a resting contact: the ball drops.
+    auto* log = ball.AddComponent<ContactLog>();
+    Physics2D::Current().IgnoreLayerCollision(LayerMask::NameToLayer("High"), 0);
+    engine.RunFor(0.5f, STEP);
+    EXPECT_EQ(log->Count("exit", "Floor"), 1);
+    EXPECT_LT(ball.transform().position().y, 0.5f);
 }
 
-TEST_F(PhysicsContactTest, BadSettingsFileKeepsTheBuiltInLayers) {
+TEST_F(PhysicsContactTest, BadCollisionSettingsLogAndKeepTheMatrix) {
     LogCapture log;
-    EXPECT_FALSE(LayerSettings::Load(DROPFORT_FIXTURES_DIR "/physics/missing.json"));
+    Physics2D& physics = Physics2D::Current();
+    physics.IgnoreLayerCollision(4, 5);
+    EXPECT_FALSE(physics.LoadLayerCollisions(DROPFORT_FIXTURES_DIR "/physics/bad/ProjectSettings.json"));
+    EXPECT_EQ(log.Count("unknown layer \"Nowhere\""), 1u);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(4, 5)) << "the matrix in use is kept";
+    EXPECT_TRUE(physics.LoadLayerCollisions(DROPFORT_FIXTURES_DIR "/physics/missing.json"))
+        << "no file: every layer collides";
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(4, 5));
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
-    EXPECT_EQ(LayerMask::NameToLayer("Ghost"), -1);
-    LayerSettings settings;
-    std::string error;
-    EXPECT_FALSE(settings.Parse(R"({"layers": ["Default", "A", "B"]})", error));
-    EXPECT_NE(error.find("Ignore Raycast"), std::string::npos);
-    EXPECT_FALSE(settings.Parse(R"({"collisions": {"Nope": []}})", error));
-    EXPECT_NE(error.find("Nope"), std::string::npos);
-    LayerSettings::Load(LayerSettings::DefaultPath());
 }
 
 }  // namespace
