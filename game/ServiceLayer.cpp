@@ -4,6 +4,7 @@
 #include "foundation/QSBehaviour.h"
 #include "services/AdsManager.h"
 #include "services/NoInternetManager.h"
+#include "services/QSConfig.h"
 #include "services/QSManager.h"
 #include "services/SettingManager.h"
 
@@ -41,8 +42,16 @@ void ServiceLayer::CheckInternet() {
     if (NoInternetManager* panel = NoInternet()) panel->CheckInternet();
 }
 
-// The root's game counters and analytics take these reports once the root has them.
-void ServiceLayer::OnGameStarted(int) {}
-void ServiceLayer::OnGameFinished(bool, float) {}
+void ServiceLayer::OnGameStarted(int level) {
+    if (const engine::Ref<QSManager>& root = QSBehaviour::qsManager()) root->OnGameStarted(level);
+}
 
-bool ServiceLayer::IsLogActive(unsigned) { return false; }
+void ServiceLayer::OnGameFinished(bool levelComplete, float score) {
+    if (const engine::Ref<QSManager>& root = QSBehaviour::qsManager()) root->OnGameFinished(levelComplete, score);
+}
+
+bool ServiceLayer::IsLogActive(unsigned category) {
+    const engine::Ref<QSManager>& root = QSBehaviour::qsManager();
+    if (!root || !root->qsConfig) return false;
+    return (static_cast<unsigned>(root->qsConfig->activeLogs) & category) != 0;
+}
