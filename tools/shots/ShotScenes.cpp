@@ -67,19 +67,24 @@ bool Settings(const fs::path& out, const std::string& language, const std::strin
     ShotRun run(Options());
     if (!run.ok() || !AtHome(run)) return false;
     QSManager* root = QSManager::instance.TryGet();
-    if (!root || !root->i18nManager) return false;
-    root->i18nManager->SetLanguage(language);
+    if (!root || !root->i18nManager || !root->settingManager) return false;
+    Tap(run, *Game::instance->menuHome->bSetting);
     run.Frames(30);
+    if (!root->settingManager->content->activeSelf()) {
+        engine::Log::Error("shots: the settings button did not open the panel");
+        return false;
+    }
+    // Choose the language as a player does: tap the language button until it shows.
+    for (size_t taps = 0; root->i18nManager->GetLanguage() != language && taps <= root->i18nManager->GetLanguages().size();
+         ++taps) {
+        Tap(run, *root->settingManager->bLang);
+        run.Frames(10);
+    }
     if (root->i18nManager->GetLanguage() != language) {
         engine::Log::Error("shots: the language " + language + " is not loaded");
         return false;
     }
-    Tap(run, *Game::instance->menuHome->bSetting);
     run.Frames(60);
-    if (!root->settingManager || !root->settingManager->content->activeSelf()) {
-        engine::Log::Error("shots: the settings button did not open the panel");
-        return false;
-    }
     return run.Capture(out / file);
 }
 
