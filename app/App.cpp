@@ -36,15 +36,13 @@ int App::Main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const LaunchOptions& o = *parsed.options;
 
-    const std::string resources =
-        o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
+    const std::string resources = o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
     if (o.checkResources) {
         engine::Engine checker;
         const std::vector<std::string> errors = engine::CheckResources(resources);
         for (const std::string& e : errors) std::cout << e << "\n";
         const size_t n = errors.size();
-        std::cout << "resources: " << (n == 0 ? "no" : std::to_string(n))
-                  << (n == 1 ? " error\n" : " errors\n");
+        std::cout << "resources: " << (n == 0 ? "no" : std::to_string(n)) << (n == 1 ? " error\n" : " errors\n");
         return errors.empty() ? EXIT_DONE : EXIT_RESOURCE_ERRORS;
     }
 
@@ -67,11 +65,10 @@ int App::Main(int argc, char** argv) {
             if (windowed) {
                 engine::UseRenderBackend(engine::RenderBackendKind::Window);
                 engine::KeyboardOverlay::Install();
-            } else
-                engine::Log::Warning("no display: running headless");
+            }
+            else engine::Log::Warning("no display: running headless");
         }
-        if (!windowed && !o.screenshot.empty())
-            engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
+        if (!windowed && !o.screenshot.empty()) engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
         engine::Resources::SetRoot(resources);
         if (data.ready()) {
             engine::PlayerPrefs::Open(data);
@@ -79,9 +76,9 @@ int App::Main(int argc, char** argv) {
         }
         engine.RunBeforeFirstSceneHooks();
         if (o.autoplay) Autoplay::Enable();
+        // Counts finished levels for --levels, and reports for --soak-report.
         SoakReport* soak = nullptr;
-        if (o.levels > 0 || o.soakReport)
-            soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);
+        if (o.levels > 0 || o.soakReport) soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);
         engine::SceneManager::LoadScene(o.scene);
 
         // A screenshot run without another limit ends once the picture is saved.

@@ -15,26 +15,22 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::vector<std::string> sets;
     cli.add_flag("--headless", o.headless, "run without a window, on the manual clock, many times real time");
     cli.add_flag("--autoplay", o.autoplay, "let the built-in player drop, merge and fight");
-    cli.add_option("--levels", o.levels, "quit after this many finished levels")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--levels", o.levels, "quit after this many finished levels")->check(CLI::NonNegativeNumber);
     cli.add_option("--max-seconds", o.maxSeconds, "quit after this many seconds of game time")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "seed of the shared random generator (repeatable runs)");
     cli.add_option("--data-dir", o.dataDir, "folder of the preferences, the log and the attribution journal");
-    cli.add_option("--resources", o.resources, "folder of the game's resources")
-        ->check(CLI::ExistingDirectory);
+    cli.add_option("--resources", o.resources, "folder of the game's resources")->check(CLI::ExistingDirectory);
     cli.add_option("--scene", o.scene, "first scene to load");
     cli.add_option("--set", sets, "NAME=VALUE: override a configuration field or setting for this run")
         ->allow_extra_args(false);
     cli.add_option("--trace", o.trace, "write one JSON object per line for each game event");
-    auto* shot =
-        cli.add_option("--screenshot", o.screenshot, "save the frame at --at seconds of game time as PNG");
+    auto* shot = cli.add_option("--screenshot", o.screenshot, "save the frame at --at seconds of game time as PNG");
     cli.add_option("--at", o.screenshotAt, "game time of --screenshot, in seconds")
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
     cli.add_flag("--check-resources", o.checkResources, "load every asset, report every error, exit");
-    cli.add_flag("--import-config", o.importConfig,
-                 "fill the service configuration from the games API, exit");
+    cli.add_flag("--import-config", o.importConfig, "fill the service configuration from the games API, exit");
     cli.add_flag("--soak-report", o.soakReport,
                  "print live counts (objects, components, routines, listeners, tweens, bodies, ...) at every "
                  "Home and, at the end, whether any grew past its first value after the warm-up levels");

@@ -11,11 +11,11 @@ namespace dropfort {
 struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
-    int levels = 0;         // 0: no limit
-    float maxSeconds = 0;   // of game time; 0: no limit
-    uint32_t seed = 0;      // 0: from the clock
-    std::string dataDir;    // empty: the default data folder
-    std::string resources;  // empty: the built-in resources folder
+    int levels = 0;          // 0: no limit
+    float maxSeconds = 0;    // of game time; 0: no limit
+    uint32_t seed = 0;       // 0: from the clock
+    std::string dataDir;     // empty: the default data folder
+    std::string resources;   // empty: the built-in resources folder
     std::string scene = "Scenes/Game";
     std::vector<std::pair<std::string, std::string>> sets;
     std::string trace;
@@ -23,7 +23,7 @@ struct LaunchOptions {
     float screenshotAt = 0;
     bool checkResources = false;
     bool importConfig = false;
-    bool soakReport = false;  // print live counts at every Home and a growth verdict at the end
+    bool soakReport = false;  // live counts at every Home and a growth verdict at the end
 };
 
 // Exit statuses of the program.
