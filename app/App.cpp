@@ -15,6 +15,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderBackends.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/KeyboardOverlay.h"
 #include "sdk/Sdks.h"
 
 #include <chrono>
@@ -55,7 +56,10 @@ int App::Main(int argc, char** argv) {
         bool windowed = false;
         if (!o.headless) {
             windowed = engine::Window::Get().Open();
-            if (windowed) engine::UseRenderBackend(engine::RenderBackendKind::Window);
+            if (windowed) {
+                engine::UseRenderBackend(engine::RenderBackendKind::Window);
+                engine::KeyboardOverlay::Install();
+            }
             else engine::Log::Warning("no display: running headless");
         }
         if (!windowed && !o.screenshot.empty()) engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);

@@ -14,23 +14,7 @@
 #include "engine/core/Graphics.h"
 #include "engine/tween/Tweens.h"
 
-namespace {
-
-std::atomic<size_t> g_allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions (they apply to the engine library too).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -152,10 +136,10 @@ int main(int argc, char** argv) {
     Engine engine;
     Crowd crowd(300, true);
     for (int i = 0; i < 120; ++i) crowd.Step(engine);  // every state and fade seen once
-    const size_t before = g_allocations.load();
+    const size_t before = bench::AllocationCount();
     const int frames = 600;
     for (int i = 0; i < frames; ++i) crowd.Step(engine);
-    const double allocsPerFrame = static_cast<double>(g_allocations.load() - before) / frames;
+    const double allocsPerFrame = static_cast<double>(bench::AllocationCount() - before) / frames;
     std::printf("figure anim_allocs_per_frame_300 %.3f\n", allocsPerFrame);
     std::printf("figure anim_tween_frame_us_300 %.1f\n", FrameMicros(engine, crowd, 300));
     return 0;

@@ -11,23 +11,7 @@
 #include "foundation/Stat.h"
 #include "foundation/Statemachine.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// The replacements below pair malloc with free; the compiler cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -106,9 +90,9 @@ template <class F>
 double AllocationsPerCall(F&& call) {
     constexpr int WARMUP = 1000, CALLS = 100000;
     for (int i = 0; i < WARMUP; ++i) call();
-    const long long before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     for (int i = 0; i < CALLS; ++i) call();
-    return static_cast<double>(g_allocations.load() - before) / CALLS;
+    return static_cast<double>(bench::AllocationCount() - before) / CALLS;
 }
 
 }  // namespace

@@ -19,34 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// The replacements below pair malloc with free themselves; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -129,15 +102,15 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     // Allocations of steady-state frames, measured apart from the timing loop.
-    const uint64_t setupStart = g_allocations.load();
+    const uint64_t setupStart = bench::AllocationCount();
     Scene scene(500, true);
     // The counter sees the engine's own allocations (a scene cannot be built without some).
     std::printf("figure render_scene_setup_allocs %llu\n",
-                static_cast<unsigned long long>(g_allocations.load() - setupStart));
+                static_cast<unsigned long long>(bench::AllocationCount() - setupStart));
     constexpr int FRAMES = 200;
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     for (int i = 0; i < FRAMES; ++i) scene.Step(i);
-    const uint64_t allocs = g_allocations.load() - before;
+    const uint64_t allocs = bench::AllocationCount() - before;
     std::printf("figure render_list_items %zu\n", RenderModule::Get().list().size());
     std::printf("figure render_list_allocs %llu\n", static_cast<unsigned long long>(allocs / FRAMES));
     std::printf("figure render_list_allocs_total %llu\n", static_cast<unsigned long long>(allocs));

@@ -18,23 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// The replacements below pair malloc with free; the compiler cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -106,7 +90,7 @@ Measure PerFrame(Engine& engine, F&& beforeFrame) {
         beforeFrame();
         engine.Frame(DT);
     }
-    const long long before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < FRAMES; ++i) {
         beforeFrame();
@@ -114,7 +98,7 @@ Measure PerFrame(Engine& engine, F&& beforeFrame) {
     }
     const auto end = std::chrono::steady_clock::now();
     return {std::chrono::duration<double, std::micro>(end - start).count() / FRAMES,
-            static_cast<double>(g_allocations.load() - before) / FRAMES};
+            static_cast<double>(bench::AllocationCount() - before) / FRAMES};
 }
 
 }  // namespace
@@ -126,9 +110,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     // The count must see allocations at all, or a 0 below would mean nothing.
-    const long long probeBefore = g_allocations.load();
+    const uint64_t probeBefore = bench::AllocationCount();
     benchmark::DoNotOptimize(std::make_unique<int>(1));
-    if (g_allocations.load() == probeBefore) {
+    if (bench::AllocationCount() == probeBefore) {
         std::fprintf(stderr, "allocation counting does not work here\n");
         return 1;
     }

@@ -5,6 +5,11 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/QsRendererExtensions.h"
 
 using engine::GameObject;
 
@@ -77,4 +82,28 @@ GameObject& QsSceneObjectExtensions::AddChild(GameObject& obj, const std::string
 void QsSceneObjectExtensions::SetLayerRec(GameObject& obj, int layer) {
     obj.layer = layer;
     for (engine::Transform* c : obj.transform().children()) SetLayerRec(c->gameObject(), layer);
+}
+
+GameObject& QsSceneObjectExtensions::AddUiRectChild(GameObject& obj, const std::string& name, float width,
+                                                    float height) {
+    GameObject& child = GameObject::Create(name, &obj.transform());
+    auto* rect = child.AddComponent<engine::RectTransform>();
+    child.transform().SetLocalPosition({0, 0, 0});
+    child.transform().SetLocalScale({1, 1, 1});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSize({width, height});
+    return child;
+}
+
+void QsSceneObjectExtensions::ChangeAllMaterial(GameObject& obj, const std::shared_ptr<engine::Material>& material) {
+    for (engine::Renderer* r : obj.GetComponentsInChildren<engine::Renderer>(true))
+        QsRendererExtensions::ChangeAllMaterial(*r, material);
+}
+
+void QsSceneObjectExtensions::FadeAll(GameObject& obj, float fade, float time) {
+    // Images and texts are the UI graphics.
+    for (engine::Graphic* g : obj.GetComponentsInChildren<engine::Graphic>(true)) {
+        engine::tween::Complete(*g);
+        engine::tween::Fade(*g, fade, time);
+    }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 
 struct QsSceneObjectExtensions {
     // First direct child named `name`; with `assert`, a miss is logged as an error.
@@ -25,6 +26,20 @@ struct QsSceneObjectExtensions {
         engine::GameObject& child = AddChild(obj, name.empty() ? ShortTypeName(typeid(T)) : name);
         return child.AddComponent<T>();
     }
+
+    // A new UI-rectangle child at local position 0, scale 1 and size (width, height).
+    static engine::GameObject& AddUiRectChild(engine::GameObject& obj, const std::string& name, float width,
+                                              float height);
+    template <class T>
+    static T* AddUiRectChild(engine::GameObject& obj, const std::string& name, float width, float height) {
+        return AddUiRectChild(obj, name, width, height).AddComponent<T>();
+    }
+
+    // Every renderer of `obj` and its descendants gets `material` in all its slots.
+    static void ChangeAllMaterial(engine::GameObject& obj, const std::shared_ptr<engine::Material>& material);
+    // The images and texts of `obj` and its descendants: their running tweens are completed and
+    // stopped, then their opacity is tweened to `fade` over `time` seconds.
+    static void FadeAll(engine::GameObject& obj, float fade, float time);
 
     // The layer of `obj` and of all its descendants.
     static void SetLayerRec(engine::GameObject& obj, int layer);

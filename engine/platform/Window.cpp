@@ -1,4 +1,5 @@
 #include "engine/platform/Window.h"
+#include "engine/platform/TouchScreenKeyboard.h"
 
 #include <SDL2/SDL.h>
 
@@ -179,6 +180,18 @@ void Window::HandleEvent(const SDL_Event& e) {
             if (e.type == SDL_FINGERUP) ReleaseFinger(e.tfinger.fingerId);
             break;
         }
+        // Typing goes to the open on-screen keyboard, when there is one.
+        case SDL_TEXTINPUT:
+            if (auto kb = TouchScreenKeyboard::Current()) kb->Type(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (auto kb = TouchScreenKeyboard::Current()) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE) kb->Backspace();
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    kb->Close(TouchScreenKeyboard::Status::Done);
+                else if (e.key.keysym.sym == SDLK_ESCAPE) kb->Close(TouchScreenKeyboard::Status::Canceled);
+            }
+            break;
         default:
             break;
     }
