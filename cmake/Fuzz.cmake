@@ -14,8 +14,10 @@ if(DROPFORT_FUZZ)
   if(DROPFORT_SANITIZE)
     message(FATAL_ERROR "DROPFORT_FUZZ brings its own sanitizers: leave DROPFORT_SANITIZE empty")
   endif()
-  # Everything is instrumented, so that coverage inside the engine guides the fuzzer.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+  # Everything is instrumented, so that coverage inside the engine guides the fuzzer. clang 14
+  # cannot emit the function-type check of -fsanitize=undefined for some of our coroutine code
+  # ("Cannot represent a difference across sections"), so that one check is left out.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
                       -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -61,6 +61,7 @@ void WriteDictionary(const char* path) {
         // A dictionary entry is a C-like string; a JSON string literal is one, and its quotes
         // make the entry a whole JSON string.
         out << nlohmann::json(w).dump() << "\n" << nlohmann::json(nlohmann::json(w).dump()).dump() << "\n";
+    out.close();  // std::exit runs no destructors
     if (!out) {
         std::fprintf(stderr, "cannot write the dictionary %s\n", path);
         std::exit(1);
