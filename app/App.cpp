@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/KeyboardOverlay.h"
 #include "sdk/Sdks.h"
+#include "services/ServiceSecrets.h"
 
 #include <chrono>
 
@@ -44,6 +46,8 @@ int App::Main(int argc, char** argv) {
 
     const engine::DataFolder data = engine::DataFolder::Open(o.dataDir);
     if (data.ready()) engine::Log::OpenFile(data.File("dropfort.log").string());
+    ServiceSecrets::Load(data);
+    if (o.importConfig) return ImportConfig(resources, data);
 
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
 
