@@ -1,7 +1,8 @@
-// Bytes as the stored text of an object entry of the preferences, read through
-// ADataManager::GetObject<T> as each record type that the game stores. Text that is not JSON
-// for a T may throw the JSON library's error, and nothing else; a value that was read is
-// written back with SetObject and must read back unchanged.
+// Bytes as the stored text of an object entry of the preferences, for each record the game
+// stores as JSON (the ads manager's revenue amounts per key). Read through the store's
+// GetObject<T>, text that is not JSON for a T may throw the JSON library's error and nothing
+// else; through the service data's own getter it never throws (it logs and reads as empty). A
+// value that was read is written back and must read back unchanged.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,29 +15,31 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "foundation/ADataManager.h"
+#include "services/QSDataManager.h"
+#include "services/QSManager.h"
 #include "tests/fuzz/FuzzHarness.h"
 
 using namespace engine;
 
 namespace {
 
-struct FuzzStore : ADataManager {
-    FuzzStore() : ADataManager("", 1) {}
-};
+using Revenue = std::map<std::string, double>;
 
 // JSON has no infinities or NaN (the library writes them as null), so only values that JSON
 // can hold must survive a round trip.
-bool Representable(double v) { return std::isfinite(v); }
-template <class K, class V>
-bool Representable(const std::map<K, V>& m) {
+bool Representable(const Revenue& m) {
     for (const auto& [k, v] : m)
-        if (!Representable(v)) return false;
+        if (!std::isfinite(v)) return false;
     return true;
 }
 
+[[noreturn]] void Fail(const char* what, const std::string& key) {
+    std::fprintf(stderr, "%s: %s\n", what, PlayerPrefs::GetString(key).c_str());
+    std::abort();
+}
+
 template <class T>
-void ReadAs(FuzzStore& store, const std::string& key, const std::string& text) {
+void ReadAs(ADataManager& store, const std::string& key, const std::string& text) {
     PlayerPrefs::SetString(store.GetKey(key), text);
     T value;
     try {
@@ -46,11 +49,16 @@ void ReadAs(FuzzStore& store, const std::string& key, const std::string& text) {
     }
     if (!Representable(value)) return;
     store.SetObject(key, value);
-    if (store.GetObject<T>(key, "{}") != value) {
-        std::fprintf(stderr, "%s did not read back as written: %s\n", key.c_str(),
-                     PlayerPrefs::GetString(store.GetKey(key)).c_str());
-        std::abort();
-    }
+    if (store.GetObject<T>(key, "{}") != value) Fail("did not read back as written", store.GetKey(key));
+}
+
+void ReadRevenue(QSDataManager& data, const std::string& text) {
+    const std::string key = data.GetKey(QSDataManager::BRACKENFALL_REVENUE);
+    PlayerPrefs::SetString(key, text);
+    const Revenue value = data.GetBrackenfallRevenue();
+    if (!Representable(value)) return;
+    data.SetBrackenfallRevenue(value);
+    if (data.GetBrackenfallRevenue() != value) Fail("revenue did not read back as written", key);
 }
 
 }  // namespace
@@ -63,8 +71,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Engine engine;
-    auto* store = GameObject::Create("DataManager").AddComponent<FuzzStore>();
-    // The ads manager's revenue amounts per key.
-    ReadAs<std::map<std::string, double>>(*store, "BRACKENFALL_REVENUE", text);
+    engine.BeginBatch();
+    GameObject& tree = GameObject::Create("QSManager");
+    tree.AddComponent<QSManager>();
+    auto* store = tree.AddComponent<QSDataManager>();
+    engine.EndBatch();
+    ReadAs<Revenue>(*store, QSDataManager::BRACKENFALL_REVENUE, text);
+    ReadRevenue(*store, text);
     return 0;
 }
