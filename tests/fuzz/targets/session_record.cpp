@@ -1,7 +1,8 @@
 // Bytes as what the analytics session records from outside the game: each line is one step
 // on a service tree with the analytics manager. The first line's fields, split by tabs, are the
 // second attribution service's deep-link data; after that a line's first character picks:
-//   e NAME         AddEvent(NAME)            c N    AddCustomEvent(N)
+//   e NAME         AddEvent(NAME, keeping a-z, 0-9 and _ as the code's names)
+//   c N            AddCustomEvent(N)
 //   s LEVEL        OnGameStarted(LEVEL)      w/l SCORE   OnGameFinished(win/lose, SCORE)
 //   i/r/b FIELDS   a revenue record (revenue, country, network, unit, network placement,
 //                  placement, creative; tab-separated) in the interstitial/rewarded/banner list
@@ -48,6 +49,15 @@ int32_t Int(const std::string& s) { return static_cast<int32_t>(std::strtol(s.c_
 float Float(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 std::string Field(const std::vector<std::string>& parts, size_t i) {
     return i < parts.size() ? parts[i] : "";
+}
+
+// Event names come from the game's code ("interstitial_show"), never from outside: the
+// harness keeps that form.
+std::string EventName(const std::string& s) {
+    std::string name;
+    for (char c : s)
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') name += c;
+    return name;
 }
 
 void Fail(const char* what, const std::string& json) {
@@ -115,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string rest = line.substr(line.size() > 1 ? 2 : 1);
         switch (line[0]) {
             case 'e':
-                analytics->AddEvent(rest);
+                analytics->AddEvent(EventName(rest));
                 break;
             case 'c':
                 analytics->AddCustomEvent(Int(rest));
