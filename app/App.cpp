@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "engine/assets/CheckResources.h"
@@ -73,6 +74,7 @@ int App::Main(int argc, char** argv) {
             sdk::Sdks::Current().SetDataFolder(data);
         }
         engine.RunBeforeFirstSceneHooks();
+        if (o.autoplay) Autoplay::Enable();
         engine::SceneManager::LoadScene(o.scene);
 
         // A screenshot run without another limit ends once the picture is saved.

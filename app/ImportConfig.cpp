@@ -82,10 +82,10 @@ int ImportConfig(const std::string& resourcesDir, const engine::DataFolder& data
     }
 
     // Both are path segments: nothing in them may change the path.
-    const std::string url = RequestManager::GetUrlEmptyStatic(
-        "games/setting/" + engine::UrlEncode(config->gameQsId) + "/" +
-            engine::UrlEncode(engine::Application::identifier()),
-        true);
+    const std::string url =
+        RequestManager::GetUrlEmptyStatic("games/setting/" + engine::UrlEncode(config->gameQsId) + "/" +
+                                              engine::UrlEncode(engine::Application::identifier()),
+                                          true);
     const std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(url);
     request->SetHeader("Content-Type", "application/json").SetTimeout(REQUEST_TIMEOUT_SECONDS);
     Wait(engine, *request);

@@ -29,8 +29,10 @@ DF_REFLECT(AdsManager, "AdsManager") {
 namespace {
 
 [[maybe_unused]] const bool g_declared = [] {
+    // The build may carry a default key (DROPFORT_SDK_KEY); the run or the data folder can
+    // replace it.
     engine::Settings::Declare(
-        AdsManager::SDK_KEY_SETTING, "",
+        AdsManager::SDK_KEY_SETTING, DROPFORT_SDK_KEY,
         "key of the game's account at the ad-mediation SDK (a secret: give it here or in "
         "the data folder's service-secrets.json)");
     engine::Settings::Declare(AdsManager::PUBLISHER_HOST_SETTING, "https://quarlstone.example",

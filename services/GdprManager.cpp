@@ -9,6 +9,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "services/AdsManager.h"
@@ -68,6 +69,23 @@ std::string Slug(std::string text) {
     return text;
 }
 
+// Partner buttons fill the grid in rows of PARTNER_COLUMNS, from its top, centred.
+constexpr int PARTNER_COLUMNS = 2;
+constexpr float PARTNER_GAP = 12.0f;
+
+void PlaceInGrid(engine::Button& button, size_t index) {
+    auto* rect = button.GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    const engine::Vector2 size = rect->sizeDelta();
+    const auto column = static_cast<float>(index % PARTNER_COLUMNS);
+    const auto row = static_cast<float>(index / PARTNER_COLUMNS);
+    const float rowWidth = PARTNER_COLUMNS * size.x + (PARTNER_COLUMNS - 1) * PARTNER_GAP;
+    rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rect->SetPivot({0.5f, 1.0f});
+    rect->SetAnchoredPosition(
+        {-rowWidth / 2 + size.x / 2 + column * (size.x + PARTNER_GAP), -row * (size.y + PARTNER_GAP)});
+}
+
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -123,6 +141,7 @@ void GdprManager::InitPrivacies() {
         engine::Button* button = engine::Instantiate(pfBPrivacy, &*gridPrivacies);
         if (!button) continue;
         button->gameObject().SetActive(true);
+        PlaceInGrid(*button, _privacyButtons.size());
         if (auto* label = button->GetComponentInChildren<engine::Text>(true)) label->text = privacy.label;
         const std::string link = privacy.link;
         button->onClick.Add(this, [link] { engine::Application::OpenURL(link); });

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "Canvas.h"
+#include "Flags.h"
+#include "PanelArt.h"
 
 namespace art {
 
@@ -383,6 +385,8 @@ int DrawAll(const std::string& root) {
     Environment();
     Ui();
     Effects();
+    g_written += DrawFlags(root);
+    g_written += DrawPanelArt(root);
     return g_written;
 }
 
