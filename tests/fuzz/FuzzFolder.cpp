@@ -18,7 +18,9 @@ struct Folder {
         std::string pattern = (fs::temp_directory_path() / "dropfort-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for " + pattern);
         path = pattern;
-        fs::copy(DROPFORT_FUZZ_RESOURCES_DIR, path, fs::copy_options::recursive);
+        fs::copy(DROPFORT_GAME_RESOURCES_DIR, path, fs::copy_options::recursive);
+        fs::copy(DROPFORT_FUZZ_RESOURCES_DIR, path,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     ~Folder() {
         std::error_code ec;

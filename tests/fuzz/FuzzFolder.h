@@ -1,7 +1,9 @@
 #pragma once
 // The resources folder of a fuzzing process: a fresh temporary folder, filled on first use with
-// the helper files of tests/fuzz/resources (templates, data assets and texts that fuzzed files
-// may name, such as "@Parts/Door"), into which each input is written under a fixed name.
+// a copy of the game's resources and, over it, the helper files of tests/fuzz/resources (small
+// templates, data assets and texts that fuzzed files may name, such as "@Parts/Door"), so that
+// inputs may name real assets too ("@Towers/BlueTower"). Each input is written into it under a
+// fixed name.
 // Removed when the process ends normally; a crash leaves it in the temporary folder.
 #include <cstddef>
 #include <cstdint>
