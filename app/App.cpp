@@ -19,6 +19,7 @@
 #include "sdk/Sdks.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace dropfort {
 
@@ -87,7 +88,17 @@ int App::Main(int argc, char** argv) {
                 engine::Screenshot::CaptureNextFrame(o.screenshot);
                 shotRequested = true;
             }
+            // The scene asked for above is built at the end of the first frame, so the second
+            // frame is the first one drawn with it.
+            const bool sceneFrame = engine.frameCount() >= 1;
             engine.Frame(dt);
+            if (o.quitAfterFirstFrame && sceneFrame) {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::cout << "first_frame_ns "
+                          << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << std::endl;
+                break;
+            }
             if (shotRequested && quitAfterShot && ++framesAfterShot >= 1) break;
         }
         engine.Quit();

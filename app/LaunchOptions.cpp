@@ -31,6 +31,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->needs(shot);
     cli.add_flag("--check-resources", o.checkResources, "load every asset, report every error, exit");
     cli.add_flag("--import-config", o.importConfig, "fill the service configuration from the games API, exit");
+    cli.add_flag(
+        "--quit-after-first-frame", o.quitAfterFirstFrame,
+        "print \"first_frame_ns N\" (monotonic clock) after the first scene's first frame, then quit");
     cli.set_version_flag("--version", std::string("dropfort ") + DROPFORT_VERSION);
     cli.footer("Exit status: 0 done, 2 bad arguments, 3 resource errors.");
 
