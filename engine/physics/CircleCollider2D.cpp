@@ -1,0 +1,37 @@
+#include "engine/physics/CircleCollider2D.h"
+
+#include <cmath>
+#include <string>
+
+#include <box2d/b2_circle_shape.h>
+
+#include "engine/assets/Reflect.h"
+
+namespace engine {
+
+DF_REFLECT(CircleCollider2D, "CircleCollider2D") {
+    type.Base<Collider2D>();
+    type.Property("radius", &CircleCollider2D::radius, &CircleCollider2D::SetRadius);
+}
+
+void CircleCollider2D::SetRadius(float r) {
+    _radius = r;
+    Rebuild();
+}
+
+std::string CircleCollider2D::BuildShapes(const ShapeFrame& frame) {
+    if (!(_radius > 0) || !std::isfinite(_radius))
+        return "radius must be above 0 (got " + std::to_string(_radius) + ")";
+    const float r = _radius * frame.RadiusScale();
+    if (!(r > b2_linearSlop) || !std::isfinite(r))
+        return "radius is scaled to nothing (scale " + std::to_string(frame.RadiusScale()) + ")";
+    b2CircleShape circle;
+    const Vector2 c = frame.Map(Vector2(0));
+    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return "offset is not a number";
+    circle.m_p.Set(c.x, c.y);
+    circle.m_radius = r;
+    AddShape(circle);
+    return {};
+}
+
+}  // namespace engine

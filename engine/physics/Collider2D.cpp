@@ -1,0 +1,427 @@
+#include "engine/physics/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_distance.h>
+#include <box2d/b2_edge_shape.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_world.h>
+
+#include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/ConveyorSurface2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+DF_REFLECT(Collider2D, "Collider2D") {
+    type.Base<Behaviour>();
+    type.Property("offset", &Collider2D::offset, &Collider2D::SetOffset);
+    type.Property("isTrigger", &Collider2D::isTrigger, &Collider2D::SetIsTrigger);
+    type.Property("friction", &Collider2D::friction, &Collider2D::SetFriction);
+    type.Property("bounciness", &Collider2D::bounciness, &Collider2D::SetBounciness);
+}
+
+namespace {
+
+Vector2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
+
+float ZAngle(const Quaternion& q) {
+    const glm::mat3 m = glm::mat3_cast(q);
+    return std::atan2(m[0][1], m[1][1]);
+}
+
+Vector2 Scale2(const Transform& t) {
+    const Vector3 s = t.lossyScale();
+    return {s.x, s.y};
+}
+
+bool Near(Vector2 a, Vector2 b) { return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f; }
+
+// The collider's pose relative to a body's pose, from their transforms.
+void RelativePose(const Transform& collider, const Transform* body, Vector2& origin, float& angle) {
+    const Vector3 p = collider.position();
+    const float a = ZAngle(collider.rotation());
+    if (!body) {
+        origin = {p.x, p.y};
+        angle = a;
+        return;
+    }
+    if (body == &collider) {
+        origin = {0, 0};
+        angle = 0;
+        return;
+    }
+    const Vector3 bp = body->position();
+    const float ba = ZAngle(body->rotation());
+    const float c = std::cos(-ba), s = std::sin(-ba);
+    const Vector2 d(p.x - bp.x, p.y - bp.y);
+    origin = {c * d.x - s * d.y, s * d.x + c * d.y};
+    angle = a - ba;
+}
+
+}  // namespace
+
+Vector2 Collider2D::ShapeFrame::Map(Vector2 p) const {
+    const Vector2 q = (p + offset) * scale;
+    return {cos * q.x - sin * q.y + origin.x, sin * q.x + cos * q.y + origin.y};
+}
+
+float Collider2D::ShapeFrame::RadiusScale() const { return std::max(std::abs(scale.x), std::abs(scale.y)); }
+
+void Collider2D::OnEnable() {
+    // Room for the contacts of a body in a pile, so that steps do not allocate.
+    _pairs.reserve(8);
+    Attach();
+    if (!_registered) {
+        Physics2D::Current().Add(*this);
+        _registered = true;
+    }
+}
+
+void Collider2D::OnDisable() {
+    if (_registered) {
+        Physics2D::Current().Remove(*this);
+        _registered = false;
+    }
+    Detach();
+}
+
+Rigidbody2D* Collider2D::FindBody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->body()) return rb;
+    return nullptr;
+}
+
+Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb) const {
+    ShapeFrame f;
+    f.offset = _offset;
+    f.scale = Scale2(transform());
+    float angle = 0;
+    RelativePose(transform(), rb ? &rb->transform() : nullptr, f.origin, angle);
+    if (!rb) {
+        // A static body of its own sits at the collider's pose.
+        f.origin = {0, 0};
+        angle = 0;
+    }
+    f.cos = std::cos(angle);
+    f.sin = std::sin(angle);
+    return f;
+}
+
+void Collider2D::Attach() {
+    Detach();
+    if (!enabled() || !gameObject().activeInHierarchy()) return;
+    Physics2D& physics = Physics2D::Current();
+    Rigidbody2D* rb = FindBody();
+    if (rb) {
+        _body = rb->body();
+    } else {
+        const Vector3 p = transform().position();
+        const float angle = ZAngle(transform().rotation());
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+            Log::Error(gameObject().name + ": " + ColliderTypeName() +
+                           ": the transform's position is not a number; the collider has no shape",
+                       this);
+            return;
+        }
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set(p.x, p.y);
+        def.angle = angle;
+        _ownBody = physics.world().CreateBody(&def);
+        _body = _ownBody;
+    }
+    _attached = rb;
+    _layer = gameObject().layer;
+    _surface = GetComponent<ConveyorSurface2D>();
+    if (_surface && !_surface->isActiveAndEnabled()) _surface = nullptr;
+    const ShapeFrame frame = FrameFor(rb);
+    _builtScale = frame.scale;
+    RelativePose(transform(), rb ? &rb->transform() : nullptr, _builtOrigin, _builtAngle);
+    const std::string error = BuildShapes(frame);
+    if (!error.empty()) {
+        // Shapes made before the bad part are taken back: the collider has none.
+        for (b2Fixture* f : _fixtures) _body->DestroyFixture(f);
+        _fixtures.clear();
+        Log::Error(
+            gameObject().name + ": " + ColliderTypeName() + ": " + error + "; the collider has no shape",
+            this);
+    }
+    if (rb) rb->Attach(*this);
+    if (_body->GetType() != b2_dynamicBody && !_fixtures.empty()) physics.WakeAround(*_body);
+}
+
+void Collider2D::Detach() {
+    if (!_body) return;
+    for (b2Fixture* f : _fixtures) _body->DestroyFixture(f);
+    _fixtures.clear();
+    Physics2D& physics = Physics2D::Current();
+    if (_ownBody) physics.world().DestroyBody(_ownBody);
+    _ownBody = nullptr;
+    _body = nullptr;
+    Rigidbody2D* rb = _attached;
+    _attached = nullptr;
+    if (rb) rb->Detach(*this);
+    physics.contacts().Flush();
+}
+
+void Collider2D::Rebuild() {
+    if (_body && !Reshape()) Attach();
+}
+
+bool Collider2D::Reshape() {
+    if (!_body || _fixtures.empty() || FindBody() != _attached) return false;
+    const ShapeFrame frame = FrameFor(_attached);
+    _staged.clear();
+    _staging = true;
+    const std::string error = BuildShapes(frame);
+    _staging = false;
+    if (!error.empty() || _staged.size() != _fixtures.size()) return false;
+    for (size_t i = 0; i < _fixtures.size(); ++i)
+        if (_staged[i].type != _fixtures[i]->GetType()) return false;
+    for (size_t i = 0; i < _fixtures.size(); ++i) {
+        b2Shape* shape = _fixtures[i]->GetShape();
+        switch (_staged[i].type) {
+            case b2Shape::e_circle:
+                *static_cast<b2CircleShape*>(shape) = _staged[i].circle;
+                break;
+            case b2Shape::e_polygon:
+                *static_cast<b2PolygonShape*>(shape) = _staged[i].polygon;
+                break;
+            default:
+                *static_cast<b2EdgeShape*>(shape) = _staged[i].edge;
+                break;
+        }
+    }
+    _builtScale = frame.scale;
+    RelativePose(transform(), _attached ? &_attached->transform() : nullptr, _builtOrigin, _builtAngle);
+    // Setting the pose again refreshes the shapes' bounds in the broad phase.
+    if (_ownBody)
+        _ownBody->SetTransform(b2Vec2(_builtOrigin.x, _builtOrigin.y), _builtAngle);
+    else
+        _body->SetTransform(_body->GetPosition(), _body->GetAngle());
+    if (_attached) _attached->Attach(*this);  // the mass follows the new shapes
+    if (_body->GetType() == b2_dynamicBody)
+        _body->SetAwake(true);
+    else
+        Physics2D::Current().WakeAround(*_body);
+    return true;
+}
+
+void Collider2D::AddShape(const b2Shape& shape) {
+    if (_staging) {
+        StagedShape& s = _staged.emplace_back();
+        s.type = shape.GetType();
+        switch (s.type) {
+            case b2Shape::e_circle:
+                s.circle = static_cast<const b2CircleShape&>(shape);
+                break;
+            case b2Shape::e_polygon:
+                s.polygon = static_cast<const b2PolygonShape&>(shape);
+                break;
+            default:
+                s.edge = static_cast<const b2EdgeShape&>(shape);
+                break;
+        }
+        return;
+    }
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = 1;
+    def.friction = _friction;
+    def.restitution = _bounciness;
+    def.isSensor = _isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    _fixtures.push_back(_body->CreateFixture(&def));
+}
+
+std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
+    if (count < 3 || count > static_cast<size_t>(b2_maxPolygonVertices))
+        return "a polygon needs 3 to " + std::to_string(b2_maxPolygonVertices) + " points (got " +
+               std::to_string(count) + ")";
+    // Weld points closer than Box2D does, then take the hull; Box2D asserts on less than 3.
+    constexpr float WELD = 0.5f * b2_linearSlop;
+    b2Vec2 kept[b2_maxPolygonVertices];
+    int n = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const b2Vec2 p(points[i].x, points[i].y);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a point is not a number";
+        bool unique = true;
+        for (int k = 0; k < n && unique; ++k) unique = b2DistanceSquared(p, kept[k]) >= WELD * WELD;
+        if (unique) kept[n++] = p;
+    }
+    // Insertion sort by x, then y: at most 8 points.
+    for (int i = 1; i < n; ++i)
+        for (int k = i; k > 0 && (kept[k].x < kept[k - 1].x ||
+                                  (kept[k].x == kept[k - 1].x && kept[k].y < kept[k - 1].y));
+             --k)
+            std::swap(kept[k], kept[k - 1]);
+    // Monotone chain, dropping collinear points; counter-clockwise.
+    b2Vec2 hull[2 * b2_maxPolygonVertices];
+    int h = 0;
+    auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) { return b2Cross(a - o, b - o); };
+    for (int i = 0; i < n; ++i) {
+        while (h >= 2 && cross(hull[h - 2], hull[h - 1], kept[i]) <= 0) --h;
+        hull[h++] = kept[i];
+    }
+    for (int i = n - 2, lower = h + 1; i >= 0; --i) {
+        while (h >= lower && cross(hull[h - 2], hull[h - 1], kept[i]) <= 0) --h;
+        hull[h++] = kept[i];
+    }
+    if (h > 0) --h;  // the last point repeats the first
+    float area = 0;
+    for (int i = 0; i < h; ++i) area += b2Cross(hull[i], hull[(i + 1) % h]);
+    area *= 0.5f;
+    if (h < 3 || !(area > 1e-6f)) return "the points enclose no area";
+    b2PolygonShape poly;
+    poly.Set(hull, h);
+    AddShape(poly);
+    return {};
+}
+
+void Collider2D::SyncBeforeStep() {
+    Transform& t = transform();
+    if (_layer != gameObject().layer) {
+        // Box2D asks the contact filter again for this collider's pairs.
+        _layer = gameObject().layer;
+        for (b2Fixture* f : _fixtures) f->Refilter();
+    }
+    if (!t.movedByCode()) return;
+    Vector2 origin;
+    float angle;
+    RelativePose(t, _attached ? &_attached->transform() : nullptr, origin, angle);
+    if (!Near(Scale2(t), _builtScale) ||
+        (_attached && (!Near(origin, _builtOrigin) || std::abs(angle - _builtAngle) > 1e-5f))) {
+        if (!Reshape()) Attach();
+    } else if (_ownBody && std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(angle)) {
+        _ownBody->SetTransform(b2Vec2(origin.x, origin.y), angle);
+        Physics2D::Current().WakeAround(*_ownBody);
+    }
+    // A body on the same transform clears the flag after reading it.
+    if (!_attached || &_attached->transform() != &t) t.ClearMovedByCode();
+}
+
+void Collider2D::ApplyMaterial() {
+    for (b2Fixture* f : _fixtures) {
+        f->SetFriction(_friction);
+        f->SetRestitution(_bounciness);
+    }
+}
+
+void Collider2D::SetOffset(Vector2 o) {
+    _offset = o;
+    Rebuild();
+}
+
+void Collider2D::SetIsTrigger(bool value) {
+    if (value == _isTrigger) return;
+    _isTrigger = value;
+    // New fixtures: contacts of the old kind exit, the new kind enters in the next step.
+    if (_body) Attach();
+}
+
+void Collider2D::SetFriction(float f) {
+    if (!(f >= 0)) return;
+    _friction = f;
+    ApplyMaterial();
+}
+
+void Collider2D::SetBounciness(float b) {
+    if (!(b >= 0)) return;
+    _bounciness = b;
+    ApplyMaterial();
+}
+
+Bounds Collider2D::bounds() const {
+    Bounds out;
+    const float z = transform().position().z;
+    if (_fixtures.empty()) {
+        out.center = transform().position();
+        return out;
+    }
+    const b2Transform& xf = _body->GetTransform();
+    b2Vec2 lo(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    b2Vec2 hi = -lo;
+    auto add = [&](const b2Vec2& p, float r) {
+        lo = b2Min(lo, p - b2Vec2(r, r));
+        hi = b2Max(hi, p + b2Vec2(r, r));
+    };
+    for (const b2Fixture* f : _fixtures) {
+        const b2Shape* s = f->GetShape();
+        switch (s->GetType()) {
+            case b2Shape::e_circle: {
+                const auto* c = static_cast<const b2CircleShape*>(s);
+                add(b2Mul(xf, c->m_p), c->m_radius);
+                break;
+            }
+            case b2Shape::e_polygon: {
+                const auto* p = static_cast<const b2PolygonShape*>(s);
+                for (int i = 0; i < p->m_count; ++i) add(b2Mul(xf, p->m_vertices[i]), 0);
+                break;
+            }
+            case b2Shape::e_edge: {
+                const auto* e = static_cast<const b2EdgeShape*>(s);
+                add(b2Mul(xf, e->m_vertex1), 0);
+                add(b2Mul(xf, e->m_vertex2), 0);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    out.SetMinMax(Vector3(lo.x, lo.y, z), Vector3(hi.x, hi.y, z));
+    return out;
+}
+
+Vector2 Collider2D::ClosestPoint(Vector2 point) const {
+    if (_fixtures.empty()) return point;
+    if (OverlapPoint(point)) return point;
+    b2CircleShape dot;
+    dot.m_radius = 0;
+    float best = std::numeric_limits<float>::max();
+    Vector2 result = point;
+    for (const b2Fixture* f : _fixtures) {
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2DistanceInput in;
+            in.proxyA.Set(f->GetShape(), child);
+            in.proxyB.Set(&dot, 0);
+            in.transformA = _body->GetTransform();
+            in.transformB.Set(b2Vec2(point.x, point.y), 0);
+            in.useRadii = false;
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput out;
+            b2Distance(&out, &cache, &in);
+            const float r = f->GetShape()->GetType() == b2Shape::e_circle ? f->GetShape()->m_radius : 0.0f;
+            const float d = out.distance - r;
+            if (d >= best) continue;
+            best = d;
+            b2Vec2 p = out.pointA;
+            if (r > 0 && out.distance > b2_epsilon) p += (r / out.distance) * (out.pointB - out.pointA);
+            result = ToVec(p);
+        }
+    }
+    return result;
+}
+
+bool Collider2D::OverlapPoint(Vector2 point) const {
+    const b2Vec2 p(point.x, point.y);
+    for (const b2Fixture* f : _fixtures)
+        if (f->TestPoint(p)) return true;
+    return false;
+}
+
+ColliderDistance2D Collider2D::Distance(const Collider2D& other) const {
+    return Physics2D::Distance(*this, other);
+}
+
+}  // namespace engine

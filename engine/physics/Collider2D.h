@@ -1,0 +1,138 @@
+#pragma once
+// Base of the 2D colliders. A collider's shapes live on the body of its attached rigidbody (the
+// nearest enabled Rigidbody2D on its object or a parent) or, without one, on a static body of
+// its own. Shapes follow the transform's lossy scale and are rebuilt when it changes (a negative
+// scale mirrors them). A shape Box2D cannot take is rejected with one logged error naming the
+// object and the collider, and the collider then has no shape (it touches nothing).
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/physics/ContactReceivers.h"
+#include "engine/physics/PhysicsTypes.h"
+
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_edge_shape.h>
+#include <box2d/b2_polygon_shape.h>
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Rigidbody2D;
+class ConveyorSurface2D;
+class Physics2D;
+class ContactBook;
+
+class Collider2D : public Behaviour {
+public:
+    DF_REFLECTED(Collider2D);
+
+    // Shift of the shape's centre in the object's local space (scaled with it).
+    Vector2 offset() const { return _offset; }
+    void SetOffset(Vector2 o);
+    // A trigger reports overlaps (OnTrigger*) and does not push. Changing it remakes the shapes:
+    // current contacts exit and enter again as the new kind in the next step.
+    bool isTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool value);
+    float friction() const { return _friction; }
+    void SetFriction(float f);
+    // Restitution, 0 (no bounce) to 1.
+    float bounciness() const { return _bounciness; }
+    void SetBounciness(float b);
+
+    // World axis-aligned bounds of the shapes as simulated (z: the transform's depth, no
+    // extent). Empty bounds at the transform's position when there is no shape.
+    Bounds bounds() const;
+    // The point of the shapes closest to `point`; `point` itself when it is inside.
+    Vector2 ClosestPoint(Vector2 point) const;
+    ColliderDistance2D Distance(const Collider2D& other) const;
+    bool OverlapPoint(Vector2 point) const;
+
+    // The body this collider belongs to, or nullptr when it is static on its own.
+    Rigidbody2D* attachedRigidbody() const { return _attached; }
+    // False while disabled, inactive, or when its data was rejected.
+    bool hasShape() const { return !_fixtures.empty(); }
+
+    // Inside the engine's physics.
+    const std::vector<b2Fixture*>& fixtures() const { return _fixtures; }
+    b2Body* body() const { return _body; }
+    // Remakes the shapes on the nearest body (or a static one of its own).
+    void Attach();
+    // Removes the shapes; their contacts end.
+    void Detach();
+    // Before a step: follows a transform moved by code.
+    void SyncBeforeStep();
+    ContactReceivers& receivers() { return _receivers; }
+    // The layer its shapes were filtered with (follows GameObject::layer at each step).
+    int layer() const { return _layer; }
+    ConveyorSurface2D* surface() const { return _surface; }
+    // The nearest Rigidbody2D in the simulation on this object or a parent.
+    Rigidbody2D* FindBody() const;
+    void SetSurface(ConveyorSurface2D* s) { _surface = s; }
+
+protected:
+    Collider2D() = default;
+
+    // Maps a point of the collider's own space (before offset and scale) into its body's space.
+    struct ShapeFrame {
+        Vector2 offset{0};
+        Vector2 scale{1};
+        float cos = 1, sin = 0;
+        Vector2 origin{0};
+        Vector2 Map(Vector2 p) const;
+        float RadiusScale() const;
+    };
+    // Adds the shapes with AddShape; returns an error text when the data cannot make a shape.
+    virtual std::string BuildShapes(const ShapeFrame& frame) = 0;
+    // The class's name, for error messages.
+    virtual const char* ColliderTypeName() const = 0;
+    void AddShape(const b2Shape& shape);
+    // Subclasses call this after changing their shape data. Shapes that keep their kind and
+    // count are changed in place, so touching contacts go on (no exit and enter again).
+    void Rebuild();
+    // Points to a convex polygon Box2D accepts (welded, hull, counter-clockwise) or an error.
+    std::string AddPolygon(const Vector2* points, size_t count);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Physics2D;
+    friend class ContactBook;
+    ShapeFrame FrameFor(const Rigidbody2D* rb) const;
+    void ApplyMaterial();
+    bool Reshape();
+
+    struct StagedShape {
+        b2Shape::Type type;
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        b2EdgeShape edge;
+    };
+
+    Vector2 _offset{0};
+    bool _isTrigger = false;
+    float _friction = 0.4f;
+    float _bounciness = 0;
+
+    Rigidbody2D* _attached = nullptr;
+    b2Body* _body = nullptr;     // the body holding the shapes
+    b2Body* _ownBody = nullptr;  // a static body of its own, when there is no rigidbody
+    std::vector<b2Fixture*> _fixtures;
+    std::vector<StagedShape> _staged;  // shapes made by BuildShapes while reshaping
+    bool _staging = false;
+    ConveyorSurface2D* _surface = nullptr;
+    Vector2 _builtScale{1};   // lossy scale the shapes were made with
+    Vector2 _builtOrigin{0};  // pose in the body's space the shapes were made with
+    float _builtAngle = 0;
+    int _layer = 0;
+    bool _registered = false;
+    size_t _slot = 0;
+    std::vector<uint32_t> _pairs;  // ContactBook pairs touching this collider
+    ContactReceivers _receivers;
+};
+
+}  // namespace engine

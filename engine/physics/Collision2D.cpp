@@ -1,0 +1,10 @@
+#include "engine/physics/Collision2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+GameObject& Collision2D::gameObject() const { return _collider->gameObject(); }
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// What a collision callback receives. Built by the physics for one callback and valid only
+// during it: keep a Ref to a collider or body to hold on to it.
+#include <span>
+
+#include <box2d/b2_common.h>
+
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+class GameObject;
+class ContactBook;
+
+class Collision2D {
+public:
+    // The other party (the collider this object touched) and its body (nullptr when static).
+    Collider2D& collider() const { return *_collider; }
+    Rigidbody2D* rigidbody() const { return _rigidbody; }
+    GameObject& gameObject() const;
+    // The receiving side: this object's collider and its body.
+    Collider2D& otherCollider() const { return *_otherCollider; }
+    Rigidbody2D* otherRigidbody() const { return _otherRigidbody; }
+
+    // Contact points with normals pointing towards the receiving side. Empty for exits.
+    std::span<const ContactPoint2D> contacts() const {
+        return {_contacts, static_cast<size_t>(_contactCount)};
+    }
+    int contactCount() const { return _contactCount; }
+    const ContactPoint2D& GetContact(int index) const { return _contacts[index]; }
+    // Velocity of the receiving side's body relative to the other's, at the first contact point
+    // (m/s), as it was when the contact was reported.
+    Vector2 relativeVelocity() const { return _relativeVelocity; }
+
+private:
+    friend class ContactBook;
+    Collider2D* _collider = nullptr;
+    Collider2D* _otherCollider = nullptr;
+    Rigidbody2D* _rigidbody = nullptr;
+    Rigidbody2D* _otherRigidbody = nullptr;
+    ContactPoint2D _contacts[b2_maxManifoldPoints];
+    int _contactCount = 0;
+    Vector2 _relativeVelocity{0};
+};
+
+}  // namespace engine

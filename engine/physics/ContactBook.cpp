@@ -1,0 +1,287 @@
+#include "engine/physics/ContactBook.h"
+
+#include <exception>
+#include <string>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ConveyorSurface2D.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+Vector2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
+
+// A receiver whose object is inactive, or that is being destroyed, hears nothing more.
+bool Receives(const GameObject& obj, bool exit) {
+    if (!obj.activeInHierarchy()) return false;
+    if (!exit) return true;
+    for (const Transform* t = &obj.transform(); t; t = t->parent())
+        if (t->gameObject().pendingDestroy()) return false;
+    return true;
+}
+
+template <class F>
+void ForEachReceiver(Collider2D& c, bool exit, uint64_t step, F&& fn) {
+    GameObject& own = c.gameObject();
+    if (Receives(own, exit)) c.receivers().ForEach(own, step, fn);
+    Rigidbody2D* rb = c.attachedRigidbody();
+    if (rb && &rb->gameObject() != &own && Receives(rb->gameObject(), exit))
+        rb->receivers().ForEach(rb->gameObject(), step, fn);
+}
+
+template <class F>
+void Guarded(const char* hook, Behaviour& b, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hook) + ": " + e.what(), &b);
+    }
+}
+
+// The tangent speed that carries the other party along a conveyor. Box2D drives the relative
+// tangential velocity (B minus A, along the normal turned clockwise) towards it.
+float TangentSpeed(const ConveyorSurface2D& s, bool surfaceIsA, const b2Vec2& normal) {
+    const Vector2 d = s.direction() * s.speed;
+    const b2Vec2 tangent(normal.y, -normal.x);
+    const float along = d.x * tangent.x + d.y * tangent.y;
+    return surfaceIsA ? along : -along;
+}
+
+}  // namespace
+
+bool ContactBook::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    const Collider2D* a = ColliderOf(fa);
+    const Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return true;
+    return _layers.Collides(a->layer(), b->layer());
+}
+
+uint32_t ContactBook::Find(const Collider2D* a, const Collider2D* b) const {
+    for (uint32_t id : a->_pairs) {
+        const Pair& p = _pairs[id];
+        if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) return id;
+    }
+    return NONE;
+}
+
+b2Contact* ContactBook::AnotherContact(const Pair& p, const b2Contact* ending) const {
+    if (p.a->fixtures().empty()) return nullptr;
+    for (b2ContactEdge* e = p.a->fixtures().front()->GetBody()->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (c == ending || !c->IsTouching()) continue;
+        const Collider2D* x = ColliderOf(c->GetFixtureA());
+        const Collider2D* y = ColliderOf(c->GetFixtureB());
+        if ((x == p.a && y == p.b) || (x == p.b && y == p.a)) return c;
+    }
+    return nullptr;
+}
+
+void ContactBook::Capture(b2Contact* contact, Collider2D& a, Collider2D& b, Collision2D& out) const {
+    // Oriented for a: normals point from b towards a.
+    const bool flipped = ColliderOf(contact->GetFixtureA()) != &a;
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    const int n = contact->GetManifold()->pointCount;
+    const b2Vec2 normal = flipped ? wm.normal : -wm.normal;
+    out._contactCount = n;
+    for (int i = 0; i < n; ++i) out._contacts[i] = {ToVec(wm.points[i]), ToVec(normal), wm.separations[i]};
+    const b2Vec2 at = n > 0 ? wm.points[0] : a.body()->GetWorldCenter();
+    const b2Vec2 va = a.body()->GetLinearVelocityFromWorldPoint(at);
+    const b2Vec2 vb = b.body()->GetLinearVelocityFromWorldPoint(at);
+    out._relativeVelocity = ToVec(va - vb);
+}
+
+void ContactBook::BeginContact(b2Contact* contact) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    uint32_t id = Find(a, b);
+    if (id != NONE) {
+        ++_pairs[id].count;
+        return;
+    }
+    if (_free.empty()) {
+        id = static_cast<uint32_t>(_pairs.size());
+        _pairs.emplace_back();
+    } else {
+        id = _free.back();
+        _free.pop_back();
+    }
+    Pair& p = _pairs[id];
+    p = Pair{};
+    p.a = a;
+    p.b = b;
+    p.bodyA = contact->GetFixtureA()->GetBody();
+    p.bodyB = contact->GetFixtureB()->GetBody();
+    p.contact = contact;
+    p.enteredStep = _step;
+    p.count = 1;
+    p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    p.active = true;
+    a->_pairs.push_back(id);
+    b->_pairs.push_back(id);
+    Event& e =
+        _events.emplace_back(Event{Kind::Enter, p.trigger, Ref<Collider2D>(a), Ref<Collider2D>(b), {}});
+    if (!p.trigger) Capture(contact, *a, *b, e.data);
+}
+
+void ContactBook::EndContact(b2Contact* contact) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    const uint32_t id = Find(a, b);
+    if (id == NONE) return;
+    Pair& p = _pairs[id];
+    if (--p.count > 0) {
+        if (p.contact == contact) p.contact = AnotherContact(p, contact);
+        return;
+    }
+    std::erase(p.a->_pairs, id);
+    std::erase(p.b->_pairs, id);
+    Event& e =
+        _events.emplace_back(Event{Kind::Exit, p.trigger, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b), {}});
+    if (!p.trigger && p.a->body() && p.b->body())
+        e.data._relativeVelocity = ToVec(p.a->body()->GetLinearVelocity() - p.b->body()->GetLinearVelocity());
+    p = Pair{};
+    _free.push_back(id);
+}
+
+void ContactBook::PreSolve(b2Contact* contact, const b2Manifold*) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b || (!a->surface() && !b->surface())) return;
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    float speed = 0;
+    if (a->surface()) speed += TangentSpeed(*a->surface(), true, wm.normal);
+    if (b->surface()) speed += TangentSpeed(*b->surface(), false, wm.normal);
+    contact->SetTangentSpeed(speed);
+}
+
+void ContactBook::BeginStep(uint64_t step) {
+    _step = step;
+    _stepping = true;
+}
+
+void ContactBook::EndStep() { _stepping = false; }
+
+void ContactBook::Flush() {
+    if (_stepping || _delivering) return;
+    _delivering = true;
+    Drain();
+    _delivering = false;
+}
+
+void ContactBook::DeliverAfterStep() {
+    if (_delivering) return;
+    _delivering = true;
+    Drain();
+    DeliverStays();
+    Drain();
+    _delivering = false;
+}
+
+void ContactBook::Drain() {
+    // Callbacks may queue more events (a deactivation ends contacts): the loop takes them too.
+    for (size_t i = 0; i < _events.size(); ++i) {
+        if (_silent) break;
+        const Event e = _events[i];
+        Deliver(e);
+    }
+    _events.clear();
+}
+
+void ContactBook::Deliver(const Event& e) {
+    Collider2D* a = e.a.TryGet();
+    Collider2D* b = e.b.TryGet();
+    if (!a || !b) return;
+    if (e.trigger) {
+        const int kind = e.kind == Kind::Enter ? 0 : 2;
+        SendTrigger(kind, *a, *b);
+        if (e.a && e.b) SendTrigger(kind, *b, *a);
+        return;
+    }
+    SendCollision(e.kind, false, e.data, *a, *b);
+}
+
+void ContactBook::DeliverStays() {
+    const size_t n = _pairs.size();
+    for (size_t i = 0; i < n && !_silent; ++i) {
+        Pair& p = _pairs[i];
+        if (!p.active || p.enteredStep == _step || !p.contact) continue;
+        if (!p.bodyA->IsAwake() && !p.bodyB->IsAwake()) continue;
+        Collider2D* a = p.a;
+        Collider2D* b = p.b;
+        if (p.trigger) {
+            const Ref<Collider2D> keepA(a), keepB(b);
+            SendTrigger(1, *a, *b);
+            if (keepA && keepB && _pairs[i].active) SendTrigger(1, *b, *a);
+            continue;
+        }
+        Collision2D forA;
+        Capture(p.contact, *a, *b, forA);
+        SendCollision(Kind::Enter, true, forA, *a, *b, static_cast<uint32_t>(i));
+    }
+}
+
+void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b,
+                                uint32_t pair) {
+    const bool exit = kind == Kind::Exit && !stay;
+    Collision2D c = forA;
+    c._collider = &b;
+    c._otherCollider = &a;
+    c._rigidbody = b.attachedRigidbody();
+    c._otherRigidbody = a.attachedRigidbody();
+    if (exit) c._contactCount = 0;
+    const Ref<Collider2D> keepA(a), keepB(b);
+    auto send = [&](Behaviour& r) {
+        if (stay)
+            Guarded("OnCollisionStay2D", r, [&] { r.OnCollisionStay2D(c); });
+        else if (exit)
+            Guarded("OnCollisionExit2D", r, [&] { r.OnCollisionExit2D(c); });
+        else
+            Guarded("OnCollisionEnter2D", r, [&] { r.OnCollisionEnter2D(c); });
+    };
+    ForEachReceiver(a, exit, _step, send);
+    if (!keepA || !keepB) return;
+    // A stay whose contact ended in a's callback: b hears the exit instead.
+    if (pair != NONE && !_pairs[pair].active) return;
+    // The same collision seen from b: the other party is a, normals turn round.
+    c._collider = &a;
+    c._otherCollider = &b;
+    c._rigidbody = a.attachedRigidbody();
+    c._otherRigidbody = b.attachedRigidbody();
+    for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
+    c._relativeVelocity = -c._relativeVelocity;
+    ForEachReceiver(b, exit, _step, send);
+}
+
+void ContactBook::SendTrigger(int kind, Collider2D& self, Collider2D& other) {
+    ForEachReceiver(self, kind == 2, _step, [&](Behaviour& r) {
+        switch (kind) {
+            case 0:
+                Guarded("OnTriggerEnter2D", r, [&] { r.OnTriggerEnter2D(other); });
+                break;
+            case 1:
+                Guarded("OnTriggerStay2D", r, [&] { r.OnTriggerStay2D(other); });
+                break;
+            default:
+                Guarded("OnTriggerExit2D", r, [&] { r.OnTriggerExit2D(other); });
+                break;
+        }
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/physics/ContactReceivers.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ConveyorSurface2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+void ContactReceivers::Refresh(GameObject& obj, uint64_t step) {
+    const auto& comps = obj.components();
+    if (_built && comps.size() == _components.size()) {
+        if (step == _checkedStep) return;
+        _checkedStep = step;
+        bool same = true;
+        for (size_t i = 0; i < comps.size() && same; ++i)
+            same = _components[i].life->alive && _components[i].component == comps[i].get();
+        if (same) return;
+    }
+    _built = true;
+    _checkedStep = step;
+    _components.clear();
+    _receivers.clear();
+    for (const auto& c : comps) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        const bool physics = dynamic_cast<Collider2D*>(c.get()) || dynamic_cast<Rigidbody2D*>(c.get()) ||
+                             dynamic_cast<HingeJoint2D*>(c.get()) ||
+                             dynamic_cast<ConveyorSurface2D*>(c.get());
+        if (b && !physics) _receivers.push_back(static_cast<uint32_t>(_components.size()));
+        // Behaviours are stored as Component*; ForEach casts back only receivers.
+        _components.push_back({b ? static_cast<Component*>(b) : c.get(), c->lifeToken()});
+    }
+}
+
+}  // namespace engine

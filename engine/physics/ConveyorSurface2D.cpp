@@ -1,0 +1,29 @@
+#include "engine/physics/ConveyorSurface2D.h"
+
+#include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+DF_REFLECT(ConveyorSurface2D, "ConveyorSurface2D") {
+    type.Base<Behaviour>();
+    type.Field("speed", &ConveyorSurface2D::speed);
+}
+
+Vector2 ConveyorSurface2D::direction() const {
+    const Vector3 r = transform().right();
+    const float len = std::sqrt(r.x * r.x + r.y * r.y);
+    return len > EPSILON ? Vector2(r.x / len, r.y / len) : Vector2(1, 0);
+}
+
+void ConveyorSurface2D::OnEnable() {
+    for (Collider2D* c : GetComponents<Collider2D>()) c->SetSurface(this);
+}
+
+void ConveyorSurface2D::OnDisable() {
+    for (Collider2D* c : GetComponents<Collider2D>())
+        if (c->surface() == this) c->SetSurface(nullptr);
+}
+
+}  // namespace engine

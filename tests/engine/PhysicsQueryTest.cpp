@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/LayerMask.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+class PhysicsQueryTest : public ::testing::Test {
+protected:
+    Engine engine;
+};
+
+TEST_F(PhysicsQueryTest, OverlapCircleHonoursTheLayerMaskAndSeesTriggers) {
+    auto& solid = GameObject::Create("Solid");
+    solid.transform().SetPosition({0, 0, 0});
+    solid.AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    auto& zone = Zone("Zone", {5, 0}, {1, 1});
+    zone.layer = LayerMask::NameToLayer("Water");
+    auto& hidden = GameObject::Create("Hidden");
+    hidden.transform().SetPosition({10, 0, 0});
+    hidden.layer = LayerMask::NameToLayer("Ignore Raycast");
+    hidden.AddComponent<CircleCollider2D>();
+
+    struct Case {
+        Vector2 at;
+        float radius;
+        int mask;
+        const char* expected;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {{0.9f, 0}, 0.5f, Physics2D::DEFAULT_RAYCAST_LAYERS, "Solid"},
+        {{1.1f, 0}, 0.5f, Physics2D::DEFAULT_RAYCAST_LAYERS, nullptr},
+        {{5, 0}, 0.1f, Physics2D::DEFAULT_RAYCAST_LAYERS, "Zone"},  // triggers included
+        {{5, 0}, 0.1f, LayerMask::GetMask("Default"), nullptr},
+        {{5, 0}, 0.1f, LayerMask::GetMask("Water"), "Zone"},
+        {{10, 0}, 0.1f, Physics2D::DEFAULT_RAYCAST_LAYERS, nullptr},
+        {{10, 0}, 0.1f, Physics2D::ALL_LAYERS, "Hidden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + " mask " + std::to_string(c.mask));
+        Collider2D* hit = Physics2D::OverlapCircle(c.at, c.radius, c.mask);
+        if (!c.expected)
+            EXPECT_EQ(hit, nullptr);
+        else {
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(hit->gameObject().name, c.expected);
+        }
+    }
+    EXPECT_EQ(Physics2D::OverlapPoint({5.4f, 0.4f})->gameObject().name, "Zone");
+    EXPECT_EQ(Physics2D::OverlapPoint({5.6f, 0.4f}), nullptr);
+}
+
+TEST_F(PhysicsQueryTest, OverlapCircleIgnoresDisabledAndInactiveColliders) {
+    auto& a = GameObject::Create("A");
+    auto* circle = a.AddComponent<CircleCollider2D>();
+    EXPECT_NE(Physics2D::OverlapCircle({0, 0}, 0.1f), nullptr);
+    circle->SetEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.1f), nullptr);
+    circle->SetEnabled(true);
+    a.SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.1f), nullptr);
+}
+
+TEST_F(PhysicsQueryTest, DistanceGivesPointsAndNormalOfTwoCircles) {
+    auto& a = GameObject::Create("A");
+    auto* ca = a.AddComponent<CircleCollider2D>();
+    ca->SetRadius(1);
+    auto& b = GameObject::Create("B");
+    auto* cb = b.AddComponent<CircleCollider2D>();
+    cb->SetRadius(0.5f);
+
+    struct Case {
+        Vector2 bAt;
+        float distance;
+        Vector2 pointA, pointB, normal;
+    };
+    const Case cases[] = {
+        {{4, 0}, 2.5f, {1, 0}, {3.5f, 0}, {1, 0}},
+        {{0, -3}, 1.5f, {0, -1}, {0, -2.5f}, {0, -1}},
+        {{1.2f, 0}, -0.3f, {1, 0}, {0.7f, 0}, {1, 0}},  // overlapping: negative distance
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bAt.x) + "," + std::to_string(c.bAt.y));
+        b.transform().SetPosition(Vector3(c.bAt, 0));
+        engine.Frame(STEP);
+        const ColliderDistance2D d = Physics2D::Distance(*ca, *cb);
+        ASSERT_TRUE(d.isValid);
+        EXPECT_NEAR(d.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(d.pointA.x, c.pointA.x, 1e-4f);
+        EXPECT_NEAR(d.pointA.y, c.pointA.y, 1e-4f);
+        EXPECT_NEAR(d.pointB.x, c.pointB.x, 1e-4f);
+        EXPECT_NEAR(d.pointB.y, c.pointB.y, 1e-4f);
+        EXPECT_NEAR(d.normal.x, c.normal.x, 1e-4f);
+        EXPECT_NEAR(d.normal.y, c.normal.y, 1e-4f);
+        const ColliderDistance2D back = cb->Distance(*ca);
+        EXPECT_NEAR(back.normal.x, -c.normal.x, 1e-4f) << "the other way round, the normal turns";
+    }
+    cb->SetEnabled(false);
+    EXPECT_FALSE(Physics2D::Distance(*ca, *cb).isValid);
+}
+
+TEST_F(PhysicsQueryTest, ClosestPointAndBoundsOfEachShape) {
+    auto& box = GameObject::Create("Box");
+    box.transform().SetPosition({2, 1, 0});
+    auto* bc = box.AddComponent<BoxCollider2D>();
+    bc->SetSize({2, 1});
+    auto& edge = GameObject::Create("Edge");
+    auto* ec = edge.AddComponent<EdgeCollider2D>();
+    ec->SetPoints({{-1, -3}, {1, -3}, {1, -1}});
+    auto& circle = GameObject::Create("Circle");
+    circle.transform().SetPosition({-4, 0, 0});
+    auto* cc = circle.AddComponent<CircleCollider2D>();
+    cc->SetRadius(1);
+
+    struct Case {
+        const Collider2D* collider;
+        Vector2 query, expected;
+    };
+    const Case cases[] = {
+        {bc, {5, 1}, {3, 1}},    {bc, {2.2f, 1.1f}, {2.2f, 1.1f}},  // inside: the point itself
+        {bc, {0, 3}, {1, 1.5f}}, {ec, {0, -5}, {0, -3}},           {ec, {3, -2}, {1, -2}},
+        {cc, {-4, 5}, {-4, 1}},  {cc, {-4.2f, 0}, {-4.2f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collider->gameObject().name);
+        const Vector2 p = c.collider->ClosestPoint(c.query);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
+    }
+    EXPECT_NEAR(bc->bounds().min().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(bc->bounds().max().y, 1.5f, 1e-5f);
+    EXPECT_NEAR(ec->bounds().min().y, -3.0f, 1e-5f);
+    EXPECT_NEAR(ec->bounds().max().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(cc->bounds().extents.x, 1.0f, 1e-5f);
+
+    // Rotated by code, the box's bounds turn with it after the next step.
+    box.transform().SetEulerAngles({0, 0, 90});
+    engine.Frame(STEP);
+    EXPECT_NEAR(bc->bounds().extents.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(bc->bounds().extents.y, 1.0f, 1e-4f);
+}
+
+}  // namespace
