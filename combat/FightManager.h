@@ -1,0 +1,66 @@
+#pragma once
+// The one combat coordinator of the game scene (FightManager::Instance() from its creation on).
+// It keeps each team's roster (towers and activated ball-men, in registration order), knows the
+// two towers, starts the fight, keeps the fight camera's follow point on the blue front, hands
+// team and activation on through merges, and forgets the level at Home.
+#include <span>
+#include <vector>
+
+#include "combat/Entity.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "foundation/QsSingleton.h"
+#include "game/Game.h"
+
+class Tower;
+class Mergable;
+
+class FightManager : public QsSingleton<FightManager> {
+public:
+    DF_REFLECTED(FightManager);
+
+    // Each tower stores itself here when it starts.
+    engine::Ref<Tower> BlueTower;
+    engine::Ref<Tower> RedTower;
+
+    // Views of the rosters: they show later changes. Entries may be destroyed entities, which
+    // the selection rules skip; they leave at the next Home.
+    std::span<const engine::Ref<Entity>> BlueTeam() const { return _blueTeam; }
+    std::span<const engine::Ref<Entity>> RedTeam() const { return _redTeam; }
+    bool started() const { return _started; }
+
+    // Appends to the roster of the entity's team. No duplicate check.
+    void Register(Entity& entity);
+    // Removes the first occurrence from the roster of the entity's current team, if any.
+    void Unregister(Entity& entity);
+    // Right after a merge of `A` and `B` into `result`: the sources leave their roster, the
+    // result takes A's team and fights if either source was activated. Nothing happens unless
+    // all three carry a BallmanAI.
+    void OnMerge(Mergable& A, Mergable& B, Mergable& result);
+    // Only Home matters: not started, both rosters emptied, fight camera off.
+    void OnStateChanged(Game::States state);
+    // Follow point to the origin, fight camera on, red door then blue door opened. Both towers
+    // must be set.
+    void StartFight();
+
+    // Scene wiring for code-built scenes; templates set these as fields.
+    void SetCamera(engine::Ref<engine::GameObject> vcam, engine::Ref<engine::Transform> followPoint) {
+        _vcam = std::move(vcam);
+        _followPoint = std::move(followPoint);
+    }
+
+    // The camera follow while started.
+    void Update() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Ref<engine::GameObject> _vcam;
+    engine::Ref<engine::Transform> _followPoint;
+    std::vector<engine::Ref<Entity>> _blueTeam;
+    std::vector<engine::Ref<Entity>> _redTeam;
+    bool _started = false;
+};

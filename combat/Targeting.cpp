@@ -1,0 +1,43 @@
+#include "combat/Targeting.h"
+
+#include <limits>
+
+#include "engine/core/Transform.h"
+
+namespace {
+
+constexpr float LARGEST = std::numeric_limits<float>::max();
+
+// One pass; `better(sq, best)` decides strictly, so the first of equal ones stays.
+template <class Better>
+engine::Ref<Entity> Select(const Entity& source, std::span<const engine::Ref<Entity>> others, float& distance,
+                           float start, Better better) {
+    distance = start;
+    const engine::Ref<Entity>* best = nullptr;
+    const engine::Vector3 from = source.transform().position();
+    for (const engine::Ref<Entity>& entry : others) {
+        const Entity* e = entry.TryGet();
+        if (!e || !e->IsAlive()) continue;
+        const engine::Vector3 d = e->transform().position() - from;
+        const float sq = glm::dot(d, d);
+        if (better(sq, distance)) {
+            distance = sq;
+            best = &entry;
+        }
+    }
+    return best ? *best : engine::Ref<Entity>();
+}
+
+}  // namespace
+
+engine::Ref<Entity> Targeting::NearestEntityAlive(const Entity& source,
+                                                  std::span<const engine::Ref<Entity>> others,
+                                                  float& distance) {
+    return Select(source, others, distance, LARGEST, [](float sq, float best) { return sq < best; });
+}
+
+engine::Ref<Entity> Targeting::FurthestEntityAlive(const Entity& source,
+                                                   std::span<const engine::Ref<Entity>> others,
+                                                   float& distance) {
+    return Select(source, others, distance, -LARGEST, [](float sq, float best) { return sq > best; });
+}

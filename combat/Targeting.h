@@ -1,0 +1,22 @@
+#pragma once
+// Selection rules over a roster. Both walk the collection once in its order, skip entries that
+// are none, destroyed or not alive (health value <= 0), compare squared 3D distances from
+// `source` and keep the first of equal ones. `distance` receives the squared distance of the
+// choice (FLT_MAX, or -FLT_MAX for the furthest, when nothing is chosen). `source` is not
+// excluded. Allocation-free.
+#include <span>
+
+#include "combat/Entity.h"
+#include "engine/core/Ref.h"
+
+class Targeting {
+public:
+    Targeting() = delete;
+
+    static engine::Ref<Entity> NearestEntityAlive(const Entity& source,
+                                                  std::span<const engine::Ref<Entity>> others,
+                                                  float& distance);
+    static engine::Ref<Entity> FurthestEntityAlive(const Entity& source,
+                                                   std::span<const engine::Ref<Entity>> others,
+                                                   float& distance);
+};

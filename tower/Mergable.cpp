@@ -1,0 +1,34 @@
+#include "tower/Mergable.h"
+
+#include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "tower/MergeFamilySO.h"
+
+DF_REFLECT(Mergable, "Mergable") {
+    type.Base<engine::Behaviour>();
+    type.Field("_mergeFamilySO", &Mergable::_mergeFamilySO);
+    type.Field("_mergeOptions", &Mergable::_mergeOptions);
+}
+
+void Mergable::Start() { Scale(); }
+
+int Mergable::GetIndex() const { return _mergeFamilySO ? _mergeFamilySO->GetIndex(*this) : -1; }
+
+void Mergable::TryMerge(Mergable& other) {
+    // A rule may destroy this object; hold the list, not this component's field.
+    const auto options = _mergeOptions;
+    for (const auto& option : options)
+        if (option && option->Merge(*this, other)) return;
+}
+
+void Mergable::Scale() {
+    if (!_mergeFamilySO || _mergeFamilySO->Count() == 0) return;
+    const int index = GetIndex();
+    const float end = _mergeFamilySO->GetScale(index);
+    const float start = index <= 0 ? end * 0.5f : _mergeFamilySO->GetScale(index - 1);
+    transform().SetLocalScale(engine::Vector3(start));
+    engine::tween::LocalScale(transform(), end, 0.35f)
+        .SetEase(engine::tween::Ease::OutBack)
+        .SetUpdate(engine::tween::UpdateType::Fixed);
+}

@@ -1,0 +1,61 @@
+#include "tower/Player.h"
+
+#include "combat/FightManager.h"
+#include "engine/assets/Reflect.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "game/Game.h"
+#include "game/MenuGame.h"
+#include "game/PrevisionUI.h"
+#include "tower/ControlHandler.h"
+#include "tower/TowerControl.h"
+
+DF_REFLECT(Player, "Player") {
+    type.Base<TowerUser>();
+    type.Field("_controlHandler", &Player::_controlHandler);
+}
+
+void Player::Awake() {
+    TowerUser::Awake();
+    SetPlayer(engine::Ref<Player>(this));
+    if (_controlHandler) _controlHandler->SetContext(*this);
+    if (game())
+        game()->onStateChange.Add(this, [this](Game::States state) {
+            if (state == Game::States::Playing) StartPlaying();
+        });
+}
+
+void Player::StartPlaying() {
+    DestroyCurrentBall();
+    const engine::Vector3 rest = spawnLineY->position();
+    const engine::Vector3 marker = spawnLineX->position();
+    spawnLineX->SetPosition({rest.x, marker.y, rest.z});
+    Spawn();
+    SetTowerControl(true);
+    SetPreview(true);
+}
+
+void Player::OnKillzoneTrigger() {
+    SetTowerControl(false);
+    SetPreview(false);
+    SetActiveSpawnLines(false);
+    DestroyCurrentBall();
+    engine::Trace::Write("fight_start");
+    if (const engine::Ref<FightManager>& fight = FightManager::Instance())
+        fight->StartFight();
+    else
+        engine::Log::Error("Player: no FightManager in the scene to start the fight", this);
+}
+
+void Player::SetTowerControl(bool enabled) {
+    if (_controlHandler) _controlHandler->Get<TowerControl>()->SetEnabled(enabled);
+}
+
+void Player::SetPreview(bool shown) {
+    const engine::Ref<Game>& g = game();
+    if (!g || !g->menuGame || !g->menuGame->previsionUI) return;
+    if (shown)
+        g->menuGame->previsionUI->Display();
+    else
+        g->menuGame->previsionUI->Hide();
+}
