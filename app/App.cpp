@@ -102,7 +102,9 @@ int App::Main(int argc, char** argv) {
             if (shotRequested && quitAfterShot && ++framesAfterShot >= 1) break;
         }
         engine.Quit();
-        engine.Module<engine::WebRequestModule>().FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
+        // A run that never sent a request has no web stack to start just to find nothing to wait for.
+        if (auto* web = engine.FindModule<engine::WebRequestModule>())
+            web->FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
     }
     engine::Trace::Close();
     return status;

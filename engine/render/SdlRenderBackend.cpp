@@ -156,13 +156,10 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
     }
     SDL_SetTextureScaleMode(
         e.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    // SDL rows run top-down, ours bottom-up.
+    // SDL rows run top-down, ours bottom-up; a loaded image that code never touched is decoded
+    // straight into the staging rows.
     const size_t rowBytes = static_cast<size_t>(texture.width()) * 4;
-    _staging.resize(rowBytes * static_cast<size_t>(texture.height()));
-    const auto& px = texture.GetPixels32();
-    for (int row = 0; row < texture.height(); ++row)
-        std::memcpy(&_staging[static_cast<size_t>(texture.height() - 1 - row) * rowBytes],
-                    &px[static_cast<size_t>(row) * static_cast<size_t>(texture.width())], rowBytes);
+    texture.CopyRowsTopDown(_staging);
     SDL_UpdateTexture(e.texture, nullptr, _staging.data(), static_cast<int>(rowBytes));
     e.version = texture.version();
     return e.texture;
