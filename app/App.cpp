@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "app/Autoplay.h"
+#include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
@@ -17,6 +19,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/KeyboardOverlay.h"
 #include "sdk/Sdks.h"
+#include "services/ServiceSecrets.h"
 
 #include <chrono>
 #include <ctime>
@@ -45,6 +48,8 @@ int App::Main(int argc, char** argv) {
 
     const engine::DataFolder data = engine::DataFolder::Open(o.dataDir);
     if (data.ready()) engine::Log::OpenFile(data.File("dropfort.log").string());
+    ServiceSecrets::Load(data);
+    if (o.importConfig) return ImportConfig(resources, data);
 
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
 
@@ -70,6 +75,7 @@ int App::Main(int argc, char** argv) {
             sdk::Sdks::Current().SetDataFolder(data);
         }
         engine.RunBeforeFirstSceneHooks();
+        if (o.autoplay) Autoplay::Enable();
         engine::SceneManager::LoadScene(o.scene);
 
         // A screenshot run without another limit ends once the picture is saved.

@@ -5,6 +5,7 @@
 #include "combat/BallmanAI.h"
 #include "combat/Targeting.h"
 #include "engine/assets/Reflect.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/Game.h"
 #include "tower/Mergable.h"
@@ -27,7 +28,13 @@ constexpr float FOLLOW_SPEED = 30;
 
 void FightManager::Awake() { QsSingleton::Awake(); }
 
-void FightManager::Start() { game()->onStateChange.Add(this, &FightManager::OnStateChanged); }
+void FightManager::Start() {
+    if (!game()) {
+        engine::Log::Error("FightManager: no Game in the scene to follow the state of", this);
+        return;
+    }
+    game()->onStateChange.Add(this, &FightManager::OnStateChanged);
+}
 
 void FightManager::Register(Entity& entity) {
     (entity.team == Team::Red ? _redTeam : _blueTeam).emplace_back(entity);

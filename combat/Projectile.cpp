@@ -40,6 +40,10 @@ void Projectile::Launch(Entity& shooter) {
     source = engine::Ref<Entity>(shooter);
     isInit = true;
     transform().SetParent(shooter.transform().parent(), true);
+    // Its rotation alone points it from now on: a shooter facing +x must not leave it mirrored.
+    engine::Vector3 scale = transform().localScale();
+    scale.x = std::fabs(scale.x);
+    transform().SetLocalScale(scale);
     const auto* driver = shooter.GetComponent<BallmanAI>();
     const Entity* target = driver ? driver->target().TryGet() : nullptr;
     if (!target) {

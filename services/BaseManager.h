@@ -1,6 +1,7 @@
 #pragma once
-// Base of every service manager: the class-level slot of the service root, and the destruction
-// rule that runs OnDestroyNotQuitting only when the app is not shutting down.
+// Base of every service manager: the class-level slots of the service root and of the
+// cross-promotion view, and the destruction rule that runs OnDestroyNotQuitting only when the
+// app is not shutting down.
 //
 // The quit step is OnApplicationQuit and the destruction step OnDestroy; a manager that
 // overrides OnDestroy keeps the rule (call BaseManager::OnDestroy, or test isQuitting itself).
@@ -8,6 +9,7 @@
 #include "engine/core/Ref.h"
 
 class QSManager;
+class Ads;
 
 class BaseManager : public engine::Behaviour {
 public:
@@ -16,9 +18,13 @@ public:
     // False until the app quits.
     bool isQuitting = false;
 
-    // The service root, written by the root when it is created.
+    // The service root, written by the root when it is created (before any manager of its
+    // tree is created).
     static const engine::Ref<QSManager>& qsManager() { return QSMANAGER; }
     static void SetQsManager(engine::Ref<QSManager> root) { QSMANAGER = std::move(root); }
+    // The cross-promotion view, written by that view when it is created.
+    static const engine::Ref<Ads>& crossPromo() { return CROSSPROMO; }
+    static void SetCrossPromo(engine::Ref<Ads> view) { CROSSPROMO = std::move(view); }
 
 protected:
     void OnApplicationQuit() override;
@@ -28,4 +34,5 @@ protected:
 
 private:
     inline static engine::Ref<QSManager> QSMANAGER;
+    inline static engine::Ref<Ads> CROSSPROMO;
 };

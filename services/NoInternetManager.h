@@ -1,15 +1,23 @@
 #pragma once
-// Placeholder of the no-internet panel's manager with the call the home menu makes. It has no
-// panel yet: CheckInternet counts the checks. Replaced by the full connectivity manager.
+// The no-internet panel: shown while the device has no network. The panel keeps no state of its
+// own; each CheckInternet sets it from the current reachability. The home menu calls it every
+// frame, except while a full-screen advertisement is visible.
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "services/BaseManager.h"
 
 class NoInternetManager : public BaseManager {
 public:
     DF_REFLECTED(NoInternetManager);
+    static constexpr int EXECUTION_ORDER = -13;
 
-    void CheckInternet() { ++_checks; }
-    int checks() const { return _checks; }
+    // The panel's object, set on the template; hidden on creation.
+    engine::Ref<engine::GameObject> canvas;
 
-private:
-    int _checks = 0;
+    // Shows the panel exactly when the network is not reachable (neither mobile data nor a
+    // local network), hides it otherwise.
+    void CheckInternet();
+
+protected:
+    void Awake() override;
 };

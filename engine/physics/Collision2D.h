@@ -5,6 +5,8 @@
 
 #include <box2d/b2_common.h>
 
+class b2Contact;
+
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -26,23 +28,40 @@ public:
 
     // Contact points with normals pointing towards the receiving side. Empty for exits.
     std::span<const ContactPoint2D> contacts() const {
+        Read();
         return {_contacts, static_cast<size_t>(_contactCount)};
     }
-    int contactCount() const { return _contactCount; }
-    const ContactPoint2D& GetContact(int index) const { return _contacts[index]; }
+    int contactCount() const {
+        Read();
+        return _contactCount;
+    }
+    const ContactPoint2D& GetContact(int index) const {
+        Read();
+        return _contacts[index];
+    }
     // Velocity of the receiving side's body relative to the other's, at the first contact point
     // (m/s), as it was when the contact was reported.
-    Vector2 relativeVelocity() const { return _relativeVelocity; }
+    Vector2 relativeVelocity() const {
+        Read();
+        return _relativeVelocity;
+    }
 
 private:
     friend class ContactBook;
+    // Stays read their contact only when a callback asks: most never do.
+    void Read() const {
+        if (_source) Materialize();
+    }
+    // Fills points, normals and velocity from _source, oriented for the receiving side.
+    void Materialize() const;
+    mutable b2Contact* _source = nullptr;
     Collider2D* _collider = nullptr;
     Collider2D* _otherCollider = nullptr;
     Rigidbody2D* _rigidbody = nullptr;
     Rigidbody2D* _otherRigidbody = nullptr;
-    ContactPoint2D _contacts[b2_maxManifoldPoints];
-    int _contactCount = 0;
-    Vector2 _relativeVelocity{0};
+    mutable ContactPoint2D _contacts[b2_maxManifoldPoints];
+    mutable int _contactCount = 0;
+    mutable Vector2 _relativeVelocity{0};
 };
 
 }  // namespace engine

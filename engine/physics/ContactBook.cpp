@@ -88,21 +88,6 @@ b2Contact* ContactBook::AnotherContact(const Pair& p, const b2Contact* ending) c
     return nullptr;
 }
 
-void ContactBook::Capture(b2Contact* contact, Collider2D& a, Collider2D& b, Collision2D& out) const {
-    // Oriented for a: normals point from b towards a.
-    const bool flipped = ColliderOf(contact->GetFixtureA()) != &a;
-    b2WorldManifold wm;
-    contact->GetWorldManifold(&wm);
-    const int n = contact->GetManifold()->pointCount;
-    const b2Vec2 normal = flipped ? wm.normal : -wm.normal;
-    out._contactCount = n;
-    for (int i = 0; i < n; ++i) out._contacts[i] = {ToVec(wm.points[i]), ToVec(normal), wm.separations[i]};
-    const b2Vec2 at = n > 0 ? wm.points[0] : a.body()->GetWorldCenter();
-    const b2Vec2 va = a.body()->GetLinearVelocityFromWorldPoint(at);
-    const b2Vec2 vb = b.body()->GetLinearVelocityFromWorldPoint(at);
-    out._relativeVelocity = ToVec(va - vb);
-}
-
 void ContactBook::BeginContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
@@ -134,10 +119,18 @@ void ContactBook::BeginContact(b2Contact* contact) {
     b->_pairs.push_back(id);
     Event& e =
         _events.emplace_back(Event{Kind::Enter, p.trigger, Ref<Collider2D>(a), Ref<Collider2D>(b), {}});
-    if (!p.trigger) Capture(contact, *a, *b, e.data);
+    if (!p.trigger) {
+        // Enters keep the contact as it began (the impact, before the solver acts).
+        e.data._collider = b;
+        e.data._otherCollider = a;
+        e.data._source = contact;
+        e.data.Materialize();
+    }
 }
 
 void ContactBook::EndContact(b2Contact* contact) {
+    // A callback still reading this contact gets it as it was.
+    if (_inFlight && _inFlight->_source == contact) _inFlight->Materialize();
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
@@ -231,7 +224,7 @@ void ContactBook::DeliverStays() {
             continue;
         }
         Collision2D forA;
-        Capture(p.contact, *a, *b, forA);
+        forA._source = p.contact;
         SendCollision(Kind::Enter, true, forA, *a, *b, static_cast<uint32_t>(i));
     }
 }
@@ -246,6 +239,7 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
     c._otherRigidbody = a.attachedRigidbody();
     if (exit) c._contactCount = 0;
     const Ref<Collider2D> keepA(a), keepB(b);
+    _inFlight = &c;
     auto send = [&](Behaviour& r) {
         if (stay)
             Guarded("OnCollisionStay2D", r, [&] { r.OnCollisionStay2D(c); });
@@ -255,17 +249,23 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
             Guarded("OnCollisionEnter2D", r, [&] { r.OnCollisionEnter2D(c); });
     };
     ForEachReceiver(a, exit, _step, send);
-    if (!keepA || !keepB) return;
     // A stay whose contact ended in a's callback: b hears the exit instead.
-    if (pair != NONE && !_pairs[pair].active) return;
+    if (!keepA || !keepB || (pair != NONE && !_pairs[pair].active)) {
+        _inFlight = nullptr;
+        return;
+    }
     // The same collision seen from b: the other party is a, normals turn round.
     c._collider = &a;
     c._otherCollider = &b;
     c._rigidbody = a.attachedRigidbody();
     c._otherRigidbody = b.attachedRigidbody();
-    for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
-    c._relativeVelocity = -c._relativeVelocity;
+    if (!c._source) {
+        // Already read for a: turn it round. Unread, it is read for b when asked.
+        for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
+        c._relativeVelocity = -c._relativeVelocity;
+    }
     ForEachReceiver(b, exit, _step, send);
+    _inFlight = nullptr;
 }
 
 void ContactBook::SendTrigger(int kind, Collider2D& self, Collider2D& other) {

@@ -69,7 +69,6 @@ private:
 
     uint32_t Find(const Collider2D* a, const Collider2D* b) const;
     b2Contact* AnotherContact(const Pair& p, const b2Contact* ending) const;
-    void Capture(b2Contact* contact, Collider2D& a, Collider2D& b, Collision2D& out) const;
     void Deliver(const Event& e);
     void DeliverStays();
     void Drain();
@@ -78,6 +77,7 @@ private:
     void SendTrigger(int kind, Collider2D& self, Collider2D& other);
 
     const LayerCollisionMatrix& _layers;
+    const Collision2D* _inFlight = nullptr;  // the collision being delivered
     std::vector<Pair> _pairs;
     std::vector<uint32_t> _free;
     std::vector<Event> _events;

@@ -30,11 +30,39 @@ TEST_F(PhysicsContactTest, CollisionEntersOnceStaysAndExitsForBothParties) {
     EXPECT_GE(hit->points, 1);
     EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
     EXPECT_NEAR(floorLog->First("enter")->normal.y, -1.0f, 1e-3f);
+    // Stays carry the current contact, seen from each side.
+    ASSERT_NE(ballLog->First("stay"), nullptr);
+    EXPECT_GE(ballLog->First("stay")->points, 1);
+    EXPECT_NEAR(ballLog->First("stay")->normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(floorLog->First("stay")->normal.y, -1.0f, 1e-3f);
 
     ball.GetComponent<Rigidbody2D>()->SetVelocity({0, 8});
     engine.RunFor(0.3f, STEP);
     EXPECT_EQ(ballLog->Count("exit", "Floor"), 1);
     EXPECT_EQ(floorLog->Count("exit", "Ball"), 1);
+}
+
+TEST_F(PhysicsContactTest, ContactStaysReadableAfterTheCallbackEndsIt) {
+    // Deactivating the other party inside a stay ends the contact while the callback runs.
+    Floor({0, 0}, {20, 1});
+    auto& ball = Ball("Ball", {0, 1});
+    struct Leaver : Behaviour {
+        int points = -1;
+        Vector2 normal{0};
+        void OnCollisionStay2D(const Collision2D& c) override {
+            if (points >= 0) return;
+            c.gameObject().SetActive(false);
+            points = c.contactCount();
+            normal = c.GetContact(0).normal;
+        }
+    };
+    auto* leaver = ball.AddComponent<Leaver>();
+    auto* log = ball.AddComponent<ContactLog>();
+    engine.RunFor(0.5f, STEP);
+    EXPECT_EQ(leaver->points, 1);
+    EXPECT_NEAR(leaver->normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(log->Count("exit", "Floor"), 1);
+    EXPECT_LT(ball.transform().position().y, 0.5f) << "the floor is gone";
 }
 
 TEST_F(PhysicsContactTest, ImpactReportsContactPointAndRelativeVelocity) {

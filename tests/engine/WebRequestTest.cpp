@@ -155,7 +155,7 @@ TEST_F(WebRequestTest, GetAndPostReachTheGamesApiAndCompleteDuringAFrame) {
     EXPECT_EQ(engine.Module<WebRequestModule>().pendingCount(), 0u);
 
     EXPECT_EQ(server.Stop(), 0);
-    EXPECT_EQ(server.List().out, nlohmann::json::parse(session).dump() + "\n");
+    EXPECT_EQ(server.List().out, nlohmann::ordered_json::parse(session).dump() + "\n");
 }
 
 TEST_F(WebRequestTest, HeadersAndBodyGoOutAsGiven) {

@@ -45,6 +45,12 @@ struct SelfRegisteringRoot : QSManager {
     void Awake() override { instance = this; }
 };
 
+// A service root that leaves the registration to the test (the real root refuses a second one).
+struct PassiveRoot : QSManager {
+    void Awake() override {}
+    void Start() override {}
+};
+
 class QSBehaviourTest : public ::testing::Test {
 protected:
     Engine engine;
@@ -62,12 +68,12 @@ TEST_F(QSBehaviourTest, RootCreatedInTheSameBatchFillsTheSlotBeforeOrderZeroComp
 }
 
 TEST_F(QSBehaviourTest, ServiceSlotIsKeptWhileItsRootLivesAndRefilledOnceItIsGone) {
-    auto* first = GameObject::Create("Root1").AddComponent<QSManager>();
+    auto* first = GameObject::Create("Root1").AddComponent<PassiveRoot>();
     QSManager::instance = first;
     GameObject::Create("a").AddComponent<Probe>();
     EXPECT_TRUE(QSBehaviour::qsManager() == first);
 
-    auto* second = GameObject::Create("Root2").AddComponent<QSManager>();
+    auto* second = GameObject::Create("Root2").AddComponent<PassiveRoot>();
     QSManager::instance = second;
     GameObject::Create("b").AddComponent<Probe>();
     EXPECT_TRUE(QSBehaviour::qsManager() == first) << "a live slot is not replaced";

@@ -22,7 +22,8 @@ Rgba Mix(const Rgba& a, const Rgba& b, float t) {
 Rgba Darker(const Rgba& c, float k) { return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k), c.a}; }
 Rgba Lighter(const Rgba& c, float k) { return Mix(c, {1, 1, 1, c.a}, k); }
 
-Canvas::Canvas(int width, int height) : _w(width), _h(height), _px(static_cast<size_t>(width * height * 4), 0.0f) {}
+Canvas::Canvas(int width, int height)
+    : _w(width), _h(height), _px(static_cast<size_t>(width * height * 4), 0.0f) {}
 
 void Canvas::Blend(int x, int y, const Rgba& c, float coverage) {
     if (x < 0 || y < 0 || x >= _w || y >= _h || coverage <= 0) return;
@@ -122,6 +123,41 @@ void Canvas::VerticalGradient(const Rgba& top, const Rgba& bottom) {
     }
 }
 
+void Canvas::ClipRoundRect(float x, float y, float w, float h, float radius) {
+    radius = std::min({radius, w / 2, h / 2});
+    auto inside = [=](float px, float py) {
+        if (px < x || px > x + w || py < y || py > y + h) return false;
+        const float qx = std::clamp(px, x + radius, x + w - radius);
+        const float qy = std::clamp(py, y + radius, y + h - radius);
+        const float dx = px - qx, dy = py - qy;
+        return dx * dx + dy * dy <= radius * radius;
+    };
+    constexpr int S = 4;
+    for (int py = 0; py < _h; ++py) {
+        for (int px = 0; px < _w; ++px) {
+            int hits = 0;
+            for (int sy = 0; sy < S; ++sy)
+                for (int sx = 0; sx < S; ++sx)
+                    if (inside(px + (sx + 0.5f) / S, py + (sy + 0.5f) / S)) ++hits;
+            const float k = hits / float(S * S);
+            float* p = &_px[static_cast<size_t>((py * _w + px) * 4)];
+            for (int i = 0; i < 4; ++i) p[i] *= k;
+        }
+    }
+}
+
+void Canvas::Draw(const Canvas& src, int x, int y) {
+    for (int sy = 0; sy < src._h; ++sy) {
+        for (int sx = 0; sx < src._w; ++sx) {
+            const int dx = x + sx, dy = y + sy;
+            if (dx < 0 || dy < 0 || dx >= _w || dy >= _h) continue;
+            const float* s = &src._px[static_cast<size_t>((sy * src._w + sx) * 4)];
+            float* d = &_px[static_cast<size_t>((dy * _w + dx) * 4)];
+            for (int i = 0; i < 4; ++i) d[i] = s[i] + d[i] * (1 - s[3]);
+        }
+    }
+}
+
 bool Canvas::SavePng(const std::string& path) const {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, _w, _h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
@@ -131,7 +167,9 @@ bool Canvas::SavePng(const std::string& path) const {
             const float* p = &_px[static_cast<size_t>((y * _w + x) * 4)];
             uint8_t* q = out + y * s->pitch + x * 4;
             const float a = p[3];
-            auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            auto byte = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
             q[0] = byte(a > 0 ? p[0] / a : 0);
             q[1] = byte(a > 0 ? p[1] / a : 0);
             q[2] = byte(a > 0 ? p[2] / a : 0);

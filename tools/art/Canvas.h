@@ -38,6 +38,11 @@ public:
     void Arc(float cx, float cy, float r0, float r1, float a0, float a1, const Rgba& c);
     // A vertical gradient over the whole canvas.
     void VerticalGradient(const Rgba& top, const Rgba& bottom);
+    // Keeps only what lies inside the rounded rectangle (anti-aliased edge); the rest becomes
+    // transparent. For art drawn edge to edge that must end in round corners.
+    void ClipRoundRect(float x, float y, float w, float h, float radius);
+    // Composites `src` over this canvas with its top-left corner at (x, y).
+    void Draw(const Canvas& src, int x, int y);
 
     bool SavePng(const std::string& path) const;
 

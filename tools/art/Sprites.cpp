@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Canvas.h"
+#include "Flags.h"
 
 namespace art {
 
@@ -383,6 +384,7 @@ int DrawAll(const std::string& root) {
     Environment();
     Ui();
     Effects();
+    g_written += DrawFlags(root);
     return g_written;
 }
 

@@ -65,7 +65,8 @@ void GamesApiServer::Route() {
     _http->set_keep_alive_timeout(1);
 
     _http->Post(Prefix() + "/analytics/session", [this](const httplib::Request& req, httplib::Response& res) {
-        const nlohmann::json session = nlohmann::json::parse(req.body, nullptr, false);
+        // Ordered, so the stored session keeps its members in the order they came.
+        const nlohmann::ordered_json session = nlohmann::ordered_json::parse(req.body, nullptr, false);
         if (session.is_discarded() || !session.is_object())
             return Refuse(res, 400, "the body is not a JSON object");
         try {

@@ -1,0 +1,171 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "combat/BallMan.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "foundation/QSBehaviour.h"
+#include "tower/Player.h"
+
+namespace dropfort {
+
+namespace {
+
+using engine::PointerEvent;
+using engine::RenderItem;
+using engine::Vector2;
+
+// The words of the buttons that move the game on, as they read on screen.
+constexpr std::array<std::string_view, 3> BUTTON_WORDS = {"Play", "Next", "Retry"};
+// A twin whose sprite moved less than this many pixels since the last frame is resting.
+constexpr float RESTING_PIXELS = 1.5f;
+// Drag moves sent between the press and the release.
+constexpr int DRAG_MOVES = 6;
+
+Vector2 Centre(const RenderItem& item) {
+    Vector2 sum{0};
+    for (const auto& v : item.vertices) sum += v.position;
+    return sum * 0.25f;
+}
+
+float Radius(const RenderItem& item) {
+    return glm::length(item.vertices[2].position - item.vertices[0].position) * 0.5f;
+}
+
+}  // namespace
+
+Autoplay& Autoplay::Enable() { return engine::Engine::Current().Module<Autoplay>(); }
+
+void Autoplay::OnEndOfFrame() {
+    const float now = engine::Time::realtimeSinceStartup();
+    if (Busy(now)) return;
+    if (!_closeLoaded) {
+        _closeLoaded = true;
+        if (auto icon = engine::Resources::Load<engine::Sprite>("Sprites/UI/IconClose"))
+            _closeTexture = icon->texture().get();
+    }
+    if (now < _readyAt) return;
+    if (_closeTexture && TapTexture(_closeTexture, now)) return;
+    if (TapText(now)) return;
+    PlayHeldBall(now);
+}
+
+// Sends the gesture's steps that are due; true while one is in progress.
+bool Autoplay::Busy(float now) {
+    if (_gesture.empty()) return false;
+    const float t = now - _gestureStart;
+    size_t sent = 0;
+    while (sent < _gesture.size() && _gesture[sent].at <= t) {
+        const Step& s = _gesture[sent++];
+        engine::Input::InjectPointer(static_cast<PointerEvent::Kind>(s.kind), FINGER, s.position);
+    }
+    _gesture.erase(_gesture.begin(), _gesture.begin() + static_cast<std::ptrdiff_t>(sent));
+    return true;
+}
+
+void Autoplay::Tap(Vector2 screen, float now) {
+    _gestureStart = now;
+    _gesture = {{0.0f, PointerEvent::Down, screen}, {0.08f, PointerEvent::Up, screen}};
+    _readyAt = now + 0.08f + REACTION;
+    ++_taps;
+    Busy(now);
+}
+
+bool Autoplay::TapTexture(const engine::Texture* texture, float now) {
+    const engine::RenderList& list = engine::RenderModule::Get().list();
+    for (size_t i = list.size(); i-- > 0;) {
+        const RenderItem& item = list[i];
+        if (item.kind == RenderItem::Kind::Quad && item.texture == texture) {
+            Tap(Centre(item), now);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::TapText(float now) {
+    const engine::RenderList& list = engine::RenderModule::Get().list();
+    for (size_t i = list.size(); i-- > 0;) {
+        const RenderItem& item = list[i];
+        if (item.kind != RenderItem::Kind::Text) continue;
+        const std::string_view text = list.Text(item);
+        if (std::find(BUTTON_WORDS.begin(), BUTTON_WORDS.end(), text) == BUTTON_WORDS.end()) continue;
+        Tap(item.rect.center(), now);
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::Look(const engine::Texture* texture, std::vector<Seen>& out) const {
+    out.clear();
+    const engine::RenderList& list = engine::RenderModule::Get().list();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const RenderItem& item = list[i];
+        if (item.kind == RenderItem::Kind::Quad && item.texture == texture)
+            out.push_back({Centre(item), Radius(item)});
+    }
+}
+
+void Autoplay::PlayHeldBall(float now) {
+    // The ball-man held on the spawn line, as the screen shows it.
+    const engine::Ref<Player>& player = QSBehaviour::player();
+    BallMan* held = player ? player->currentBall.TryGet() : nullptr;
+    engine::Camera* camera = engine::Camera::main();
+    if (!held || !camera || !held->BodySprite || !held->BodySprite->sprite()) {
+        _lastBall = nullptr;
+        return;
+    }
+    const engine::Texture* texture = held->BodySprite->sprite()->texture().get();
+    if (texture != _lookedTexture) {
+        _previous.clear();
+        _lookedTexture = texture;
+    }
+    std::swap(_previous, _current);
+    Look(texture, _current);
+    if (held != _lastBall) {
+        _lastBall = held;
+        _ballSeenAt = now;
+    }
+    if (now - _ballSeenAt < REACTION) return;
+
+    const engine::Vector3 heldScreen = camera->WorldToScreenPoint(held->transform().position());
+    const Vector2 from{heldScreen.x, heldScreen.y};
+    // The highest twin that rests (below the held one, in the same place as a frame ago).
+    const Seen* best = nullptr;
+    for (const Seen& s : _current) {
+        if (glm::length(s.centre - from) <= s.radius) continue;  // the held one itself
+        if (s.centre.y >= from.y) continue;
+        const bool resting = std::any_of(_previous.begin(), _previous.end(), [&](const Seen& p) {
+            return glm::length(p.centre - s.centre) < RESTING_PIXELS;
+        });
+        if (resting && (!best || s.centre.y > best->centre.y)) best = &s;
+    }
+    const float width = static_cast<float>(engine::Screen::width());
+    const float targetX = best ? best->centre.x : engine::Random::Range(0.15f, 0.85f) * width;
+    const float y = static_cast<float>(engine::Screen::height()) * 0.3f;
+
+    _gestureStart = now;
+    _gesture.clear();
+    _gesture.push_back({0.0f, PointerEvent::Down, {from.x, y}});
+    for (int k = 1; k <= DRAG_MOVES; ++k) {
+        const float f = static_cast<float>(k) / DRAG_MOVES;
+        _gesture.push_back({DRAG * f, PointerEvent::Move, {from.x + (targetX - from.x) * f, y}});
+    }
+    _gesture.push_back({DRAG + 0.05f, PointerEvent::Up, {targetX, y}});
+    _readyAt = now + DRAG + 0.05f + REACTION;
+    ++_drops;
+    Busy(now);
+}
+
+}  // namespace dropfort

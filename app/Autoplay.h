@@ -1,0 +1,76 @@
+#pragma once
+// The built-in player of --autoplay. It plays through the same input as a person: pointer events
+// injected into engine::Input, delivered to the UI like a finger's. It looks only at what the
+// screen shows (the frame's render list: the texts of buttons, the close button of an
+// advertisement, the ball-man sprites and the ball-man held on the spawn line) and acts with a
+// person's pace, on real time:
+// - an advertisement's close button, once it shows, is tapped first;
+// - the menus' "Play", "Next" and "Retry" buttons are tapped when they show;
+// - while a ball-man is held: a press at it, a drag to above a resting twin of its kind (the
+//   highest one, where a drop lands on it) or, without one, to a random x, then the release.
+// Enabled for one engine with Autoplay::Enable(); it stays for that engine's life.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Texture;
+}
+
+namespace dropfort {
+
+class Autoplay final : public engine::EngineModule {
+public:
+    // Seconds of real time a person takes to react to a new screen or a new ball-man.
+    static constexpr float REACTION = 0.35f;
+    // Seconds of real time of a drag from the ball-man to where it is dropped.
+    static constexpr float DRAG = 0.25f;
+    // Finger used for every gesture.
+    static constexpr int FINGER = 0;
+
+    // The current engine's built-in player (made on first use).
+    static Autoplay& Enable();
+
+    void OnEndOfFrame() override;
+
+    // Gestures made so far: taps on buttons and drops of held ball-men.
+    int taps() const { return _taps; }
+    int drops() const { return _drops; }
+
+private:
+    struct Step {
+        float at;  // seconds of real time after the gesture began
+        uint8_t kind;
+        engine::Vector2 position;
+    };
+    struct Seen {
+        engine::Vector2 centre;
+        float radius;
+    };
+
+    bool Busy(float now);
+    bool TapTexture(const engine::Texture* texture, float now);
+    bool TapText(float now);
+    void PlayHeldBall(float now);
+    void Tap(engine::Vector2 screen, float now);
+    // Centres of the quads drawn with `texture` this frame.
+    void Look(const engine::Texture* texture, std::vector<Seen>& out) const;
+
+    std::vector<Step> _gesture;
+    float _gestureStart = 0;
+    float _readyAt = 0;
+    const void* _lastBall = nullptr;
+    float _ballSeenAt = 0;
+    const engine::Texture* _closeTexture = nullptr;
+    bool _closeLoaded = false;
+    const engine::Texture* _lookedTexture = nullptr;
+    std::vector<Seen> _previous, _current;
+    int _taps = 0;
+    int _drops = 0;
+};
+
+}  // namespace dropfort

@@ -1,0 +1,62 @@
+#pragma once
+// Helpers of the tests of the settings, sound, vibration, connectivity, rating and language
+// services: a service tree from the real template (with the configuration edited first, and
+// the scripted ad-mediation SDK), taps on UI buttons as a player makes them, and what the null
+// audio backend plays.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "sdk/ScriptedMediation.h"
+#include "sdk/Sdks.h"
+#include "services/QSConfig.h"
+#include "services/QSManager.h"
+
+namespace panelstest {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// The service template "QSManager" of the resources, instantiated after `edit` changed its
+// configuration; the mediation SDK is the scripted one. Start has not run yet: step a frame.
+inline QSManager& MakeServiceTree(const std::function<void(QSConfig&)>& edit = {}) {
+    sdk::Sdks::Current().UseMediation(std::make_unique<sdk::ScriptedMediation>());
+    std::shared_ptr<QSConfig> config = engine::Resources::Load<QSConfig>(QSConfig::RESOURCE_NAME);
+    EXPECT_TRUE(config) << "the service configuration loads";
+    if (config && edit) edit(*config);
+    engine::GameObject* tree = engine::Instantiate(engine::Resources::Load<engine::Prefab>("QSManager"));
+    EXPECT_TRUE(tree) << "the service template instantiates";
+    QSManager* root = tree ? tree->GetComponent<QSManager>() : nullptr;
+    if (!root) throw std::runtime_error("no service root");
+    return *root;
+}
+
+inline sdk::ScriptedMediation& Mediation() {
+    return dynamic_cast<sdk::ScriptedMediation&>(sdk::Sdks::Current().mediation());
+}
+
+inline engine::NullAudioBackend& Audio() {
+    return dynamic_cast<engine::NullAudioBackend&>(
+        engine::Engine::Current().Module<engine::AudioSystem>().backend());
+}
+
+// A press and release on the centre of `button`, delivered in the next frame of `dt`.
+inline void Tap(engine::Engine& e, const engine::Component& button, float dt = FRAME) {
+    const engine::Vector2 at =
+        button.gameObject().GetComponent<engine::RectTransform>()->screenRect().center();
+    engine::Input::InjectPointer(engine::PointerEvent::Down, 0, at);
+    engine::Input::InjectPointer(engine::PointerEvent::Up, 0, at);
+    e.Frame(dt);
+}
+
+}  // namespace panelstest
