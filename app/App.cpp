@@ -5,6 +5,7 @@
 #include "app/Autoplay.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
+#include "app/StartupTimeline.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -32,6 +33,7 @@ constexpr float EXIT_REQUEST_GRACE_SECONDS = 2.0f;
 }  // namespace
 
 int App::Main(int argc, char** argv) {
+    StartupTimeline timeline;
     ParseResult parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const LaunchOptions& o = *parsed.options;
@@ -52,6 +54,7 @@ int App::Main(int argc, char** argv) {
     if (o.importConfig) return ImportConfig(resources, data);
 
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
+    timeline.Mark("data folder and log");
 
     engine::EngineSettings settings;
     settings.seed = o.seed;
@@ -62,8 +65,10 @@ int App::Main(int argc, char** argv) {
         bool windowed = false;
         if (!o.headless) {
             windowed = engine::Window::Get().Open();
+            timeline.Mark("window");
             if (windowed) {
                 engine::UseRenderBackend(engine::RenderBackendKind::Window);
+                timeline.Mark("renderer");
                 engine::KeyboardOverlay::Install();
             }
             else engine::Log::Warning("no display: running headless");
@@ -74,7 +79,9 @@ int App::Main(int argc, char** argv) {
             engine::PlayerPrefs::Open(data);
             sdk::Sdks::Current().SetDataFolder(data);
         }
+        timeline.Mark("preferences");
         engine.RunBeforeFirstSceneHooks();
+        timeline.Mark("services");
         if (o.autoplay) Autoplay::Enable();
         engine::SceneManager::LoadScene(o.scene);
 
@@ -98,7 +105,9 @@ int App::Main(int argc, char** argv) {
             // frame is the first one drawn with it.
             const bool sceneFrame = engine.frameCount() >= 1;
             engine.Frame(dt);
+            if (o.quitAfterFirstFrame) timeline.Mark(sceneFrame ? "first scene frame" : "frame with the scene built");
             if (o.quitAfterFirstFrame && sceneFrame) {
+                engine::Log::Info(timeline.Summary());
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 std::cout << "first_frame_ns "
