@@ -5,11 +5,9 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/render/FileBytes.h"
 #include "engine/render/PngHeader.h"
 
 namespace engine {
@@ -33,13 +31,6 @@ SDL_Surface* DecodeRgba(const void* data, size_t size) {
     return rw ? ToRgba(IMG_Load_RW(rw, 1)) : nullptr;
 }
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 }  // namespace
 
 Color32 ToColor32(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
@@ -62,7 +53,7 @@ std::shared_ptr<Texture> Texture::Decoded(SDL_Surface* loaded) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
-    auto bytes = ReadFile(path);
+    auto bytes = ReadFileBytes(path);
     if (!bytes) return nullptr;
     if (const auto png = PngHeader::Read(bytes->data(), bytes->size()))
         return std::shared_ptr<Texture>(new Texture(
