@@ -5,6 +5,7 @@
 // (the game's window and the bare SDL2 window of tools/bare-window, the yardstick) run on a
 // private Xvfb display that this program starts and stops, and are skipped, with the reason,
 // when it cannot start. The figures are medians over the timed runs, after one warm-up run.
+// DROPFORT_BINARY=path in the environment measures another build of the game instead.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -62,6 +63,9 @@ fs::path FindProgram(const char* builtPath, const std::vector<fs::path>& besides
 }
 
 fs::path GameProgram() {
+    // Another build of the game, to compare two builds on the same machine in one sitting.
+    if (const char* other = std::getenv("DROPFORT_BINARY"); other && *other)
+        return fs::exists(other) ? other : "";
 #ifdef DROPFORT_BINARY
     const char* built = DROPFORT_BINARY;
 #else

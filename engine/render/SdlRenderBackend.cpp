@@ -156,11 +156,11 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
     }
     SDL_SetTextureScaleMode(
         e.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    // SDL rows run top-down, ours bottom-up; a loaded image that code never touched is decoded
-    // straight into the staging rows.
-    const size_t rowBytes = static_cast<size_t>(texture.width()) * 4;
-    texture.CopyRowsTopDown(_staging);
-    SDL_UpdateTexture(e.texture, nullptr, _staging.data(), static_cast<int>(rowBytes));
+    // SDL rows run top-down, ours bottom-up: a CPU copy is flipped in the staging rows, and a
+    // loaded image that code never touched goes straight from its decoder.
+    texture.VisitRowsTopDown(_staging, [&](const uint8_t* rows, int pitch) {
+        SDL_UpdateTexture(e.texture, nullptr, rows, pitch);
+    });
     e.version = texture.version();
     return e.texture;
 }

@@ -79,45 +79,52 @@ void Texture::FillFromRowsTopDown(const uint8_t* rows, int pitch) const {
         std::memcpy(&_pixels[(h - 1 - row) * w], rows + row * static_cast<size_t>(pitch), w * 4);
 }
 
-bool Texture::DecodeEncoded(std::vector<uint8_t>* topDown) const {
-    const std::shared_ptr<const std::vector<uint8_t>> encoded = std::move(_encoded);
-    SDL_Surface* rgba = DecodeRgba(encoded->data(), encoded->size());
+bool Texture::DecodeEncoded(const RowsUse& use) const {
+    SDL_Surface* rgba = DecodeRgba(_encoded->data(), _encoded->size());
     if (!rgba || rgba->w != _width || rgba->h != _height) {
         Log::Error("texture " + (name.empty() ? std::string("(unnamed)") : name) +
                    ": cannot decode its image: " + (rgba ? "wrong size" : std::string(IMG_GetError())));
         if (rgba) SDL_FreeSurface(rgba);
+        _encoded.reset();
         _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), Color32{});
         return false;
     }
     SDL_LockSurface(rgba);
-    const auto* rows = static_cast<const uint8_t*>(rgba->pixels);
-    if (topDown) {
-        // Only the upload needed them: the texture goes on holding the file's bytes.
-        const size_t rowBytes = static_cast<size_t>(_width) * 4;
-        topDown->resize(rowBytes * static_cast<size_t>(_height));
-        for (size_t row = 0; row < static_cast<size_t>(_height); ++row)
-            std::memcpy(topDown->data() + row * rowBytes, rows + row * static_cast<size_t>(rgba->pitch),
-                        rowBytes);
-        _encoded = encoded;
-    } else {
-        FillFromRowsTopDown(rows, rgba->pitch);
-    }
+    use(static_cast<const uint8_t*>(rgba->pixels), rgba->pitch);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
 }
 
 void Texture::EnsurePixels() const {
-    if (_encoded) DecodeEncoded(nullptr);
+    if (_encoded &&
+        DecodeEncoded([this](const uint8_t* rows, int pitch) { FillFromRowsTopDown(rows, pitch); }))
+        _encoded.reset();
+}
+
+void Texture::VisitRowsTopDown(std::vector<uint8_t>& scratch, const RowsUse& use) const {
+    // Only the upload needs these rows: the texture goes on holding just the file's bytes.
+    if (_encoded && DecodeEncoded(use)) return;
+    const size_t rowBytes = static_cast<size_t>(_width) * 4, h = static_cast<size_t>(_height);
+    scratch.resize(rowBytes * h);
+    for (size_t row = 0; row < h; ++row)
+        std::memcpy(scratch.data() + (h - 1 - row) * rowBytes, &_pixels[row * static_cast<size_t>(_width)],
+                    rowBytes);
+    use(scratch.data(), static_cast<int>(rowBytes));
 }
 
 void Texture::CopyRowsTopDown(std::vector<uint8_t>& out) const {
-    if (_encoded && DecodeEncoded(&out)) return;
-    const size_t rowBytes = static_cast<size_t>(_width) * 4, h = static_cast<size_t>(_height);
-    out.resize(rowBytes * h);
-    for (size_t row = 0; row < h; ++row)
-        std::memcpy(out.data() + (h - 1 - row) * rowBytes, &_pixels[row * static_cast<size_t>(_width)],
-                    rowBytes);
+    std::vector<uint8_t> scratch;
+    VisitRowsTopDown(scratch, [&](const uint8_t* rows, int pitch) {
+        if (rows == scratch.data()) {
+            out.swap(scratch);
+            return;
+        }
+        const size_t rowBytes = static_cast<size_t>(_width) * 4;
+        out.resize(rowBytes * static_cast<size_t>(_height));
+        for (size_t row = 0; row < static_cast<size_t>(_height); ++row)
+            std::memcpy(out.data() + row * rowBytes, rows + row * static_cast<size_t>(pitch), rowBytes);
+    });
 }
 
 const std::vector<Color32>& Texture::GetPixels32() const {

@@ -10,6 +10,7 @@
 // Pixel (0, 0) is the lower-left corner: x grows to the right, y upwards, and GetPixels()
 // lists rows from the bottom row up.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,9 +74,13 @@ public:
     // Writes the pixels as a PNG file. False (and logged) when it cannot be written.
     bool SavePNG(const std::string& path) const;
 
-    // For backends: the image as RGBA8 rows from the top row down (what GPU uploads take), in
-    // `out`. A loaded image that code has not touched is decoded straight into `out`, and the
-    // texture keeps no copy.
+    // Calls `use(rows, pitch)` once with the image as RGBA8 rows from the top row down, `pitch`
+    // bytes apart (what GPU uploads take); the rows live only during the call. A loaded image
+    // that code has not touched comes straight from its decoder and the texture keeps no copy;
+    // otherwise the CPU copy is flipped into `scratch`.
+    using RowsUse = std::function<void(const uint8_t* rows, int pitch)>;
+    void VisitRowsTopDown(std::vector<uint8_t>& scratch, const RowsUse& use) const;
+    // The same rows, copied into `out` (tightly packed).
     void CopyRowsTopDown(std::vector<uint8_t>& out) const;
     // False while the texture holds only its file's bytes.
     bool pixelsDecoded() const { return !_encoded; }
@@ -88,8 +93,9 @@ private:
     void FillFromRowsTopDown(const uint8_t* rows, int pitch) const;
     // Decodes the file's bytes into the pixels, once.
     void EnsurePixels() const;
-    // Decodes the file's bytes; false (logged) when they do not decode to the expected size.
-    bool DecodeEncoded(std::vector<uint8_t>* topDown) const;
+    // Decodes the file's bytes and hands the rows to `use`. When they do not decode to the
+    // expected size: logged, the pixels become transparent black, false.
+    bool DecodeEncoded(const RowsUse& use) const;
 
     int _width = 1, _height = 1;
     // The CPU copy; decoded on demand while `_encoded` holds the file's bytes.

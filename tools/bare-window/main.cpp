@@ -1,5 +1,8 @@
 // A bare SDL2 window: opens a portrait window the way the game does (90% of the usable display,
-// 9:16), makes an accelerated renderer, draws and presents one frame, and quits. It prints
+// 9:16), makes an accelerated renderer, draws and presents one frame, and quits. The frame is a
+// clear and one blended, textured quad: the least a 2D game's first frame asks of the renderer,
+// so that the driver's set-up for textured drawing (shader compilation, on a software GL) is in
+// the yardstick too. It prints
 // "first_frame_ns N" (CLOCK_MONOTONIC, nanoseconds) right after the frame is presented, the same
 // line as `dropfort --quit-after-first-frame`, so that start-up can be compared with the game's.
 #include <SDL2/SDL.h>
@@ -49,12 +52,34 @@ int main(int, char**) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
+    // A 64 × 64 gradient, drawn over the middle of the window.
+    constexpr int SIDE = 64;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, SIDE, SIDE);
+    if (texture) {
+        Uint8 pixels[SIDE * SIDE * 4];
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x) {
+                Uint8* p = &pixels[(y * SIDE + x) * 4];
+                p[0] = static_cast<Uint8>(x * 4);
+                p[1] = static_cast<Uint8>(y * 4);
+                p[2] = 200;
+                p[3] = static_cast<Uint8>(128 + x);
+            }
+        SDL_UpdateTexture(texture, nullptr, pixels, SIDE * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
     SDL_RenderClear(renderer);
+    if (texture) {
+        const SDL_Rect middle{w / 4, h / 4, w / 2, h / 2};
+        SDL_RenderCopy(renderer, texture, nullptr, &middle);
+    }
     SDL_RenderPresent(renderer);
     std::printf("first_frame_ns %lld\n", MonotonicNanoseconds());
     std::fflush(stdout);
 
+    if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
