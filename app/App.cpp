@@ -105,7 +105,8 @@ int App::Main(int argc, char** argv) {
             // frame is the first one drawn with it.
             const bool sceneFrame = engine.frameCount() >= 1;
             engine.Frame(dt);
-            if (o.quitAfterFirstFrame) timeline.Mark(sceneFrame ? "first scene frame" : "frame with the scene built");
+            if (o.quitAfterFirstFrame)
+                timeline.Mark(sceneFrame ? "first scene frame" : "frame with the scene built");
             if (o.quitAfterFirstFrame && sceneFrame) {
                 engine::Log::Info(timeline.Summary());
                 timespec now{};

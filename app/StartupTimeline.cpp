@@ -6,7 +6,9 @@ namespace dropfort {
 
 StartupTimeline::StartupTimeline() : _start(std::chrono::steady_clock::now()) { _marks.reserve(16); }
 
-void StartupTimeline::Mark(const char* phase) { _marks.emplace_back(phase, std::chrono::steady_clock::now()); }
+void StartupTimeline::Mark(const char* phase) {
+    _marks.emplace_back(phase, std::chrono::steady_clock::now());
+}
 
 std::string StartupTimeline::Summary() const {
     std::string out = "start-up (ms since main):";

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/FileBytes.h"
