@@ -5,6 +5,7 @@
 #include "app/Autoplay.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
+#include "app/SoakReport.h"
 #include "app/StartupTimeline.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
@@ -83,6 +84,9 @@ int App::Main(int argc, char** argv) {
         engine.RunBeforeFirstSceneHooks();
         timeline.Mark("services");
         if (o.autoplay) Autoplay::Enable();
+        // Counts finished levels for --levels, and reports for --soak-report.
+        SoakReport* soak = nullptr;
+        if (o.levels > 0 || o.soakReport) soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);
         engine::SceneManager::LoadScene(o.scene);
 
         // A screenshot run without another limit ends once the picture is saved.
@@ -121,6 +125,7 @@ int App::Main(int argc, char** argv) {
         // A run that never sent a request has no web stack to start just to find nothing to wait for.
         if (auto* web = engine.FindModule<engine::WebRequestModule>())
             web->FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
+        if (soak) soak->PrintVerdict();
     }
     engine::Trace::Close();
     return status;

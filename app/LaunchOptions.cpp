@@ -34,6 +34,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag(
         "--quit-after-first-frame", o.quitAfterFirstFrame,
         "print \"first_frame_ns N\" (monotonic clock) after the first scene's first frame, then quit");
+    cli.add_flag("--soak-report", o.soakReport,
+                 "print live counts (objects, components, routines, listeners, tweens, bodies, ...) at every "
+                 "Home and, at the end, whether any grew past its first value after the warm-up levels");
     cli.set_version_flag("--version", std::string("dropfort ") + DROPFORT_VERSION);
     cli.footer("Exit status: 0 done, 2 bad arguments, 3 resource errors.");
 

@@ -79,7 +79,8 @@ public:
         const std::string here = objectPath.empty() ? name : objectPath + "/" + name;
         if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
             for (const auto& c : *comps)
-                if (c.is_object() && c.value("type", std::string()) == "ResourcesManager") Catalogue(file, here, c);
+                if (c.is_object() && c.value("type", std::string()) == "ResourcesManager")
+                    Catalogue(file, here, c);
         if (auto children = object.find("children"); children != object.end() && children->is_array())
             for (const auto& child : *children) Catalogues(file, child, here);
     }
@@ -88,10 +89,11 @@ public:
         const ResourcesManager defaults;
         const auto number = component.find("numberMaps");
         const int numberMaps = number != component.end() && number->is_number_integer() ? number->get<int>()
-                                                                                          : defaults.numberMaps;
+                                                                                        : defaults.numberMaps;
         const auto ignore = component.find("ignoreFirstMapRandom");
-        const int ignoreFirst = ignore != component.end() && ignore->is_number_integer() ? ignore->get<int>()
-                                                                                          : defaults.ignoreFirstMapRandom;
+        const int ignoreFirst = ignore != component.end() && ignore->is_number_integer()
+                                    ? ignore->get<int>()
+                                    : defaults.ignoreFirstMapRandom;
         const std::string where = file + ": " + objectPath + "/ResourcesManager.";
         if (numberMaps < 1) {
             Error(where + "numberMaps: the map catalogue needs at least one template");
@@ -152,7 +154,8 @@ void GameResourceCheck::Run(std::vector<std::string>& errors) {
     Checker check(errors);
     for (const std::string& file : FilesEnding(SCENE_SUFFIX))
         if (auto scene = engine::Resources::Load<engine::Scene>(PathOf(file, SCENE_SUFFIX)))
-            if (auto objects = scene->json().find("objects"); objects != scene->json().end() && objects->is_array())
+            if (auto objects = scene->json().find("objects");
+                objects != scene->json().end() && objects->is_array())
                 for (const auto& object : *objects) check.Catalogues(file, object, "");
     for (const std::string& file : FilesEnding(DATA_SUFFIX)) {
         auto asset = engine::Resources::Load<engine::DataAsset>(PathOf(file, DATA_SUFFIX));
@@ -161,5 +164,6 @@ void GameResourceCheck::Run(std::vector<std::string>& errors) {
     }
     for (const std::string& file : FilesEnding(TEMPLATE_SUFFIX))
         if (auto prefab = engine::Resources::Load<engine::Prefab>(PathOf(file, TEMPLATE_SUFFIX)))
-            if (const BallMan* ballman = prefab->root().GetComponent<BallMan>()) check.BallManTemplate(*ballman);
+            if (const BallMan* ballman = prefab->root().GetComponent<BallMan>())
+                check.BallManTemplate(*ballman);
 }

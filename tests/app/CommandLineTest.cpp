@@ -31,8 +31,9 @@ TEST(CommandLine, VersionAndHelpExitWithZero) {
 }
 
 TEST(CommandLine, CheckResourcesReportsEveryErrorAndExitsWithThree) {
-    const auto bad = RunProgram(DropfortBinary(), {"--check-resources", "--resources",
-                                                   std::string(DROPFORT_FIXTURES_DIR) + "/app/bad-resources"});
+    const auto bad = RunProgram(
+        DropfortBinary(),
+        {"--check-resources", "--resources", std::string(DROPFORT_FIXTURES_DIR) + "/app/bad-resources"});
     EXPECT_EQ(bad.exitCode, 3);
     EXPECT_NE(bad.out.find("Maps/Map0.prefab.json"), std::string::npos);
     EXPECT_NE(bad.out.find("NoSuchComponent"), std::string::npos);

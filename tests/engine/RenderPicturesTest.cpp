@@ -27,6 +27,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "tests/support/Xvfb.h"
 
 extern char** environ;
 
@@ -106,47 +107,6 @@ std::string TempPng(const char* name) {
             (std::string(name) + "_" + std::to_string(getpid()) + ".png"))
         .string();
 }
-
-// Xvfb on a free display, started by the test and stopped with it.
-class Xvfb {
-public:
-    bool Start(std::string& why) {
-        for (int n = 90; n < 190; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string display = ":" + std::to_string(n);
-            const char* argv[] = {"Xvfb",         display.c_str(), "-screen", "0",
-                                  "1280x1024x24", "-nolisten",     "tcp",     nullptr};
-            if (posix_spawnp(&_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-                why = "Xvfb cannot be run";
-                return false;
-            }
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100; ++i) {  // up to 5 s
-                if (std::filesystem::exists(socket)) {
-                    setenv("DISPLAY", display.c_str(), 1);
-                    setenv("SDL_VIDEODRIVER", "x11", 1);
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(_pid, &status, WNOHANG) == _pid) break;  // lost a race for the display
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            Stop();
-        }
-        why = "Xvfb did not start on any display from :90 to :189";
-        return false;
-    }
-    void Stop() {
-        if (_pid <= 0) return;
-        kill(_pid, SIGTERM);
-        waitpid(_pid, nullptr, 0);
-        _pid = -1;
-    }
-    ~Xvfb() { Stop(); }
-
-private:
-    pid_t _pid = -1;
-};
 
 }  // namespace
 
@@ -232,7 +192,7 @@ TEST(RenderPictures, AWindowBackendWithoutAWindowFallsBackToNull) {
 }
 
 TEST(RenderPictures, WindowUnderXvfbDrawsSpriteTextAndQuad) {
-    Xvfb xvfb;
+    dropfort::test::Xvfb xvfb;
     std::string why;
     if (!xvfb.Start(why)) GTEST_SKIP() << why;
     {

@@ -20,7 +20,11 @@
 #include "engine/ui/RectTransform.h"
 #include "sdk/ScriptedMediation.h"
 #include "sdk/Sdks.h"
+#include "services/ABTestingManager.h"
+#include "services/I18nManager.h"
+#include "services/I18nResourcesManager.h"
 #include "services/QSConfig.h"
+#include "services/QSDataManager.h"
 #include "services/QSManager.h"
 
 namespace panelstest {
@@ -38,6 +42,26 @@ inline QSManager& MakeServiceTree(const std::function<void(QSConfig&)>& edit = {
     EXPECT_TRUE(tree) << "the service template instantiates";
     QSManager* root = tree ? tree->GetComponent<QSManager>() : nullptr;
     if (!root) throw std::runtime_error("no service root");
+    return *root;
+}
+
+// A service root built from code, for tests whose resources come from a fixture folder: the
+// root with a fresh configuration (changed by `edit`), the service data, the A/B sample and the
+// languages service, created in one batch; `more` adds to the root's object before it closes.
+inline QSManager& MakeBareTree(const std::function<void(QSConfig&)>& edit = {},
+                               const std::function<void(engine::GameObject&)>& more = {}) {
+    engine::Engine& e = engine::Engine::Current();
+    e.BeginBatch();
+    engine::GameObject& go = engine::GameObject::Create("QSManager");
+    QSManager* root = go.AddComponent<QSManager>();
+    root->qsConfig = std::make_shared<QSConfig>();
+    if (edit) edit(*root->qsConfig);
+    go.AddComponent<QSDataManager>();
+    go.AddComponent<ABTestingManager>();
+    I18nResourcesManager* tables = go.AddComponent<I18nResourcesManager>();
+    go.AddComponent<I18nManager>()->i18NResourcesManager = tables;
+    if (more) more(go);
+    e.EndBatch();
     return *root;
 }
 

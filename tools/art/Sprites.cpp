@@ -7,6 +7,7 @@
 
 #include "Canvas.h"
 #include "Flags.h"
+#include "PanelArt.h"
 
 namespace art {
 
@@ -385,6 +386,7 @@ int DrawAll(const std::string& root) {
     Ui();
     Effects();
     g_written += DrawFlags(root);
+    g_written += DrawPanelArt(root);
     return g_written;
 }
 
