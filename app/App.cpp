@@ -6,6 +6,7 @@
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "app/SoakReport.h"
+#include "app/StartupTimeline.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -23,6 +24,7 @@
 #include "services/ServiceSecrets.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace dropfort {
 
@@ -32,6 +34,7 @@ constexpr float EXIT_REQUEST_GRACE_SECONDS = 2.0f;
 }  // namespace
 
 int App::Main(int argc, char** argv) {
+    StartupTimeline timeline;
     ParseResult parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const LaunchOptions& o = *parsed.options;
@@ -52,6 +55,7 @@ int App::Main(int argc, char** argv) {
     if (o.importConfig) return ImportConfig(resources, data);
 
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
+    timeline.Mark("data folder and log");
 
     engine::EngineSettings settings;
     settings.seed = o.seed;
@@ -62,8 +66,10 @@ int App::Main(int argc, char** argv) {
         bool windowed = false;
         if (!o.headless) {
             windowed = engine::Window::Get().Open();
+            timeline.Mark("window");
             if (windowed) {
                 engine::UseRenderBackend(engine::RenderBackendKind::Window);
+                timeline.Mark("renderer");
                 engine::KeyboardOverlay::Install();
             }
             else engine::Log::Warning("no display: running headless");
@@ -74,7 +80,9 @@ int App::Main(int argc, char** argv) {
             engine::PlayerPrefs::Open(data);
             sdk::Sdks::Current().SetDataFolder(data);
         }
+        timeline.Mark("preferences");
         engine.RunBeforeFirstSceneHooks();
+        timeline.Mark("services");
         if (o.autoplay) Autoplay::Enable();
         // Counts finished levels for --levels, and reports for --soak-report.
         SoakReport* soak = nullptr;
@@ -97,11 +105,26 @@ int App::Main(int argc, char** argv) {
                 engine::Screenshot::CaptureNextFrame(o.screenshot);
                 shotRequested = true;
             }
+            // The scene asked for above is built at the end of the first frame, so the second
+            // frame is the first one drawn with it.
+            const bool sceneFrame = engine.frameCount() >= 1;
             engine.Frame(dt);
+            if (o.quitAfterFirstFrame)
+                timeline.Mark(sceneFrame ? "first scene frame" : "frame with the scene built");
+            if (o.quitAfterFirstFrame && sceneFrame) {
+                engine::Log::Info(timeline.Summary());
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::cout << "first_frame_ns "
+                          << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << std::endl;
+                break;
+            }
             if (shotRequested && quitAfterShot && ++framesAfterShot >= 1) break;
         }
         engine.Quit();
-        engine.Module<engine::WebRequestModule>().FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
+        // A run that never sent a request has no web stack to start just to find nothing to wait for.
+        if (auto* web = engine.FindModule<engine::WebRequestModule>())
+            web->FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
         if (soak) soak->PrintVerdict();
     }
     engine::Trace::Close();

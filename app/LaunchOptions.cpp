@@ -31,6 +31,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->needs(shot);
     cli.add_flag("--check-resources", o.checkResources, "load every asset, report every error, exit");
     cli.add_flag("--import-config", o.importConfig, "fill the service configuration from the games API, exit");
+    cli.add_flag(
+        "--quit-after-first-frame", o.quitAfterFirstFrame,
+        "print \"first_frame_ns N\" (monotonic clock) after the first scene's first frame, then quit");
     cli.add_flag("--soak-report", o.soakReport,
                  "print live counts (objects, components, routines, listeners, tweens, bodies, ...) at every "
                  "Home and, at the end, whether any grew past its first value after the warm-up levels");

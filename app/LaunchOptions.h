@@ -23,6 +23,9 @@ struct LaunchOptions {
     float screenshotAt = 0;
     bool checkResources = false;
     bool importConfig = false;
+    // Start-up measurement: after the first frame drawn with the first scene in place, print
+    // "first_frame_ns N" (CLOCK_MONOTONIC, nanoseconds) on standard output and quit.
+    bool quitAfterFirstFrame = false;
     bool soakReport = false;  // live counts at every Home and a growth verdict at the end
 };
 

@@ -32,6 +32,23 @@ bool FitsIn16Bits(int format) {
     }
 }
 
+// Uncompressed subformats: libsndfile knows their exact length from the header and reads them
+// back without decoding work, so their samples can wait for first use.
+bool Uncompressed(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+        case SF_FORMAT_PCM_16:
+        case SF_FORMAT_PCM_24:
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT:
+        case SF_FORMAT_DOUBLE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::shared_ptr<Asset> LoadClip(const std::string& file, const std::string&) {
     std::string error;
     auto clip = AudioClip::Decode(file, &error);
@@ -92,10 +109,24 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::strin
     }
     const size_t count = static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels);
     std::string name = std::filesystem::path(path).stem().string();
+    const auto format = FitsIn16Bits(info.format) ? AudioSampleFormat::Int16 : AudioSampleFormat::Float32;
+    if (Uncompressed(info.format) && count > 0) {
+        // Its first frame proves the samples readable; the rest waits for first use.
+        std::vector<float> first(static_cast<size_t>(info.channels));
+        if (sf_readf_float(file, first.data(), 1) != 1) {
+            SetError(error, path + ": no audio data could be read: " + sf_strerror(file));
+            return nullptr;
+        }
+        auto clip = std::make_shared<AudioClip>(std::move(name), info.channels, info.samplerate, format,
+                                                std::vector<int16_t>{}, std::vector<float>{});
+        clip->_frames = static_cast<int>(info.frames);
+        clip->_file = path;
+        return clip;
+    }
     std::vector<int16_t> pcm16;
     std::vector<float> pcmFloat;
     sf_count_t got = 0;
-    if (FitsIn16Bits(info.format)) {
+    if (format == AudioSampleFormat::Int16) {
         pcm16.resize(count);
         got = sf_read_short(file, pcm16.data(), static_cast<sf_count_t>(count));
         pcm16.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)));
@@ -110,13 +141,52 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::strin
         SetError(error, path + ": no audio data could be read: " + sf_strerror(file));
         return nullptr;
     }
-    const auto format = FitsIn16Bits(info.format) ? AudioSampleFormat::Int16 : AudioSampleFormat::Float32;
     return std::make_shared<AudioClip>(std::move(name), info.channels, info.samplerate, format,
                                        std::move(pcm16), std::move(pcmFloat));
 }
 
+void AudioClip::EnsureSamples() const {
+    if (_file.empty()) return;
+    const std::string path = std::move(_file);
+    _file.clear();
+    const size_t count = static_cast<size_t>(_frames) * static_cast<size_t>(_channels);
+    sf_count_t got = -1;
+    SF_INFO info{};
+    if (SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info)) {
+        if (info.channels == _channels) {
+            if (_format == AudioSampleFormat::Int16) {
+                _pcm16.resize(count);
+                got = sf_read_short(file, _pcm16.data(), static_cast<sf_count_t>(count));
+            } else {
+                _pcmFloat.resize(count);
+                got = sf_read_float(file, _pcmFloat.data(), static_cast<sf_count_t>(count));
+            }
+        }
+        sf_close(file);
+    }
+    if (got != static_cast<sf_count_t>(count)) {
+        Log::Error(path + ": the audio samples can no longer be read; the clip '" + name +
+                   "' plays as silence");
+        if (_format == AudioSampleFormat::Int16)
+            _pcm16.assign(count, 0);
+        else
+            _pcmFloat.assign(count, 0.0f);
+    }
+}
+
+std::span<const int16_t> AudioClip::pcm16() const {
+    EnsureSamples();
+    return _pcm16;
+}
+
+std::span<const float> AudioClip::pcmFloat() const {
+    EnsureSamples();
+    return _pcmFloat;
+}
+
 size_t AudioClip::GetData(std::span<float> out, int offsetFrames) const {
     if (offsetFrames < 0 || offsetFrames >= _frames) return 0;
+    EnsureSamples();
     const size_t start = static_cast<size_t>(offsetFrames) * static_cast<size_t>(_channels);
     if (_format == AudioSampleFormat::Float32) {
         const size_t n = std::min(out.size(), _pcmFloat.size() - start);

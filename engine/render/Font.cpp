@@ -3,11 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/FileBytes.h"
 #include "engine/render/RenderAssets.h"
 
 namespace engine {
@@ -29,10 +27,7 @@ Font::~Font() {
 }
 
 std::shared_ptr<Font> Font::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return LoadFromMemory(path, std::move(bytes));
+    return LoadFromMemory(path, ReadFileBytes(path).value_or(std::vector<uint8_t>{}));
 }
 
 std::shared_ptr<Font> Font::Decode(std::string file, std::vector<uint8_t> bytes) {

@@ -1,11 +1,10 @@
 // Resource loaders for the render layer's files, registered for every engine when the library
 // loads: PNG images as sprites (the whole image, pivot at the centre, 100 pixels per unit) and
 // TrueType fonts.
-#include <fstream>
-#include <iterator>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/render/FileBytes.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -24,9 +23,7 @@ std::shared_ptr<Asset> LoadSprite(const std::string& file, const std::string& pa
 }
 
 std::shared_ptr<Asset> LoadFont(const std::string& file, const std::string& path) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-    auto font = Font::Decode(file, std::move(bytes));
+    auto font = Font::Decode(file, ReadFileBytes(file).value_or(std::vector<uint8_t>{}));
     if (!font->valid()) {
         Log::Error(path + file.substr(file.find_last_of('.')) + ": not a readable font");
         return nullptr;

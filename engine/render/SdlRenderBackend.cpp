@@ -164,14 +164,11 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
     }
     SDL_SetTextureScaleMode(
         e.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    // SDL rows run top-down, ours bottom-up.
-    const size_t rowBytes = static_cast<size_t>(texture.width()) * 4;
-    _staging.resize(rowBytes * static_cast<size_t>(texture.height()));
-    const auto& px = texture.GetPixels32();
-    for (int row = 0; row < texture.height(); ++row)
-        std::memcpy(&_staging[static_cast<size_t>(texture.height() - 1 - row) * rowBytes],
-                    &px[static_cast<size_t>(row) * static_cast<size_t>(texture.width())], rowBytes);
-    SDL_UpdateTexture(e.texture, nullptr, _staging.data(), static_cast<int>(rowBytes));
+    // SDL rows run top-down, ours bottom-up: a CPU copy is flipped in the staging rows, and a
+    // loaded image that code never touched goes straight from its decoder.
+    texture.VisitRowsTopDown(_staging, [&](const uint8_t* rows, int pitch) {
+        SDL_UpdateTexture(e.texture, nullptr, rows, pitch);
+    });
     e.version = texture.version();
     return e.texture;
 }
