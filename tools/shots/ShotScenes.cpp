@@ -158,7 +158,7 @@ bool Play(const fs::path& out, std::vector<std::string>& missed) {
     o.seed = 3;
     ShotRun run(o);
     if (!run.ok()) return false;
-    bool dropping = false, merge = false, fight = false, win = false;
+    bool dropping = false, merge = false, doors = false, fight = false, win = false;
     int dropSpawn = -1, mergeAt = -1, fightAt = -1, winAt = -1;
     const int limit = static_cast<int>(600 / ShotRun::FRAME);
     for (int frame = 0; frame < limit && !win; ++frame) {
@@ -180,6 +180,8 @@ bool Play(const fs::path& out, std::vector<std::string>& missed) {
                 merge = run.Capture(out / "merge.png");
             }
         }
+        // Both doors open, before the fight camera follows the front away from the towers.
+        if (!doors && fightAt >= 0 && frame - fightAt == 45) doors = run.Capture(out / "doors-open.png");
         if (!fight) {
             if (fightAt < 0) {
                 if (run.Find("fight_start") >= 0) fightAt = frame;
@@ -200,9 +202,10 @@ bool Play(const fs::path& out, std::vector<std::string>& missed) {
     }
     if (!dropping) missed.push_back("dropping.png");
     if (!merge) missed.push_back("merge.png");
+    if (!doors) missed.push_back("doors-open.png");
     if (!fight) missed.push_back("fight.png");
     if (!win) missed.push_back("win.png");
-    return dropping || merge || fight || win;
+    return dropping || merge || doors || fight || win;
 }
 
 }  // namespace
@@ -215,7 +218,7 @@ const std::vector<ShotScene>& ShotScenes() {
         {"no-internet", {"no-internet.png"}, &NoInternet},
         {"rate-popup", {"rate-popup.png"}, &RatePopup},
         {"interstitial", {"interstitial.png"}, &Interstitial},
-        {"play", {"dropping.png", "merge.png", "fight.png", "win.png"}, &Play},
+        {"play", {"dropping.png", "merge.png", "doors-open.png", "fight.png", "win.png"}, &Play},
     };
     return scenes;
 }
