@@ -5,6 +5,7 @@
 #include "app/Autoplay.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
+#include "app/SoakReport.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -75,6 +76,9 @@ int App::Main(int argc, char** argv) {
         }
         engine.RunBeforeFirstSceneHooks();
         if (o.autoplay) Autoplay::Enable();
+        // Counts finished levels for --levels, and reports for --soak-report.
+        SoakReport* soak = nullptr;
+        if (o.levels > 0 || o.soakReport) soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);
         engine::SceneManager::LoadScene(o.scene);
 
         // A screenshot run without another limit ends once the picture is saved.
@@ -98,6 +102,7 @@ int App::Main(int argc, char** argv) {
         }
         engine.Quit();
         engine.Module<engine::WebRequestModule>().FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
+        if (soak) soak->PrintVerdict();
     }
     engine::Trace::Close();
     return status;
