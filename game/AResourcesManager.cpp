@@ -17,7 +17,7 @@ void AResourcesManager::Update() {
 }
 
 void AResourcesManager::DebugLog(std::string_view message) {
-    if (!ServiceLayer::IsLogActive(ServiceLayer::LOG_RESOURCE_LOAD)) return;
+    if (!ServiceLayer::IsLogActive(QSLogCategories::LKResourceLoad)) return;
     std::string line = "[Ludokit - Ressource Loader] ";
     line += message;
     engine::Log::Info(line);

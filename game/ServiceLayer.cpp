@@ -1,6 +1,5 @@
 #include "game/ServiceLayer.h"
 
-#include "engine/core/GameObject.h"
 #include "foundation/QSBehaviour.h"
 #include "services/AdsManager.h"
 #include "services/NoInternetManager.h"
@@ -10,48 +9,39 @@
 
 namespace {
 
-template <class T>
-T* ManagerOfRoot() {
-    const engine::Ref<QSManager>& root = QSBehaviour::qsManager();
-    if (!root) return nullptr;
-    return root->gameObject().GetComponentInChildren<T>(true);
-}
+// The registry's service root, or nullptr when the game runs without the service layer.
+QSManager* Root() { return QSBehaviour::qsManager().TryGet(); }
 
 }  // namespace
 
-AdsManager* ServiceLayer::Ads() { return ManagerOfRoot<AdsManager>(); }
-SettingManager* ServiceLayer::Settings() { return ManagerOfRoot<SettingManager>(); }
-NoInternetManager* ServiceLayer::NoInternet() { return ManagerOfRoot<NoInternetManager>(); }
-
 bool ServiceLayer::ShowInterstitial(std::function<void()> action, float delai, bool force) {
-    if (AdsManager* ads = Ads()) return ads->ShowInterstitial(std::move(action), delai, force);
+    if (QSManager* root = Root()) return root->adsManager->ShowInterstitial(std::move(action), delai, force);
     if (action) action();
     return false;
 }
 
 bool ServiceLayer::IsInterstitialOrRewardedVisible() {
-    AdsManager* ads = Ads();
-    return ads && ads->IsInterstitialOrRewardedVisible();
+    QSManager* root = Root();
+    return root && root->adsManager->IsInterstitialOrRewardedVisible();
 }
 
 void ServiceLayer::ShowSettings() {
-    if (SettingManager* settings = Settings()) settings->Show();
+    if (QSManager* root = Root()) root->settingManager->Show();
 }
 
 void ServiceLayer::CheckInternet() {
-    if (NoInternetManager* panel = NoInternet()) panel->CheckInternet();
+    if (QSManager* root = Root()) root->noInternetManager->CheckInternet();
 }
 
 void ServiceLayer::OnGameStarted(int level) {
-    if (const engine::Ref<QSManager>& root = QSBehaviour::qsManager()) root->OnGameStarted(level);
+    if (QSManager* root = Root()) root->OnGameStarted(level);
 }
 
 void ServiceLayer::OnGameFinished(bool levelComplete, float score) {
-    if (const engine::Ref<QSManager>& root = QSBehaviour::qsManager()) root->OnGameFinished(levelComplete, score);
+    if (QSManager* root = Root()) root->OnGameFinished(levelComplete, score);
 }
 
-bool ServiceLayer::IsLogActive(unsigned category) {
-    const engine::Ref<QSManager>& root = QSBehaviour::qsManager();
-    if (!root || !root->qsConfig) return false;
-    return (static_cast<unsigned>(root->qsConfig->activeLogs) & category) != 0;
+bool ServiceLayer::IsLogActive(QSLogCategories category) {
+    QSManager* root = Root();
+    return root && root->qsConfig && HasFlag(root->qsConfig->activeLogs, category);
 }
