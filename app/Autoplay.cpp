@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/QSBehaviour.h"
+#include "sdk/SdkUi.h"
 #include "tower/Player.h"
 
 namespace dropfort {
@@ -52,7 +53,9 @@ void Autoplay::OnEndOfFrame() {
     if (Busy(now)) return;
     if (!_closeLoaded) {
         _closeLoaded = true;
-        if (auto icon = engine::Resources::Load<engine::Sprite>("Sprites/UI/IconClose"))
+        // The advertisement draws its close icon from the SDK's own sprite cache, not from the
+        // game's resources: look for that texture.
+        if (auto icon = sdk::ui::LoadSprite("Sprites/UI/IconClose"))
             _closeTexture = icon->texture().get();
     }
     if (now < _readyAt) return;
