@@ -55,8 +55,7 @@ void Autoplay::OnEndOfFrame() {
         _closeLoaded = true;
         // The advertisement draws its close icon from the SDK's own sprite cache, not from the
         // game's resources: look for that texture.
-        if (auto icon = sdk::ui::LoadSprite("Sprites/UI/IconClose"))
-            _closeTexture = icon->texture().get();
+        if (auto icon = sdk::ui::LoadSprite("Sprites/UI/IconClose")) _closeTexture = icon->texture().get();
     }
     if (now < _readyAt) return;
     if (_closeTexture && TapTexture(_closeTexture, now)) return;
