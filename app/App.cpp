@@ -5,6 +5,7 @@
 #include "app/Autoplay.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
+#include "app/LevelResults.h"
 #include "app/SoakReport.h"
 #include "app/StartupTimeline.h"
 #include "engine/assets/CheckResources.h"
@@ -39,13 +40,15 @@ int App::Main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const LaunchOptions& o = *parsed.options;
 
-    const std::string resources = o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
+    const std::string resources =
+        o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
     if (o.checkResources) {
         engine::Engine checker;
         const std::vector<std::string> errors = engine::CheckResources(resources);
         for (const std::string& e : errors) std::cout << e << "\n";
         const size_t n = errors.size();
-        std::cout << "resources: " << (n == 0 ? "no" : std::to_string(n)) << (n == 1 ? " error\n" : " errors\n");
+        std::cout << "resources: " << (n == 0 ? "no" : std::to_string(n))
+                  << (n == 1 ? " error\n" : " errors\n");
         return errors.empty() ? EXIT_DONE : EXIT_RESOURCE_ERRORS;
     }
 
@@ -71,10 +74,11 @@ int App::Main(int argc, char** argv) {
                 engine::UseRenderBackend(engine::RenderBackendKind::Window);
                 timeline.Mark("renderer");
                 engine::KeyboardOverlay::Install();
-            }
-            else engine::Log::Warning("no display: running headless");
+            } else
+                engine::Log::Warning("no display: running headless");
         }
-        if (!windowed && !o.screenshot.empty()) engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
+        if (!windowed && !o.screenshot.empty())
+            engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
         engine::Resources::SetRoot(resources);
         if (data.ready()) {
             engine::PlayerPrefs::Open(data);
@@ -93,6 +97,9 @@ int App::Main(int argc, char** argv) {
         const bool quitAfterShot = !o.screenshot.empty() && o.maxSeconds <= 0 && o.levels <= 0;
         bool shotRequested = false;
         int framesAfterShot = 0;
+        LevelResults levels;
+        size_t printed = 0;
+        const bool printLevels = o.headless && o.autoplay;
         auto last = std::chrono::steady_clock::now();
         while (!engine.quitRequested() && (o.maxSeconds <= 0 || engine.time() < o.maxSeconds)) {
             float dt = 1.0f / 60.0f;  // headless: the manual clock, as fast as it runs
@@ -105,10 +112,14 @@ int App::Main(int argc, char** argv) {
                 engine::Screenshot::CaptureNextFrame(o.screenshot);
                 shotRequested = true;
             }
+            levels.Follow();
             // The scene asked for above is built at the end of the first frame, so the second
             // frame is the first one drawn with it.
             const bool sceneFrame = engine.frameCount() >= 1;
             engine.Frame(dt);
+            for (; printed < levels.results().size(); ++printed)
+                if (printLevels) std::cout << LevelResults::Line(levels.results()[printed]) << std::endl;
+            if (o.levels > 0 && static_cast<int>(levels.results().size()) >= o.levels) break;
             if (o.quitAfterFirstFrame)
                 timeline.Mark(sceneFrame ? "first scene frame" : "frame with the scene built");
             if (o.quitAfterFirstFrame && sceneFrame) {
@@ -121,6 +132,7 @@ int App::Main(int argc, char** argv) {
             }
             if (shotRequested && quitAfterShot && ++framesAfterShot >= 1) break;
         }
+        if (printLevels) std::cout << levels.Summary() << std::endl;
         engine.Quit();
         // A run that never sent a request has no web stack to start just to find nothing to wait for.
         if (auto* web = engine.FindModule<engine::WebRequestModule>())

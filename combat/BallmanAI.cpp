@@ -145,7 +145,9 @@ void BallmanAI::TowerKill(const engine::Collision2D& contact) {
     // One jump ends once, even if it touches several of the tower's colliders in one step.
     if (!TowerInRange || gameObject().pendingDestroy()) return;
     const engine::Rigidbody2D* body = contact.rigidbody();
-    Tower* tower = body ? body->GetComponent<Tower>() : nullptr;
+    // The door and the floor move on bodies of their own but are parts of the tower: a jump that
+    // lands on the open door strikes the tower too.
+    Tower* tower = body ? body->GetComponentInParent<Tower>() : nullptr;
     if (!tower) return;
 
     BallMan& self = *_context;

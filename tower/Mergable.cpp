@@ -27,8 +27,10 @@ void Mergable::Scale() {
     const int index = GetIndex();
     const float end = _mergeFamilySO->GetScale(index);
     const float start = index <= 0 ? end * 0.5f : _mergeFamilySO->GetScale(index - 1);
-    transform().SetLocalScale(engine::Vector3(start));
-    engine::tween::LocalScale(transform(), end, 0.35f)
+    // The sign of x is the facing, which a merge result may already have been given: keep it.
+    const float facing = transform().localScale().x < 0 ? -1.0f : 1.0f;
+    transform().SetLocalScale(engine::Vector3(facing * start, start, start));
+    engine::tween::LocalScale(transform(), engine::Vector3(facing * end, end, end), 0.35f)
         .SetEase(engine::tween::Ease::OutBack)
         .SetUpdate(engine::tween::UpdateType::Fixed);
 }
