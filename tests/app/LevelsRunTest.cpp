@@ -88,8 +88,9 @@ TEST(LevelsRun, FourLevelsEachEndWithATowerFallAndTheStoredLevelCountsTheWins) {
     ASSERT_EQ(ends.size(), 4u) << "the run stopped at game time " << LastTime(trace);
     EXPECT_LT(LastTime(trace), MAX_SECONDS) << "the run ended on its time limit, not on --levels";
 
-    // A fight starts before each end, and each end comes from a tower that fell to zero.
-    EXPECT_EQ(TraceEvents(trace, "fight_start").size(), 4u);
+    // A fight starts before each end (the built-in player may also leave a level that stands
+    // still, so there can be more), and each end comes from a tower that fell to zero.
+    EXPECT_GE(TraceEvents(trace, "fight_start").size(), 4u);
     int towerFalls = 0;
     for (const json& d : TraceEvents(trace, "damage"))
         if (d.value("target", "") == "Tower" && d.value("health", 1.0) <= 0) ++towerFalls;
