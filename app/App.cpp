@@ -6,6 +6,7 @@
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "app/LevelResults.h"
+#include "app/SoakReport.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -36,15 +37,13 @@ int App::Main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const LaunchOptions& o = *parsed.options;
 
-    const std::string resources =
-        o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
+    const std::string resources = o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
     if (o.checkResources) {
         engine::Engine checker;
         const std::vector<std::string> errors = engine::CheckResources(resources);
         for (const std::string& e : errors) std::cout << e << "\n";
         const size_t n = errors.size();
-        std::cout << "resources: " << (n == 0 ? "no" : std::to_string(n))
-                  << (n == 1 ? " error\n" : " errors\n");
+        std::cout << "resources: " << (n == 0 ? "no" : std::to_string(n)) << (n == 1 ? " error\n" : " errors\n");
         return errors.empty() ? EXIT_DONE : EXIT_RESOURCE_ERRORS;
     }
 
@@ -67,11 +66,10 @@ int App::Main(int argc, char** argv) {
             if (windowed) {
                 engine::UseRenderBackend(engine::RenderBackendKind::Window);
                 engine::KeyboardOverlay::Install();
-            } else
-                engine::Log::Warning("no display: running headless");
+            }
+            else engine::Log::Warning("no display: running headless");
         }
-        if (!windowed && !o.screenshot.empty())
-            engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
+        if (!windowed && !o.screenshot.empty()) engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
         engine::Resources::SetRoot(resources);
         if (data.ready()) {
             engine::PlayerPrefs::Open(data);
@@ -79,6 +77,9 @@ int App::Main(int argc, char** argv) {
         }
         engine.RunBeforeFirstSceneHooks();
         if (o.autoplay) Autoplay::Enable();
+        // Counts finished levels for --levels, and reports for --soak-report.
+        SoakReport* soak = nullptr;
+        if (o.levels > 0 || o.soakReport) soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);
         engine::SceneManager::LoadScene(o.scene);
 
         // A screenshot run without another limit ends once the picture is saved.
@@ -110,6 +111,7 @@ int App::Main(int argc, char** argv) {
         if (printLevels) std::cout << levels.Summary() << std::endl;
         engine.Quit();
         engine.Module<engine::WebRequestModule>().FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
+        if (soak) soak->PrintVerdict();
     }
     engine::Trace::Close();
     return status;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "combat/BallMan.h"
 #include "engine/assets/Resources.h"
@@ -15,8 +16,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "foundation/QSBehaviour.h"
-#include "sdk/SdkUi.h"
 #include "tower/Player.h"
 
 namespace dropfort {
@@ -40,6 +41,30 @@ Vector2 Centre(const RenderItem& item) {
     return sum * 0.25f;
 }
 
+// Whether two textures look the same: the same image, or one loaded twice.
+bool SameLook(const engine::Texture* a, const engine::Texture* b) {
+    if (a == b) return true;
+    if (!a || !b || a->width() != b->width() || a->height() != b->height()) return false;
+    const auto& pa = a->GetPixels32();
+    const auto& pb = b->GetPixels32();
+    return pa.size() == pb.size() && std::memcmp(pa.data(), pb.data(), pa.size() * sizeof(pa[0])) == 0;
+}
+
+// Whether something drawn after item `index` hides the point: a person sees only what is on top.
+bool Hidden(const engine::RenderList& list, size_t index, Vector2 point) {
+    for (size_t j = index + 1; j < list.size(); ++j) {
+        const RenderItem& over = list[j];
+        if (over.kind != RenderItem::Kind::Quad || over.vertices[0].color.a < 0.5f) continue;
+        Vector2 lo = over.vertices[0].position, hi = lo;
+        for (const auto& v : over.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        if (point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y) return true;
+    }
+    return false;
+}
+
 float Radius(const RenderItem& item) {
     return glm::length(item.vertices[2].position - item.vertices[0].position) * 0.5f;
 }
@@ -51,15 +76,18 @@ Autoplay& Autoplay::Enable() { return engine::Engine::Current().Module<Autoplay>
 void Autoplay::OnEndOfFrame() {
     const float now = engine::Time::realtimeSinceStartup();
     if (Busy(now)) return;
-    if (!_closeLoaded) {
-        _closeLoaded = true;
-        // The advertisement draws its close icon from the SDK's own sprite cache, not from the
-        // game's resources: look for that texture.
-        if (auto icon = sdk::ui::LoadSprite("Sprites/UI/IconClose")) _closeTexture = icon->texture().get();
+    if (!_iconsLoaded) {
+        _iconsLoaded = true;
+        if (auto icon = engine::Resources::Load<engine::Sprite>("Sprites/UI/IconClose"))
+            _closeTexture = icon->texture().get();
+        if (auto icon = engine::Resources::Load<engine::Sprite>("Sprites/UI/IconBack"))
+            _backTexture = icon->texture().get();
+        _lastMovement = now;
     }
     if (now < _readyAt) return;
     if (_closeTexture && TapTexture(_closeTexture, now)) return;
     if (TapText(now)) return;
+    if (GiveUpStill(now)) return;
     PlayHeldBall(now);
 }
 
@@ -88,7 +116,8 @@ bool Autoplay::TapTexture(const engine::Texture* texture, float now) {
     const engine::RenderList& list = engine::RenderModule::Get().list();
     for (size_t i = list.size(); i-- > 0;) {
         const RenderItem& item = list[i];
-        if (item.kind == RenderItem::Kind::Quad && item.texture == texture) {
+        if (item.kind == RenderItem::Kind::Quad && SameLook(item.texture, texture) &&
+            !Hidden(list, i, Centre(item))) {
             Tap(Centre(item), now);
             return true;
         }
@@ -103,10 +132,28 @@ bool Autoplay::TapText(float now) {
         if (item.kind != RenderItem::Kind::Text) continue;
         const std::string_view text = list.Text(item);
         if (std::find(BUTTON_WORDS.begin(), BUTTON_WORDS.end(), text) == BUTTON_WORDS.end()) continue;
+        if (Hidden(list, i, item.rect.center())) continue;
         Tap(item.rect.center(), now);
         return true;
     }
     return false;
+}
+
+bool Autoplay::GiveUpStill(float now) {
+    // Where everything in the world is drawn, summed: it changes when anything moves.
+    const engine::RenderList& list = engine::RenderModule::Get().list();
+    Vector2 signature{0};
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].kind == RenderItem::Kind::Quad && list[i].key.pass == engine::RenderPass::World)
+            signature += Centre(list[i]);
+    if (glm::length(signature - _worldSignature) > RESTING_PIXELS) {
+        _worldSignature = signature;
+        _lastMovement = now;
+        return false;
+    }
+    if (now - _lastMovement < STALL || !_backTexture) return false;
+    _lastMovement = now;
+    return TapTexture(_backTexture, now);
 }
 
 void Autoplay::Look(const engine::Texture* texture, std::vector<Seen>& out) const {

@@ -7,7 +7,9 @@
 // - an advertisement's close button, once it shows, is tapped first;
 // - the menus' "Play", "Next" and "Retry" buttons are tapped when they show;
 // - while a ball-man is held: a press at it, a drag to above a resting twin of its kind (the
-//   highest one, where a drop lands on it) or, without one, to a random x, then the release.
+//   highest one, where a drop lands on it) or, without one, to a random x, then the release;
+// - a level in which nothing has moved for STALL seconds (a fight that nobody can end) is left
+//   with the in-game menu's back button.
 // Enabled for one engine with Autoplay::Enable(); it stays for that engine's life.
 #include <cstdint>
 #include <memory>
@@ -31,6 +33,8 @@ public:
     static constexpr float DRAG = 0.25f;
     // Finger used for every gesture.
     static constexpr int FINGER = 0;
+    // Seconds of real time without any movement in the world after which a level is given up.
+    static constexpr float STALL = 15.0f;
 
     // The current engine's built-in player (made on first use).
     static Autoplay& Enable();
@@ -55,6 +59,8 @@ private:
     bool Busy(float now);
     bool TapTexture(const engine::Texture* texture, float now);
     bool TapText(float now);
+    // Leaves a level whose world has stood still for STALL seconds.
+    bool GiveUpStill(float now);
     void PlayHeldBall(float now);
     void Tap(engine::Vector2 screen, float now);
     // Centres of the quads drawn with `texture` this frame.
@@ -66,7 +72,10 @@ private:
     const void* _lastBall = nullptr;
     float _ballSeenAt = 0;
     const engine::Texture* _closeTexture = nullptr;
-    bool _closeLoaded = false;
+    const engine::Texture* _backTexture = nullptr;
+    bool _iconsLoaded = false;
+    engine::Vector2 _worldSignature{0};
+    float _lastMovement = 0;
     const engine::Texture* _lookedTexture = nullptr;
     std::vector<Seen> _previous, _current;
     int _taps = 0;

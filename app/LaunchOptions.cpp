@@ -31,6 +31,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->needs(shot);
     cli.add_flag("--check-resources", o.checkResources, "load every asset, report every error, exit");
     cli.add_flag("--import-config", o.importConfig, "fill the service configuration from the games API, exit");
+    cli.add_flag("--soak-report", o.soakReport,
+                 "print live counts (objects, components, routines, listeners, tweens, bodies, ...) at every "
+                 "Home and, at the end, whether any grew past its first value after the warm-up levels");
     cli.set_version_flag("--version", std::string("dropfort ") + DROPFORT_VERSION);
     cli.footer("Exit status: 0 done, 2 bad arguments, 3 resource errors.");
 

@@ -23,6 +23,7 @@ struct LaunchOptions {
     float screenshotAt = 0;
     bool checkResources = false;
     bool importConfig = false;
+    bool soakReport = false;  // live counts at every Home and a growth verdict at the end
 };
 
 // Exit statuses of the program.

@@ -224,10 +224,16 @@ std::string AnalyticsManager::GetUrlEmpty(const std::string& action) const {
     return RequestManager::GetUrlEmptyStatic("analytics/" + action);
 }
 
-std::string AnalyticsManager::GetAppJson() const { return _appData.ToJson().dump(); }
+// Texts from the SDKs (deep-link data, ad networks' names) are not always UTF-8; bytes that are
+// not are written as U+FFFD, so that the session is still sent.
+std::string AnalyticsManager::GetAppJson() const {
+    return _appData.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 std::string AnalyticsManager::GetSessionJson() const {
-    return _appData.session ? _appData.session->ToJson().dump() : std::string("null");
+    return _appData.session ? _appData.session->ToJson().dump(
+                                  -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                            : std::string("null");
 }
 
 void AnalyticsManager::DebugSession() const {

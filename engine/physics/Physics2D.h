@@ -68,6 +68,10 @@ public:
 
     // Steps done so far.
     uint64_t stepCount() const { return _stepCount; }
+    // Live bodies, colliders and joints of this physics, for leak checks.
+    size_t bodyCount() const { return _bodies.size(); }
+    size_t colliderCount() const { return _colliders.size(); }
+    size_t jointCount() const { return _joints.size(); }
 
     // Inside the engine's physics components.
     b2World& world() { return *_world; }

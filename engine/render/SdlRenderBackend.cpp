@@ -15,6 +15,8 @@ namespace engine {
 namespace {
 constexpr uint64_t TEXT_KEEP_FRAMES = 120;  // a rendered line unused this long is dropped
 constexpr uint64_t PURGE_EVERY = 60;
+// Longest side, in pixels, of a textured quad drawn in one piece by SDL's software renderer.
+constexpr float SOFTWARE_TILE = 256.0f;
 
 uint8_t Byte(float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -37,12 +39,15 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(Window& wind
         r = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         name = "sdl-software";
     }
+    SDL_RendererInfo info{};
+    const bool software = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!r) {
         Log::Error(std::string("render: no renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
     b->_window = window.sharedHandle();
+    b->_software = software;
     if (!b->Init(r, name)) return nullptr;
     return b;
 }
@@ -62,6 +67,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
     }
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
     b->_surface = s;
+    b->_software = true;
     if (!b->Init(r, "sdl-offscreen")) return nullptr;
     return b;
 }
@@ -74,6 +80,8 @@ bool SdlRenderBackend::Init(SDL_Renderer* renderer, std::string name) {
     EnsureTarget();
     return true;
 }
+
+SdlRenderBackend::SdlRenderBackend() = default;
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, e] : _textures)
@@ -172,15 +180,58 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, const QuadVertices& v, c
     SDL_Texture* t = texture ? Upload(*texture) : nullptr;
     if (texture && !t) return;
     SetClip(clip);
-    SDL_Vertex out[4];
     const float h = static_cast<float>(_height);
-    for (int i = 0; i < 4; ++i) {
-        out[i].position = {v[i].position.x, h - v[i].position.y};
-        out[i].color = ToSdl(v[i].color);
-        out[i].tex_coord = {v[i].uv.x, 1.0f - v[i].uv.y};
+    auto corner = [&](const RenderVertex& in) {
+        SDL_Vertex out;
+        out.position = {in.position.x, h - in.position.y};
+        out.color = ToSdl(in.color);
+        out.tex_coord = {in.uv.x, 1.0f - in.uv.y};
+        return out;
+    };
+    // SDL's software rasteriser loses part of a textured triangle once its sides reach about a
+    // thousand pixels (a notch at a panel's corner); there, big quads go as a grid of small ones.
+    const float across =
+        std::max(glm::length(v[1].position - v[0].position), glm::length(v[2].position - v[3].position));
+    const float up =
+        std::max(glm::length(v[3].position - v[0].position), glm::length(v[2].position - v[1].position));
+    const int columns = _software && t ? std::max(1, static_cast<int>(std::ceil(across / SOFTWARE_TILE))) : 1;
+    const int rows = _software && t ? std::max(1, static_cast<int>(std::ceil(up / SOFTWARE_TILE))) : 1;
+    if (columns == 1 && rows == 1) {
+        const SDL_Vertex out[4] = {corner(v[0]), corner(v[1]), corner(v[2]), corner(v[3])};
+        static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(_renderer, t, out, 4, INDICES, 6);
+        return;
     }
-    static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, t, out, 4, INDICES, 6);
+    // Points of the grid by bilinear blend of the corners (exact for the parallelograms sprites
+    // and panels make).
+    auto at = [&](float s, float r) {
+        auto mix = [&](const auto& a, const auto& b, const auto& c, const auto& d) {
+            return (a * (1 - s) + b * s) * (1 - r) + (d * (1 - s) + c * s) * r;
+        };
+        RenderVertex p;
+        p.position = mix(v[0].position, v[1].position, v[2].position, v[3].position);
+        p.uv = mix(v[0].uv, v[1].uv, v[2].uv, v[3].uv);
+        const glm::vec4 c = mix(glm::vec4(v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a),
+                                glm::vec4(v[1].color.r, v[1].color.g, v[1].color.b, v[1].color.a),
+                                glm::vec4(v[2].color.r, v[2].color.g, v[2].color.b, v[2].color.a),
+                                glm::vec4(v[3].color.r, v[3].color.g, v[3].color.b, v[3].color.a));
+        p.color = Color{c.r, c.g, c.b, c.a};
+        return corner(p);
+    };
+    _gridVertices.clear();
+    _gridIndices.clear();
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c)
+            _gridVertices.push_back(at(static_cast<float>(c) / static_cast<float>(columns),
+                                       static_cast<float>(r) / static_cast<float>(rows)));
+    const int stride = columns + 1;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int a = r * stride + c, b = a + 1, d = a + stride, e = d + 1;
+            _gridIndices.insert(_gridIndices.end(), {a, b, e, a, e, d});
+        }
+    SDL_RenderGeometry(_renderer, t, _gridVertices.data(), static_cast<int>(_gridVertices.size()),
+                       _gridIndices.data(), static_cast<int>(_gridIndices.size()));
 }
 
 SdlRenderBackend::TextEntry* SdlRenderBackend::RenderLine(const Font& font, int pointSize,

@@ -19,6 +19,7 @@
 #include "engine/render/TextLayout.h"
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
@@ -68,7 +69,7 @@ private:
         std::unordered_map<std::string, TextEntry> lines;
     };
 
-    SdlRenderBackend() = default;
+    SdlRenderBackend();
     bool Init(SDL_Renderer* renderer, std::string name);
     void EnsureTarget();
     SDL_Texture* Upload(const Texture& texture);
@@ -86,6 +87,9 @@ private:
     Rect _clip;
     uint64_t _frame = 0;
     bool _hasFrame = false;
+    bool _software = false;  // SDL's software renderer: big textured quads are split
+    std::vector<SDL_Vertex> _gridVertices;
+    std::vector<int> _gridIndices;
     std::unordered_map<uint64_t, TextureEntry> _textures;
     std::unordered_map<const Font*, FontCache> _texts;
     std::vector<uint8_t> _staging;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -88,8 +89,16 @@ TEST(LevelsRun, FourLevelsEachEndWithATowerFallAndTheStoredLevelCountsTheWins) {
     ASSERT_EQ(ends.size(), 4u) << "the run stopped at game time " << LastTime(trace);
     EXPECT_LT(LastTime(trace), MAX_SECONDS) << "the run ended on its time limit, not on --levels";
 
-    // A fight starts before each end, and each end comes from a tower that fell to zero.
-    EXPECT_EQ(TraceEvents(trace, "fight_start").size(), 4u);
+    // Each end follows a fight of its own, and comes from a tower that fell to zero.
+    const std::vector<json> fights = TraceEvents(trace, "fight_start");
+    double previousEnd = 0;
+    for (const json& e : ends) {
+        const double t = e.value("t", 0.0);
+        EXPECT_TRUE(std::any_of(fights.begin(), fights.end(), [&](const json& f) {
+            return f.value("t", 0.0) > previousEnd && f.value("t", 0.0) <= t;
+        })) << e.dump();
+        previousEnd = t;
+    }
     int towerFalls = 0;
     for (const json& d : TraceEvents(trace, "damage"))
         if (d.value("target", "") == "Tower" && d.value("health", 1.0) <= 0) ++towerFalls;

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "game/Game.h"
@@ -55,28 +57,40 @@ TEST(Autoplay, PlaysTheShippedGameFromHomeIntoTheFight) {
     EXPECT_EQ(trace.Of("killzone")[0]["team"], "Blue");
 }
 
-TEST(Autoplay, TheProgramPlaysHeadlessWithTheOption) {
+// The whole program: levels are won and the player moves on, closing each advertisement.
+TEST(Autoplay, TheProgramPlaysLevelsHeadlessAndClosesEachAdvertisement) {
     const std::filesystem::path dir =
         std::filesystem::path(testing::TempDir()) / ("autoplay-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string trace = (dir / "trace.jsonl").string();
-    const auto r = RunProgram(DropfortBinary(),
-                              {"--headless", "--autoplay", "--seed", "5", "--max-seconds", "20", "--trace",
-                               trace, "--data-dir", (dir / "data").string()},
-                              120);
+    const auto r =
+        RunProgram(DropfortBinary(),
+                   {"--headless", "--autoplay", "--seed", "7", "--max-seconds", "400", "--set",
+                    "InterstitialInterval=0", "--trace", trace, "--data-dir", (dir / "data").string()},
+                   120);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::ifstream in(trace);
-    std::map<std::string, int> counts;
-    bool playing = false;
+    std::vector<std::string> states;
+    int shown = 0, closed = 0, clicked = 0, blueDrops = 0;
     for (std::string line; std::getline(in, line);) {
         const auto j = nlohmann::json::parse(line);
         const std::string event = j["event"];
-        ++counts[event + (j.contains("team") ? "/" + j["team"].get<std::string>() : "")];
-        playing |= event == "state" && j["state"] == "Playing";
+        if (event == "state") states.push_back(j["state"]);
+        if (event == "drop" && j["team"] == "Blue") ++blueDrops;
+        if (event == "ad" && j["format"] == "interstitial") {
+            shown += j["name"] == "displayed";
+            closed += j["name"] == "hidden";
+            clicked += j["name"] == "clicked";
+        }
     }
-    EXPECT_TRUE(playing);
-    EXPECT_GT(counts["drop/Blue"], 5);
-    EXPECT_GT(counts["spawn/Red"], 3);
+    EXPECT_GT(blueDrops, 20);
+    const auto win = std::find(states.begin(), states.end(), "Win");
+    ASSERT_NE(win, states.end()) << "a level was won";
+    ASSERT_NE(win + 1, states.end());
+    EXPECT_EQ(*(win + 1), "Home") << "the next button was pressed";
+    EXPECT_GE(shown, 1) << "the interstitial step showed an advertisement";
+    EXPECT_EQ(closed, shown) << "each one was closed";
+    EXPECT_EQ(clicked, 0) << "nothing under or in an advertisement is tapped";
     std::filesystem::remove_all(dir);
 }
 

@@ -276,6 +276,23 @@ TEST(AnalyticsManagerMmpTest, TheReportedAttributionServiceFollowsTheConfigurati
     }
 }
 
+TEST_F(AnalyticsManagerTest, TextsThatAreNotUtf8AreSentWithReplacementCharacters) {
+    rig.tenjin->tenjinData.referrer = "utm_source=caf\xe9";  // Latin-1 from a deep link
+    rig.engine.Frame(DT);
+    rig.analytics->GetSession().ads_banner.push_back({0.001f, "DE", "Net\xff", "unit", "", "menu", "c"});
+    rig.analytics->AddEvent("banner_show");
+    const std::string written = rig.analytics->GetSessionJson();
+    EXPECT_TRUE(ordered_json::accept(written)) << written;
+
+    const auto sessions = PauseAndCollect();
+    ASSERT_EQ(sessions.size(), 1u);
+    const ordered_json& s = sessions[0]["session"];
+    EXPECT_EQ(s["tenjin"]["referrer"], "utm_source=caf\xef\xbf\xbd");
+    EXPECT_EQ(s["ads_banner"][0]["network_name"], "Net\xef\xbf\xbd");
+    EXPECT_EQ(s["events"]["banner_show"], 1);
+    EXPECT_FALSE(rig.analytics->hasSession());
+}
+
 TEST_F(AnalyticsManagerTest, QuitSendsTheSession) {
     rig.engine.Frames(3, DT);
     rig.analytics->OnGameStarted(2);

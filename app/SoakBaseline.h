@@ -1,0 +1,49 @@
+#pragma once
+// The growth check of a soak run. Maps differ in what they hold, so counts are compared per map:
+// the first sample of a map taken once the warm-up is over is that map's baseline, and the last
+// sample of each map must not exceed its baseline by more than the tolerance of that count:
+//   TOLERANCE_ABSOLUTE + baseline * TOLERANCE_FRACTION, for every count.
+// Samples taken during the warm-up (before `warmupLevels` levels finished) are only reported:
+// the first levels fill caches, pools and the service layer's one-time objects.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/SoakCounts.h"
+
+namespace dropfort {
+
+class SoakBaseline {
+public:
+    static constexpr int64_t TOLERANCE_ABSOLUTE = 4;
+    static constexpr double TOLERANCE_FRACTION = 0.02;
+
+    explicit SoakBaseline(int warmupLevels) : _warmupLevels(warmupLevels) {}
+
+    // One sample, taken at a Home of `map` after `finishedLevels` finished levels.
+    void Add(const std::string& map, int finishedLevels, const SoakCounts& counts);
+
+    // The largest difference allowed above `baseline`.
+    static int64_t Tolerance(int64_t baseline);
+
+    struct Growth {
+        std::string map;
+        std::string_view count;
+        int64_t baseline = 0;
+        int64_t last = 0;
+    };
+    // Every count whose last sample exceeds its map's baseline beyond the tolerance.
+    std::vector<Growth> Growths() const;
+    // Whether any sample was taken after the warm-up (without one the run proves nothing).
+    bool hasBaseline() const { return !_maps.empty(); }
+
+private:
+    struct PerMap {
+        SoakCounts baseline;
+        SoakCounts last;
+    };
+    int _warmupLevels;
+    std::map<std::string, PerMap> _maps;
+};
+
+}  // namespace dropfort

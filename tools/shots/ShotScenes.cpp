@@ -1,0 +1,223 @@
+#include "tools/shots/ShotScenes.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Game.h"
+#include "game/MenuHome.h"
+#include "game/ServiceLayer.h"
+#include "sdk/HouseAdsMediation.h"
+#include "sdk/Sdks.h"
+#include "services/I18nManager.h"
+#include "services/NoInternetManager.h"
+#include "services/QSConfig.h"
+#include "services/QSManager.h"
+#include "services/RateManager.h"
+#include "services/SettingManager.h"
+#include "tools/shots/ShotRun.h"
+
+namespace dropfort::shots {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keys of the right form for the local SDK stand-ins (they only check the form), a games API
+// nobody listens on, the network up, and house ads that always fill and display.
+std::vector<std::pair<std::string, std::string>> BaseSettings(const std::string& reachability) {
+    std::string sdkKey = "shots-key-";
+    while (sdkKey.size() < 86) sdkKey += static_cast<char>('a' + sdkKey.size() % 26);
+    return {{"SDK_KEY", sdkKey},
+            {"API_KEY", "SHOTSKEY0123456789SHOTSKEY012345"},
+            {"URL_PROD", "http://127.0.0.1:9/v"},
+            {"InternetReachability", reachability},
+            {"fillRate", "1"},
+            {"displayFailureRate", "0"}};
+}
+
+ShotRunOptions Options(const std::string& reachability = "ReachableViaLocalAreaNetwork") {
+    ShotRunOptions o;
+    o.sets = BaseSettings(reachability);
+    return o;
+}
+
+// A finger's press and release at the centre of `button`, delivered in the next frame.
+void Tap(ShotRun& run, const engine::Button& button) {
+    const engine::Vector2 at =
+        button.gameObject().GetComponent<engine::RectTransform>()->screenRect().center();
+    engine::Input::InjectPointer(engine::PointerEvent::Down, 0, at);
+    run.Frame();
+    engine::Input::InjectPointer(engine::PointerEvent::Up, 0, at);
+    run.Frame();
+}
+
+bool AtHome(ShotRun& run) {
+    return run.RunUntil([] { return Game::instance && Game::instance->state() == Game::States::Home; }, 10);
+}
+
+bool Home(const fs::path& out, std::vector<std::string>&) {
+    ShotRun run(Options());
+    if (!run.ok() || !AtHome(run)) return false;
+    run.Frames(90);  // the menu's entrance is over
+    return run.Capture(out / "home.png");
+}
+
+bool Settings(const fs::path& out, const std::string& language, const std::string& file) {
+    ShotRun run(Options());
+    if (!run.ok() || !AtHome(run)) return false;
+    QSManager* root = QSManager::instance.TryGet();
+    if (!root || !root->i18nManager || !root->settingManager) return false;
+    Tap(run, *Game::instance->menuHome->bSetting);
+    run.Frames(30);
+    if (!root->settingManager->content->activeSelf()) {
+        engine::Log::Error("shots: the settings button did not open the panel");
+        return false;
+    }
+    // Choose the language as a player does: tap the language button until it shows.
+    for (size_t taps = 0; root->i18nManager->GetLanguage() != language && taps <= root->i18nManager->GetLanguages().size();
+         ++taps) {
+        Tap(run, *root->settingManager->bLang);
+        run.Frames(10);
+    }
+    if (root->i18nManager->GetLanguage() != language) {
+        engine::Log::Error("shots: the language " + language + " is not loaded");
+        return false;
+    }
+    run.Frames(60);
+    return run.Capture(out / file);
+}
+
+bool SettingsEn(const fs::path& out, std::vector<std::string>&) {
+    return Settings(out, "EN", "settings-en.png");
+}
+bool SettingsFr(const fs::path& out, std::vector<std::string>&) {
+    return Settings(out, "FR", "settings-fr.png");
+}
+
+bool NoInternet(const fs::path& out, std::vector<std::string>&) {
+    ShotRun run(Options("NotReachable"));
+    if (!run.ok() || !AtHome(run)) return false;
+    run.Frames(60);
+    QSManager* root = QSManager::instance.TryGet();
+    if (!root || !root->noInternetManager || !root->noInternetManager->canvas->activeSelf()) {
+        engine::Log::Error("shots: the home menu did not show the no-internet panel");
+        return false;
+    }
+    return run.Capture(out / "no-internet.png");
+}
+
+bool RatePopup(const fs::path& out, std::vector<std::string>&) {
+    ShotRun run(Options());
+    if (!run.ok() || !AtHome(run)) return false;
+    run.Frames(60);
+    QSManager* root = QSManager::instance.TryGet();
+    if (!root || !root->rateManager) return false;
+    root->rateManager->Show(true);
+    run.Frames(30);
+    if (!root->rateManager->IsShow()) {
+        engine::Log::Error("shots: the rating popup did not open");
+        return false;
+    }
+    return run.Capture(out / "rate-popup.png");
+}
+
+bool Interstitial(const fs::path& out, std::vector<std::string>&) {
+    ShotRun run(Options());
+    if (!run.ok() || !AtHome(run)) return false;
+    auto* house = dynamic_cast<sdk::HouseAdsMediation*>(&sdk::Sdks::Current().mediation());
+    QSManager* root = QSManager::instance.TryGet();
+    if (!house || !root) {
+        engine::Log::Error("shots: the house-ads SDK is not the mediation in use");
+        return false;
+    }
+    const std::string key = root->qsConfig->AndroidInterstitial;
+    if (!run.RunUntil([&] { return house->IsInitialized() && house->IsInterstitialReady(key); }, 15)) {
+        engine::Log::Error("shots: no interstitial loaded: " + house->DescribeState());
+        return false;
+    }
+    // The run's first request is always refused; the second, forced past the interval, shows.
+    ServiceLayer::ShowInterstitial(nullptr, -1, true);
+    if (!ServiceLayer::ShowInterstitial(nullptr, -1, true)) {
+        engine::Log::Error("shots: the interstitial was refused");
+        return false;
+    }
+    if (!run.RunUntil([&] { return static_cast<bool>(house->FullscreenCloseButton()); }, 15)) {
+        engine::Log::Error("shots: the interstitial's close button never showed");
+        return false;
+    }
+    run.Frames(20);  // the close button's entrance is over
+    return run.Capture(out / "interstitial.png");
+}
+
+// The built-in player from Home to the end of the first level, with a picture at each moment
+// the trace announces.
+bool Play(const fs::path& out, std::vector<std::string>& missed) {
+    ShotRunOptions o = Options();
+    o.autoplay = true;
+    o.seed = 3;
+    ShotRun run(o);
+    if (!run.ok()) return false;
+    bool dropping = false, merge = false, fight = false, win = false;
+    int dropSpawn = -1, mergeAt = -1, fightAt = -1, winAt = -1;
+    const int limit = static_cast<int>(600 / ShotRun::FRAME);
+    for (int frame = 0; frame < limit && !win; ++frame) {
+        run.Frame();
+        // A held ball-man: shortly after the player's spawn, before its drop.
+        if (!dropping) {
+            if (dropSpawn < 0) {
+                const int s = run.Find("spawn", 0, {{"team", "Blue"}});
+                if (s >= 0 && run.Find("state", 0, {{"state", "Playing"}}) >= 0) dropSpawn = frame;
+            } else if (frame - dropSpawn == 12) {
+                dropping = run.Capture(out / "dropping.png");
+            }
+        }
+        if (!merge) {
+            if (mergeAt < 0) {
+                const int m = run.Find("merge", 0, {{"team", "Blue"}});
+                if (m >= 0) mergeAt = frame;
+            } else if (frame - mergeAt == 3) {
+                merge = run.Capture(out / "merge.png");
+            }
+        }
+        if (!fight) {
+            if (fightAt < 0) {
+                if (run.Find("fight_start") >= 0) fightAt = frame;
+            } else if (run.Find("damage", static_cast<size_t>(run.Find("fight_start"))) >= 0 ||
+                       frame - fightAt > 600) {
+                fight = run.Capture(out / "fight.png");
+            }
+        }
+        if (winAt < 0) {
+            if (run.Find("state", 0, {{"state", "Win"}}) >= 0) winAt = frame;
+            if (run.Find("state", 0, {{"state", "Lose"}}) >= 0) {
+                engine::Log::Warning("shots: the built-in player lost the level");
+                break;
+            }
+        } else if (frame - winAt == 90) {
+            win = run.Capture(out / "win.png");
+        }
+    }
+    if (!dropping) missed.push_back("dropping.png");
+    if (!merge) missed.push_back("merge.png");
+    if (!fight) missed.push_back("fight.png");
+    if (!win) missed.push_back("win.png");
+    return dropping || merge || fight || win;
+}
+
+}  // namespace
+
+const std::vector<ShotScene>& ShotScenes() {
+    static const std::vector<ShotScene> scenes = {
+        {"home", {"home.png"}, &Home},
+        {"settings-en", {"settings-en.png"}, &SettingsEn},
+        {"settings-fr", {"settings-fr.png"}, &SettingsFr},
+        {"no-internet", {"no-internet.png"}, &NoInternet},
+        {"rate-popup", {"rate-popup.png"}, &RatePopup},
+        {"interstitial", {"interstitial.png"}, &Interstitial},
+        {"play", {"dropping.png", "merge.png", "fight.png", "win.png"}, &Play},
+    };
+    return scenes;
+}
+
+}  // namespace dropfort::shots
