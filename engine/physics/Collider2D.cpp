@@ -43,12 +43,22 @@ Vector2 Scale2(const Transform& t) {
     return {s.x, s.y};
 }
 
+// The angle that, after the signed scale of Scale2, gives the transform's world matrix. Under a
+// mirrored parent a child's own rotation turns the other way on screen; its rotation alone does
+// not say so.
+float WorldAngle(const Transform& t) {
+    const float sx = t.lossyScale().x;
+    if (std::abs(sx) < 1e-6f) return ZAngle(t.rotation());
+    const Matrix4x4 m = t.localToWorldMatrix();
+    return std::atan2(m[0][1] / sx, m[0][0] / sx);
+}
+
 bool Near(Vector2 a, Vector2 b) { return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f; }
 
 // The collider's pose relative to a body's pose, from their transforms.
 void RelativePose(const Transform& collider, const Transform* body, Vector2& origin, float& angle) {
     const Vector3 p = collider.position();
-    const float a = ZAngle(collider.rotation());
+    const float a = WorldAngle(collider);
     if (!body) {
         origin = {p.x, p.y};
         angle = a;
@@ -60,7 +70,7 @@ void RelativePose(const Transform& collider, const Transform* body, Vector2& ori
         return;
     }
     const Vector3 bp = body->position();
-    const float ba = ZAngle(body->rotation());
+    const float ba = WorldAngle(*body);
     const float c = std::cos(-ba), s = std::sin(-ba);
     const Vector2 d(p.x - bp.x, p.y - bp.y);
     origin = {c * d.x - s * d.y, s * d.x + c * d.y};

@@ -145,3 +145,32 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBoundsOfEachShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rotated child collider under a mirrored parent lies where its transform draws it.
+TEST(PhysicsMirroredChild, ARotatedChildUnderANegativeScaleTurnsAsItIsDrawn) {
+    Engine engine;
+    for (const float parentScaleX : {1.0f, -1.0f}) {
+        SCOPED_TRACE(parentScaleX);
+        auto& parent = GameObject::Create("Parent");
+        auto* rb = parent.AddComponent<Rigidbody2D>();
+        rb->SetBodyType(RigidbodyType2D::Kinematic);
+        parent.transform().SetLocalScale(Vector3(parentScaleX, 1, 1));
+        auto& blade = GameObject::Create("Blade", &parent.transform());
+        auto* box = blade.AddComponent<BoxCollider2D>();
+        box->SetSize({0.2f, 2});
+        box->SetOffset({0, 1});
+        blade.transform().SetLocalRotation(Euler(Vector3(0, 0, 90)));
+        engine.Frame(STEP);
+        engine.Frame(STEP);
+
+        const Vector3 tip = blade.transform().TransformPoint(Vector3(0, 1.5f, 0));
+        EXPECT_NEAR(tip.x, -1.5f * parentScaleX, 1e-4f);
+        EXPECT_EQ(Physics2D::OverlapPoint(Vector2(tip)), box);
+        EXPECT_EQ(Physics2D::OverlapPoint(Vector2(-tip.x, tip.y)), nullptr);
+        Object::DestroyImmediate(Ref<GameObject>(&parent));
+    }
+}
+
+}  // namespace
