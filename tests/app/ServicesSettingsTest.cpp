@@ -94,16 +94,18 @@ TEST(ServicesSettings, TheProgramsSetReachesTheSdkAndTheServiceConfiguration) {
         std::string gameKey;
     };
     const std::vector<Case> cases = {
-        {{}, true, "dropfort"},
+        // The shipped fill rate is below 1, so a run may see failed loads too: fill every request
+        // where the case expects no failure.
+        {{"--set", "fillRate=1"}, true, "dropfort"},
         {{"--set", "fillRate=0"}, false, "dropfort"},
-        {{"--set", "gameQsId=e2e-game"}, true, "e2e-game"},
+        {{"--set", "gameQsId=e2e-game", "--set", "fillRate=1"}, true, "e2e-game"},
     };
     GamesApiServer server;
     ASSERT_TRUE(server.started());
     ResourcesCopy resources(std::string(DROPFORT_FIXTURES_DIR) + "/e2e");
     size_t runs = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.sets.empty() ? "shipped configuration" : c.sets[1]);
+        SCOPED_TRACE(c.sets[1]);
         TempDir data;
         std::vector<std::string> args = {"--headless",
                                          "--max-seconds",
