@@ -29,7 +29,7 @@ void FBManager::Awake() {
             if (self) self->InitCallback();
         },
         [self](bool shown) {
-            if (self) self->OnHideUnity(shown);
+            if (self) self->OnGameShownChanged(shown);
         });
 }
 
@@ -41,6 +41,6 @@ void FBManager::InitCallback() {
         engine::Log::Warning("Failed to Initialize the Facebook SDK");
 }
 
-void FBManager::OnHideUnity(bool isGameShown) {
+void FBManager::OnGameShownChanged(bool isGameShown) {
     if (_enabled) engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
 }

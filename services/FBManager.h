@@ -17,7 +17,7 @@ protected:
 
 private:
     void InitCallback();
-    void OnHideUnity(bool isGameShown);
+    void OnGameShownChanged(bool isGameShown);
 
     bool _enabled = false;
 };
