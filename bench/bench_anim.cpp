@@ -15,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 
 #include "support/AllocationCounter.h"
+#include "support/RunBenchmarks.h"
 
 using namespace engine;
 
@@ -128,10 +129,7 @@ double FrameMicros(Engine& engine, Crowd& crowd, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv)) return 1;
 
     Engine engine;
     Crowd crowd(300, true);

@@ -19,6 +19,7 @@
 #include "foundation/StatBehaviour.h"
 #include "game/Game.h"
 #include "support/AllocationCounter.h"
+#include "support/RunBenchmarks.h"
 
 using namespace engine;
 
@@ -134,10 +135,7 @@ FrameFigures Measure(Fight& fight, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv)) return 1;
 
     std::printf("figure combat_nearest_allocs %.2f\n", NearestAllocations());
     {

@@ -12,6 +12,7 @@
 #include "foundation/Statemachine.h"
 
 #include "support/AllocationCounter.h"
+#include "support/RunBenchmarks.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ double AllocationsPerCall(F&& call) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv)) return 1;
 
     // The count must see allocations at all, or a 0 below would mean nothing.
     const double probe = AllocationsPerCall([] { benchmark::DoNotOptimize(std::make_unique<int>(1)); });

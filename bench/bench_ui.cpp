@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 
 #include "support/AllocationCounter.h"
+#include "support/RunBenchmarks.h"
 
 namespace {
 
@@ -104,10 +105,7 @@ Measure PerFrame(Engine& engine, F&& beforeFrame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv)) return 1;
 
     // The count must see allocations at all, or a 0 below would mean nothing.
     const uint64_t probeBefore = bench::AllocationCount();
