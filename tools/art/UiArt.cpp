@@ -198,7 +198,7 @@ int DrawUiArt(const std::string& root) {
     n += Save(Badge(440, 132), root, dir + "LevelBadge.png");
     n += Save(BarBack(290, 60), root, dir + "HudBarBack.png");
     n += Save(BarFill(266, 36), root, dir + "HudBarFill.png");
-    n += Save(NextCard(280, 334, 74), root, dir + "NextCard.png");
+    n += Save(NextCard(300, 334, 74), root, dir + "NextCard.png");
     n += Save(ResultCard(1000, 1180, 250, BLUE, true), root, dir + "WinCard.png");
     n += Save(ResultCard(1000, 1180, 250, RED, false), root, dir + "LoseCard.png");
     return n;

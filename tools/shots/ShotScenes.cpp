@@ -171,7 +171,7 @@ bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made
     ShotRun run(o);
     if (!run.ok()) return false;
     bool dropping = false, merge = false, doors = false, fight = false, win = false;
-    int dropSpawn = -1, mergeAt = -1, fightAt = -1;
+    int dropSpawn = -1, mergeAt = -1, fightAt = -1, firstBlowAt = -1;
     const auto take = [&](const char* file) {
         const bool saved = run.Capture(out / file);
         if (saved) made.emplace_back(file);
@@ -198,11 +198,16 @@ bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made
         }
         // Both doors open, the first fighters on their way out.
         if (!doors && fightAt >= 0 && frame - fightAt == 45) doors = take("doors-open.png");
+        // The fight two seconds after its first blow, when the fronts have met.
         if (!fight) {
             if (fightAt < 0) {
                 if (run.Find("fight_start") >= 0) fightAt = frame;
-            } else if (run.Find("damage", static_cast<size_t>(run.Find("fight_start"))) >= 0 ||
-                       frame - fightAt > 600) {
+            } else if (firstBlowAt < 0) {
+                if (run.Find("damage", static_cast<size_t>(run.Find("fight_start"))) >= 0)
+                    firstBlowAt = frame;
+                if (frame - fightAt > 600) firstBlowAt = frame - 120;
+            }
+            if (firstBlowAt >= 0 && frame - firstBlowAt == 120) {
                 fight = take("fight.png");
             }
         }
