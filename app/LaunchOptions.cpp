@@ -14,7 +14,8 @@ constexpr int MAX_WINDOW_SIDE = 16384;
 
 constexpr const char* FOOTER = R"(Exit status:
   0  done
-  1  the run could not do what was asked (the --screenshot was not saved)
+  1  the run could not do what was asked (--import-config had no settings from the games API,
+     the --screenshot was not saved or the run ended before --at)
   2  bad arguments (also a --trace file that cannot be written)
   3  resource errors (--check-resources)
 
@@ -57,7 +58,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
            "quit after this many finished levels (with --headless --autoplay: a line per level, and a "
            "progress line when standard error is a terminal)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--max-seconds", o.maxSeconds, "quit after this many seconds of game time")
+    cli.add_option("--max-seconds", o.maxSeconds,
+                   "quit after this many seconds of game time (with --levels: whichever comes first)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option(
         "--seed", o.seed,
@@ -69,7 +71,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                    "folder of the game's resources (default: resources/ of the source tree)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", o.scene, "first scene to load");
-    cli.add_option("--set", sets, "NAME=VALUE: override a configuration field or setting for this run")
+    cli.add_option(
+           "--set", sets,
+           "NAME=VALUE: override a configuration field or setting for this run; VALUE is read as the "
+           "field's type (arrays and records as JSON); an unknown NAME or a bad VALUE is a bad argument")
         ->allow_extra_args(false);
     cli.add_option("--trace", o.trace, "write one JSON object per line for each game event");
     std::string windowSize;

@@ -32,7 +32,8 @@ struct LaunchOptions {
 
 // Exit statuses of the program.
 constexpr int EXIT_DONE = 0;
-constexpr int EXIT_FAILED = 1;  // the run could not do what was asked (a screenshot not saved)
+// The run could not do what was asked (a screenshot not saved; ImportConfig's failure is the same).
+constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr int EXIT_RESOURCE_ERRORS = 3;
 

@@ -87,6 +87,7 @@ bool Window::Open(const WindowSettings& settings) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    if (settings.resizable) SDL_SetWindowMinimumSize(raw, std::min(w, MIN_WIDTH), std::min(h, MIN_HEIGHT));
     _window = std::shared_ptr<SDL_Window>(raw, [](SDL_Window* w) {
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

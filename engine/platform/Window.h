@@ -43,6 +43,8 @@ public:
     static constexpr float WIDEST_ASPECT = 3.0f / 4.0f;
     // Room left free around a new window on each side of the display's usable area, in points.
     static constexpr int SCREEN_MARGIN = 32;
+    // The smallest a person can make the window, in points: 9:16, still big enough to tap.
+    static constexpr int MIN_WIDTH = 144, MIN_HEIGHT = 256;
 
     ~Window() override;
 
