@@ -100,20 +100,22 @@ private:
     int _exitCode = -1;
 };
 
-// Waits up to `seconds` for a trace line that `match` accepts; reads the file again each time.
-bool WaitForLine(const std::filesystem::path& trace, const std::function<bool(const json&)>& match,
-                 double seconds, Child& program) {
+// Waits up to `seconds` for the `n`th trace line that `match` accepts (reading the file again
+// each time) and gives it; null when it did not come or the program ended first.
+json WaitForLine(const std::filesystem::path& trace, const std::function<bool(const json&)>& match,
+                 double seconds, Child& program, int n = 1) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         std::ifstream in(trace);
+        int seen = 0;
         for (std::string line; std::getline(in, line);) {
             const json j = json::parse(line, nullptr, false);
-            if (j.is_object() && match(j)) return true;
+            if (j.is_object() && match(j) && ++seen == n) return j;
         }
-        if (!program.running()) return false;
+        if (!program.running()) return nullptr;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return nullptr;
 }
 
 std::function<bool(const json&)> Event(const std::string& event, const std::string& member = {},
@@ -190,7 +192,7 @@ TEST(EndToEnd, AWindowPlayedWithRealMouseEventsStartsALevelDropsABallManAndClose
         return std::string(std::istreambuf_iterator<char>(err), {});
     };
 
-    ASSERT_TRUE(WaitForLine(trace, Event("state", "state", "Home"), 30, program)) << log();
+    ASSERT_FALSE(WaitForLine(trace, Event("state", "state", "Home"), 30, program).is_null()) << log();
     // The window, by the program's id.
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
@@ -210,25 +212,33 @@ TEST(EndToEnd, AWindowPlayedWithRealMouseEventsStartsALevelDropsABallManAndClose
                             std::to_string(at.playY), "sleep", "0.1", "click", "1"})
                   .exitCode,
               0);
-    ASSERT_TRUE(WaitForLine(trace, Event("state", "state", "Playing"), 20, program)) << log();
-    ASSERT_TRUE(WaitForLine(trace, Event("spawn", "team", "Blue"), 20, program)) << log();
+    ASSERT_FALSE(WaitForLine(trace, Event("state", "state", "Playing"), 20, program).is_null()) << log();
 
-    // A drag across the input surface with the button held, then the release.
+    // Drags across the input surface with the button held, each ended by a release: one to the
+    // right, then, with the next ball-man, one to the left. Each drops where it was released.
     const int y = at.areaY;
-    const int from = at.areaX - at.areaWidth / 4, to = at.areaX + at.areaWidth / 4;
-    std::vector<std::string> drag = {
-        "mousemove", "--window",  window, std::to_string(from), std::to_string(y), "sleep",
-        "0.1",       "mousedown", "1"};
-    for (int k = 1; k <= 5; ++k) {
-        const std::vector<std::string> step = {"sleep",          "0.05",
-                                               "mousemove",      "--window",
-                                               window,           std::to_string(from + (to - from) * k / 5),
-                                               std::to_string(y)};
-        drag.insert(drag.end(), step.begin(), step.end());
+    const int left = at.areaX - at.areaWidth / 4, right = at.areaX + at.areaWidth / 4;
+    std::vector<double> dropsAt;
+    for (const auto& [from, to] : {std::pair{left, right}, std::pair{right, left}}) {
+        const int n = static_cast<int>(dropsAt.size()) + 1;
+        ASSERT_FALSE(WaitForLine(trace, Event("spawn", "team", "Blue"), 20, program, n).is_null()) << log();
+        std::vector<std::string> drag = {
+            "mousemove", "--window",  window, std::to_string(from), std::to_string(y), "sleep",
+            "0.1",       "mousedown", "1"};
+        for (int k = 1; k <= 5; ++k) {
+            const std::vector<std::string> step = {
+                "sleep",          "0.05", "mousemove",
+                "--window",       window, std::to_string(from + (to - from) * k / 5),
+                std::to_string(y)};
+            drag.insert(drag.end(), step.begin(), step.end());
+        }
+        drag.insert(drag.end(), {"sleep", "0.1", "mouseup", "1"});
+        ASSERT_EQ(Xdo(xdotool, drag).exitCode, 0);
+        const json drop = WaitForLine(trace, Event("drop", "team", "Blue"), 20, program, n);
+        ASSERT_FALSE(drop.is_null()) << log();
+        dropsAt.push_back(drop.value("x", 0.0));
     }
-    drag.insert(drag.end(), {"sleep", "0.1", "mouseup", "1"});
-    ASSERT_EQ(Xdo(xdotool, drag).exitCode, 0);
-    ASSERT_TRUE(WaitForLine(trace, Event("drop", "team", "Blue"), 20, program)) << log();
+    EXPECT_GT(dropsAt[0], dropsAt[1]) << "the drops did not follow the drags";
 
     // Closed the way a desktop closes a program: its quit runs, the session is sent.
     ASSERT_EQ(kill(program.pid(), SIGTERM), 0);

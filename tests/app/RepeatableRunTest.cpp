@@ -1,5 +1,7 @@
 // Two headless runs of twelve levels played by the built-in player with one seed write the same
-// trace, line for line, but for the real-time field; and a piped run prints only its own lines.
+// trace, byte for byte: the manual clock makes even the real-time field repeat, so a wall-clock
+// read, a time-seeded random or an unordered walk shows up here. A piped run prints only its
+// own lines.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "tests/support/AppLaunch.h"
 #include "tests/support/RunProgram.h"
 
 using namespace dropfort::test;
-using nlohmann::json;
 
 namespace {
 
@@ -21,7 +20,7 @@ constexpr int LEVELS = 12;
 
 struct PlayedRun {
     ProgramResult result;
-    std::vector<std::string> trace;  // each line without "rt"
+    std::vector<std::string> trace;
 };
 
 PlayedRun PlayTwelve(const TempDir& data) {
@@ -34,11 +33,7 @@ PlayedRun PlayTwelve(const TempDir& data) {
                              "--set", "API_KEY=" + TestAttributionKey()},
                             300);
     std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        json j = json::parse(line, nullptr, false);
-        if (j.is_object()) j.erase("rt");
-        run.trace.push_back(j.dump());
-    }
+    for (std::string line; std::getline(in, line);) run.trace.push_back(line);
     return run;
 }
 
