@@ -42,8 +42,9 @@ using nlohmann::json;
 
 namespace {
 
-// Not the 9:16 of a fitted window, so that the game area's shape matters.
-constexpr int WINDOW_W = 420, WINDOW_H = 800;
+// Taller than the canvas's 13:28, so that the game area has bars above and below it: a click
+// mapped without them would miss Play by more than half its height.
+constexpr int WINDOW_W = 420, WINDOW_H = 1000;
 
 std::string OnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
