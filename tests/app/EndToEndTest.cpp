@@ -42,8 +42,10 @@ using nlohmann::json;
 
 namespace {
 
-// Taller than the canvas's 13:28, so that the game area has bars above and below it: a click
-// mapped without them would miss Play by more than half its height.
+// The program opens at 9:16 and the test resizes it to a window taller than the canvas's 13:28,
+// so that the game area has bars above and below it: a click mapped without them, or with the
+// size it had before, would miss Play by more than half its height.
+constexpr int OPEN_W = 450, OPEN_H = 800;
 constexpr int WINDOW_W = 420, WINDOW_H = 1000;
 
 std::string OnPath(const std::string& name) {
@@ -182,10 +184,10 @@ TEST(EndToEnd, AWindowPlayedWithRealMouseEventsStartsALevelDropsABallManAndClose
     ASSERT_TRUE(server.started());
     TempDir data;
     const std::filesystem::path trace = data.File("trace.jsonl");
-    Child program({DropfortBinary(), "--window-size",
-                   std::to_string(WINDOW_W) + "x" + std::to_string(WINDOW_H), "--seed", "3", "--data-dir",
-                   data.path().string(), "--trace", trace.string(), "--set", "URL_PROD=" + server.baseUrl(),
-                   "--set", "SDK_KEY=" + TestSdkKey(), "--set", "API_KEY=" + TestAttributionKey()},
+    Child program({DropfortBinary(), "--window-size", std::to_string(OPEN_W) + "x" + std::to_string(OPEN_H),
+                   "--seed", "3", "--data-dir", data.path().string(), "--trace", trace.string(), "--set",
+                   "URL_PROD=" + server.baseUrl(), "--set", "SDK_KEY=" + TestSdkKey(), "--set",
+                   "API_KEY=" + TestAttributionKey()},
                   data.File("out.txt"), data.File("err.txt"));
     ASSERT_GT(program.pid(), 0);
     const auto log = [&] {
@@ -204,9 +206,14 @@ TEST(EndToEnd, AWindowPlayedWithRealMouseEventsStartsALevelDropsABallManAndClose
         if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_FALSE(window.empty()) << "no window of the program";
-    const ProgramResult geometry = Xdo(xdotool, {"getwindowgeometry", window});
-    EXPECT_NE(geometry.out.find(std::to_string(WINDOW_W) + "x" + std::to_string(WINDOW_H)), std::string::npos)
-        << geometry.out;
+    const auto geometry = [&] { return Xdo(xdotool, {"getwindowgeometry", window}).out; };
+    EXPECT_NE(geometry().find(std::to_string(OPEN_W) + "x" + std::to_string(OPEN_H)), std::string::npos)
+        << geometry();
+    // Resized as a person drags its border; X delivers the new size before any later click.
+    ASSERT_EQ(
+        Xdo(xdotool, {"windowsize", window, std::to_string(WINDOW_W), std::to_string(WINDOW_H)}).exitCode, 0);
+    EXPECT_NE(geometry().find(std::to_string(WINDOW_W) + "x" + std::to_string(WINDOW_H)), std::string::npos)
+        << geometry();
 
     // Play, a real click.
     ASSERT_EQ(Xdo(xdotool, {"mousemove", "--window", window, std::to_string(at.playX),
