@@ -268,11 +268,16 @@ bool NineBySixteen(const fs::path& out, std::vector<std::string>& missed) {
     ShotRunOptions o = Options();
     o.width = 540;
     o.height = 960;
+    {
+        ShotRun home(o);  // nobody's finger on Play
+        if (!home.ok() || !AtHome(home)) return false;
+        home.Frames(90);
+        if (!home.Capture(out / "home-9x16.png")) return false;
+    }
     o.autoplay = true;
     o.seed = 2;
     ShotRun run(o);
     if (!run.ok() || !AtHome(run)) return false;
-    if (!run.Capture(out / "home-9x16.png")) return false;
     // The second ball-man on the line, after the first drop: the preview shows the third.
     const auto secondSpawn = [&] {
         const int first = run.Find("spawn", 0, {{"team", "Blue"}});
