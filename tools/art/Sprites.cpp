@@ -8,6 +8,7 @@
 #include "Canvas.h"
 #include "Flags.h"
 #include "PanelArt.h"
+#include "Scenery.h"
 
 namespace art {
 
@@ -387,6 +388,7 @@ int DrawAll(const std::string& root) {
     Effects();
     g_written += DrawFlags(root);
     g_written += DrawPanelArt(root);
+    g_written += DrawScenery(root);
     return g_written;
 }
 
