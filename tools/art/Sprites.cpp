@@ -9,6 +9,7 @@
 #include "Flags.h"
 #include "PanelArt.h"
 #include "UiArt.h"
+#include "Scenery.h"
 
 namespace art {
 
@@ -420,6 +421,7 @@ int DrawAll(const std::string& root) {
     g_written += DrawPanelArt(root);
     g_written += DrawUiArt(root);
     g_written += DrawTowerFronts(root);
+    g_written += DrawScenery(root);
     return g_written;
 }
 
