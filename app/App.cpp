@@ -127,6 +127,7 @@ int App::Main(int argc, char** argv) {
             // frame is the first one drawn with it.
             const bool sceneFrame = engine.frameCount() >= 1;
             engine.Frame(dt);
+            levels.WriteTrace();
             for (; printed < levels.results().size(); ++printed)
                 if (printLevels) {
                     progress.Clear();

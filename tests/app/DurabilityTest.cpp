@@ -43,19 +43,31 @@ pid_t Start(const std::vector<std::string>& args) {
     return pid;
 }
 
-// Wins the trace had written in full before the run ended (a torn last line is not counted).
-int CompletedWins(const fs::path& trace) {
+// What the trace had written in full before the run ended (a torn last line is not counted):
+// the wins it recorded with `level_end`, and whether it entered Win after its last `level_end`.
+// The level a win earns is stored between those two lines, so a run killed there may or may not
+// have stored it.
+struct TracedWins {
+    int wins = 0;
+    bool unconfirmedWin = false;
+};
+
+TracedWins CompletedWins(const fs::path& trace) {
     std::ifstream in(trace, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int wins = 0;
+    TracedWins traced;
     size_t begin = 0;
     for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
         const std::string_view line(text.data() + begin, end - begin);
-        if (line.find("\"event\":\"level_end\"") != std::string_view::npos &&
-            line.find("\"result\":\"Win\"") != std::string_view::npos)
-            ++wins;
+        if (line.find("\"event\":\"level_end\"") != std::string_view::npos) {
+            traced.unconfirmedWin = false;
+            if (line.find("\"result\":\"Win\"") != std::string_view::npos) ++traced.wins;
+        } else if (line.find("\"event\":\"state\"") != std::string_view::npos &&
+                   line.find("\"state\":\"Win\"") != std::string_view::npos) {
+            traced.unconfirmedWin = true;
+        }
     }
-    return wins;
+    return traced;
 }
 
 struct Stored {
@@ -99,8 +111,8 @@ Stored ReadPrefs(const fs::path& file) {
 }  // namespace
 
 // Headless runs killed with SIGKILL at random moments; each folder's runs continue where the last
-// one stopped. After every kill the stored level is 1 plus every win the traces completed, and
-// the preferences file is sound.
+// one stopped. After every kill the stored level is 1 plus every win the traces completed (plus
+// one for a win the run was killed in the middle of recording), and the preferences file is sound.
 TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
     constexpr int RUNS = 200;
     constexpr int FOLDERS = 8;
@@ -153,13 +165,16 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
                 int status = 0;
                 waitpid(pid, &status, 0);
                 const fs::path dir = root / ("data" + std::to_string(folder));
-                wins += CompletedWins(dir / ("trace" + std::to_string(run) + ".jsonl"));
+                const TracedWins traced = CompletedWins(dir / ("trace" + std::to_string(run) + ".jsonl"));
+                wins += traced.wins;
                 const Stored s = ReadPrefs(dir / "prefs.sqlite3");
                 std::string problem;
                 if (!s.error.empty())
                     problem = "SQLite: " + s.error;
                 else if (s.file && s.integrity != "ok")
                     problem = "integrity_check: " + s.integrity;
+                else if (traced.unconfirmedWin && s.level == 2 + wins)
+                    ++wins;  // killed after the win was stored, before its trace line
                 else if (s.level != 1 + wins)
                     problem = "LEVEL1 " + std::to_string(s.level) + ", wins " + std::to_string(wins);
                 if (!problem.empty()) {
