@@ -44,9 +44,10 @@ struct FaultRun {
         for (const nlohmann::json& j : trace) n += j.is_object() && j.value("event", "") == event;
         return n;
     }
-    // Exit status 0 and nothing a sanitizer, an assert or the C++ runtime prints on the way down.
-    ::testing::AssertionResult Clean() const {
-        if (result.exitCode != 0)
+    // Exit status `status` and nothing a sanitizer, an assert or the C++ runtime prints on the way
+    // down.
+    ::testing::AssertionResult Clean(int status = 0) const {
+        if (result.exitCode != status)
             return ::testing::AssertionFailure() << "exit status " << result.exitCode << "\n" << result.err;
         for (const char* crash :
              {"AddressSanitizer", "runtime error:", "Assertion", "terminate called", "Aborted"})
