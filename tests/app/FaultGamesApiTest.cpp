@@ -48,24 +48,24 @@ struct ApiFault {
     // What the game's log says about the session posted at quit; empty: nothing, the post went
     // through and its answer is not read.
     std::vector<std::string> quitLine;
-    // What the config import prints; empty: the case is not tried on the import.
-    std::vector<std::string> importLine;
 };
 
+void PrintTo(const ApiFault& fault, std::ostream* out) { *out << fault.name; }
+
 const ApiFault API_FAULTS[] = {
-    // The import with nobody listening is tried with its other failures in ServiceConfigTest.
-    {"Down", nullptr, {"POST", "/v6/analytics/session", "failed at quit:", "connect"}, {}},
-    {"Refusing",
-     "refuse",
-     {"POST", "/v6/analytics/session", "failed at quit: HTTP 403"},
-     {"/v6/games/setting/", "HTTP 403"}},
-    {"Failing",
-     "error",
-     {"POST", "/v6/analytics/session", "failed at quit: HTTP 500"},
-     {"/v6/games/setting/", "HTTP 500"}},
-    {"Garbage", "garbage", {}, {"/v6/games/setting/", "parse error"}},
-    // The import waits its own 30 s for an answer: not tried here.
-    {"Hanging", "hang", {"POST", "/v6/analytics/session", "no answer 2.0 s after the quit; dropped"}, {}},
+    {"Down", nullptr, {"POST", "/v6/analytics/session", "failed at quit:", "connect"}},
+    {"Refusing", "refuse", {"POST", "/v6/analytics/session", "failed at quit: HTTP 403"}},
+    {"Failing", "error", {"POST", "/v6/analytics/session", "failed at quit: HTTP 500"}},
+    {"Garbage", "garbage", {}},
+    {"Hanging", "hang", {"POST", "/v6/analytics/session", "no answer 2.0 s after the quit; dropped"}},
+};
+
+// The config import reads the answer. Nobody listening is tried with its other failures in
+// ServiceConfigTest; a hang would wait out the import's own 30 s.
+const ApiFault IMPORT_FAULTS[] = {
+    {"Refusing", "refuse", {"/v6/games/setting/", "HTTP 403"}},
+    {"Failing", "error", {"/v6/games/setting/", "HTTP 500"}},
+    {"Garbage", "garbage", {"/v6/games/setting/", "parse error"}},
 };
 
 // The server of a case (none for Down) and the base address the game is pointed at.
@@ -89,9 +89,8 @@ std::vector<std::string> ServiceSets(const std::string& baseUrl) {
             "--set", "API_KEY=" + TestAttributionKey()};
 }
 
-void PrintTo(const ApiFault& fault, std::ostream* out) { *out << fault.name; }
-
 class FaultGamesApi : public ::testing::TestWithParam<ApiFault> {};
+class FaultGamesApiImport : public ::testing::TestWithParam<ApiFault> {};
 
 }  // namespace
 
@@ -115,9 +114,8 @@ TEST_P(FaultGamesApi, LevelsArePlayedAndTheSessionsFateIsLogged) {
     }
 }
 
-TEST_P(FaultGamesApi, TheConfigImportStopsWithAMessageAndLeavesTheConfigurationAlone) {
+TEST_P(FaultGamesApiImport, StopsWithAMessageAndLeavesTheConfigurationAlone) {
     const ApiFault& fault = GetParam();
-    if (fault.importLine.empty()) GTEST_SKIP() << "not tried on the import here";
     ApiUnderTest api(fault);
     ASSERT_FALSE(api.baseUrl.empty()) << "the games-api server did not start";
     TempDir data;
@@ -130,11 +128,13 @@ TEST_P(FaultGamesApi, TheConfigImportStopsWithAMessageAndLeavesTheConfigurationA
     const FaultRun run = RunForFault(args, {}, data.path(), 60);
 
     EXPECT_EQ(run.result.exitCode, 1) << run.result.out << run.result.err;
-    EXPECT_NE(run.LineWith(fault.importLine), "") << run.result.err;
+    EXPECT_NE(run.LineWith(fault.quitLine), "") << run.result.err;
     EXPECT_EQ(ReadWholeFile(config), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultGamesApi, ::testing::ValuesIn(API_FAULTS),
+                         [](const ::testing::TestParamInfo<ApiFault>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, FaultGamesApiImport, ::testing::ValuesIn(IMPORT_FAULTS),
                          [](const ::testing::TestParamInfo<ApiFault>& info) { return info.param.name; });
 
 // A session posted mid-game (the app went to the background) to a server that never answers:

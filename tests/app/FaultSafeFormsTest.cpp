@@ -101,3 +101,20 @@ TEST(FaultSafeForms, TheLocalGamesApiListensOnLoopbackOnly) {
     ::inet_ntop(AF_INET, &*outward, text, sizeof text);
     EXPECT_FALSE(Connects(*outward, server.port())) << "reachable on " << text;
 }
+
+// The game's own requests verify TLS peers: a games API behind a certificate nobody vouches for
+// gets no session, and the log says why.
+TEST(FaultSafeForms, TheGamesApiBehindAnUntrustedCertificateGetsNothing) {
+    const std::string fixtures = std::string(DROPFORT_FIXTURES_DIR) + "/net/";
+    GamesApiServer server({"--cert", fixtures + "loopback-cert.pem", "--key", fixtures + "loopback-key.pem"});
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(server.baseUrl().rfind("https://", 0), 0u);
+    TempDir data;
+    const FaultRun run = RunForFault(
+        {"--headless", "--max-seconds", "2", "--set", "URL_PROD=" + server.baseUrl()}, {}, data.path());
+    EXPECT_TRUE(run.Clean());
+    EXPECT_NE(run.LineWith({"POST", server.Url("analytics/session"), "failed at quit:", "certificate"}), "")
+        << run.result.err;
+    server.Stop();
+    EXPECT_EQ(server.List().out, "") << "no session was stored";
+}
