@@ -43,19 +43,29 @@ pid_t Start(const std::vector<std::string>& args) {
     return pid;
 }
 
-// Wins the trace had written in full before the run ended (a torn last line is not counted).
-int CompletedWins(const fs::path& trace) {
+struct TracedWins {
+    int wins = 0;  // written in full before the run ended (a torn last line is not counted)
+    // The last win's line is the run's last word on the game: the kill may have come before the
+    // win was stored, which happens after that line and before the next state.
+    bool lastUnsettled = false;
+};
+
+TracedWins CompletedWins(const fs::path& trace) {
     std::ifstream in(trace, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int wins = 0;
+    TracedWins t;
     size_t begin = 0;
     for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
         const std::string_view line(text.data() + begin, end - begin);
         if (line.find("\"event\":\"level_end\"") != std::string_view::npos &&
-            line.find("\"result\":\"Win\"") != std::string_view::npos)
-            ++wins;
+            line.find("\"result\":\"Win\"") != std::string_view::npos) {
+            ++t.wins;
+            t.lastUnsettled = true;
+        } else if (line.find("\"event\":\"state\"") != std::string_view::npos) {
+            t.lastUnsettled = false;
+        }
     }
-    return wins;
+    return t;
 }
 
 struct Stored {
@@ -87,7 +97,11 @@ Stored ReadPrefs(const fs::path& file) {
     // A run killed before the table was made leaves an empty file, which reads as a fresh install.
     if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'LEVEL1'", -1, &stmt, nullptr) ==
         SQLITE_OK) {
-        if (sqlite3_step(stmt) == SQLITE_ROW) s.level = sqlite3_column_int(stmt, 0);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            s.level = sqlite3_column_int(stmt, 0);
+        else if (rc != SQLITE_DONE)
+            s.error = sqlite3_errmsg(db);
     } else if (std::string(sqlite3_errmsg(db)).find("no such table") == std::string::npos) {
         s.error = sqlite3_errmsg(db);
     }
@@ -104,8 +118,10 @@ Stored ReadPrefs(const fs::path& file) {
 TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
     constexpr int RUNS = 200;
     constexpr int FOLDERS = 8;
-    constexpr const char* GAME_SECONDS = "40";
-    const fs::path root = fs::path(testing::TempDir()) / "durability";
+    // Two levels and more: kills land before, during and after wins.
+    constexpr const char* GAME_SECONDS = "240";
+    // Of this process only: other test runs on the machine clear their own.
+    const fs::path root = fs::path(testing::TempDir()) / ("durability-" + std::to_string(::getpid()));
     fs::remove_all(root);
     for (int f = 0; f < FOLDERS; ++f) fs::create_directories(root / ("data" + std::to_string(f)));
 
@@ -141,6 +157,7 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
             std::mt19937 rng(static_cast<uint32_t>(7919 * (folder + 1)));
             std::uniform_int_distribution<int64_t> killAt(0, runLength.count());
             int wins = 0;
+            int level = 1;  // stored before the run
             for (int run = folder; run < RUNS; run += FOLDERS) {
                 const pid_t pid = Start(args(folder, run));
                 if (pid <= 0) {
@@ -153,15 +170,20 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
                 int status = 0;
                 waitpid(pid, &status, 0);
                 const fs::path dir = root / ("data" + std::to_string(folder));
-                wins += CompletedWins(dir / ("trace" + std::to_string(run) + ".jsonl"));
+                const TracedWins traced = CompletedWins(dir / ("trace" + std::to_string(run) + ".jsonl"));
+                wins += traced.wins;
                 const Stored s = ReadPrefs(dir / "prefs.sqlite3");
+                const bool levelKept = s.level == level + traced.wins ||
+                                       (traced.lastUnsettled && s.level == level + traced.wins - 1);
                 std::string problem;
                 if (!s.error.empty())
                     problem = "SQLite: " + s.error;
                 else if (s.file && s.integrity != "ok")
                     problem = "integrity_check: " + s.integrity;
-                else if (s.level != 1 + wins)
-                    problem = "LEVEL1 " + std::to_string(s.level) + ", wins " + std::to_string(wins);
+                else if (!levelKept)
+                    problem = "LEVEL1 " + std::to_string(s.level) + " after " + std::to_string(level) +
+                              " and " + std::to_string(traced.wins) + " wins";
+                level = s.level;
                 if (!problem.empty()) {
                     std::lock_guard lock(failuresMutex);
                     failures.push_back("run " + std::to_string(run) + " in data" + std::to_string(folder) +
@@ -183,4 +205,5 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
               << " wins kept\n";
     RecordProperty("wins", totalWins.load());
     RecordProperty("killed", killed.load());
+    if (!HasFailure()) fs::remove_all(root);
 }
