@@ -6,6 +6,7 @@
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "app/LevelResults.h"
+#include "app/ProgressLine.h"
 #include "app/SoakReport.h"
 #include "app/StartupTimeline.h"
 #include "engine/assets/CheckResources.h"
@@ -19,10 +20,13 @@
 #include "engine/platform/WebRequestModule.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderBackends.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/KeyboardOverlay.h"
 #include "sdk/Sdks.h"
 #include "services/ServiceSecrets.h"
+
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -73,7 +77,10 @@ int App::Main(int argc, char** argv) {
         engine::Engine engine(settings);
         bool windowed = false;
         if (!o.headless) {
-            windowed = engine::Window::Get().Open();
+            engine::WindowSettings window;
+            window.width = o.windowWidth;
+            window.height = o.windowHeight;
+            windowed = engine::Window::Get().Open(window);
             timeline.Mark("window");
             if (windowed) {
                 engine::UseRenderBackend(engine::RenderBackendKind::Window);
@@ -106,6 +113,8 @@ int App::Main(int argc, char** argv) {
         LevelResults levels;
         size_t printed = 0;
         const bool printLevels = o.headless && o.autoplay;
+        ProgressLine progress(o.levels, STDERR_FILENO, printLevels);
+        const bool showProgress = progress.enabled();
         auto last = std::chrono::steady_clock::now();
         while (!engine.quitRequested() && (o.maxSeconds <= 0 || engine.time() < o.maxSeconds)) {
             float dt = 1.0f / 60.0f;  // headless: the manual clock, as fast as it runs
@@ -131,7 +140,11 @@ int App::Main(int argc, char** argv) {
                 break;
             }
             for (; printed < levels.results().size(); ++printed)
-                if (printLevels) std::cout << LevelResults::Line(levels.results()[printed]) << std::endl;
+                if (printLevels) {
+                    progress.Clear();
+                    std::cout << LevelResults::Line(levels.results()[printed]) << std::endl;
+                }
+            if (showProgress) progress.Update(static_cast<int>(levels.results().size()), levels.wins());
             if (o.levels > 0 && static_cast<int>(levels.results().size()) >= o.levels) break;
             if (o.quitAfterFirstFrame)
                 timeline.Mark(sceneFrame ? "first scene frame" : "frame with the scene built");
@@ -145,7 +158,13 @@ int App::Main(int argc, char** argv) {
             }
             if (shotRequested && quitAfterShot && ++framesAfterShot >= 1) break;
         }
+        progress.Clear();
         if (printLevels) std::cout << levels.Summary() << std::endl;
+        if (!o.screenshot.empty() && !(shotRequested && engine::RenderModule::Get().lastScreenshotSaved())) {
+            std::cerr << "dropfort: --screenshot " << o.screenshot
+                      << (shotRequested ? ": could not be saved\n" : ": the run ended before --at\n");
+            status = EXIT_FAILED;
+        }
         engine.Quit();
         // A run that never sent a request has no web stack to start just to find nothing to wait for.
         if (auto* web = engine.FindModule<engine::WebRequestModule>())
