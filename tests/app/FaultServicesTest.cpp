@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "app/LevelResults.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "game/Game.h"
 #include "services/NoInternetManager.h"
 #include "services/QSManager.h"
 #include "tests/app/FaultRun.h"
@@ -141,7 +141,8 @@ TEST(FaultNetwork, OfflineThePanelHoldsTheHomeScreenAndIsLoggedOnce) {
 }
 
 // The network goes and comes back on the home screen: the panel follows it from one frame to
-// the next, each change with its line, and the player's next level starts once it is back.
+// the next, each change with its line; the built-in player cannot reach Play under the panel and
+// starts a level once it is gone.
 TEST(FaultNetwork, ThePanelFollowsTheNetworkAndPlayGoesOnOnceItIsBack) {
     TempDir data;
     engine::LogCapture log;
@@ -154,26 +155,21 @@ TEST(FaultNetwork, ThePanelFollowsTheNetworkAndPlayGoesOnOnceItIsBack) {
     app.Frame();
     const engine::GameObject& panel = *QSManager::instance->noInternetManager->canvas;
     EXPECT_FALSE(panel.activeSelf());
+    ASSERT_TRUE(Game::instance);
+    const Game& game = *Game::instance;
 
     engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
     app.Frame();
     EXPECT_TRUE(panel.activeSelf());
-    app.RunUntil([] { return false; }, 1);
+    dropfort::Autoplay::Enable();
+    app.RunUntil([] { return false; }, 5);
     EXPECT_EQ(log.Count("[NoInternet] no network"), 1u) << "one line, not one a frame";
+    EXPECT_EQ(game.state(), Game::States::Home) << "Play is under the panel";
 
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     app.Frame();
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(log.Count("[NoInternet] network back: the no-internet panel is hidden"), 1u);
-
-    dropfort::Autoplay::Enable();
-    dropfort::LevelResults levels;
-    EXPECT_TRUE(app.RunUntil(
-        [&] {
-            levels.Follow();
-            return !levels.results().empty();
-        },
-        400))
-        << "a level is played to its end";
+    EXPECT_TRUE(app.RunUntil([&] { return game.state() == Game::States::Playing; }, 5)) << "Play is reached";
     engine::Application::SetInternetReachability(std::nullopt);
 }
