@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 
 namespace dropfort {
 
@@ -48,7 +49,11 @@ int App::Main(int argc, char** argv) {
         o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
     if (o.checkResources) {
         engine::Engine checker;
-        const std::vector<std::string> errors = engine::CheckResources(resources);
+        std::vector<std::string> errors = engine::CheckResources(resources);
+        // Every file present may load and the run still have nothing to start with.
+        const std::string firstScene = o.scene + ".scene.json";
+        if (!std::filesystem::exists(std::filesystem::path(resources) / firstScene))
+            errors.push_back(firstScene + ": the first scene is missing");
         for (const std::string& e : errors) std::cout << e << "\n";
         const size_t n = errors.size();
         std::cout << "resources: " << (n == 0 ? "no" : std::to_string(n))
@@ -127,6 +132,13 @@ int App::Main(int argc, char** argv) {
             // frame is the first one drawn with it.
             const bool sceneFrame = engine.frameCount() >= 1;
             engine.Frame(dt);
+            if (!sceneFrame && engine::SceneManager::activeSceneName().empty()) {
+                // Its errors are logged; without it there is nothing to play, only to wait for.
+                engine::Log::Error("the first scene \"" + o.scene +
+                                   "\" could not be loaded; nothing to play");
+                status = EXIT_RESOURCE_ERRORS;
+                break;
+            }
             levels.WriteTrace();
             for (; printed < levels.results().size(); ++printed)
                 if (printLevels) {

@@ -92,13 +92,13 @@ void Autoplay::OnEndOfFrame() {
     if (!_iconsLoaded) {
         _iconsLoaded = true;
         if (auto icon = engine::Resources::Load<engine::Sprite>("Sprites/UI/IconClose"))
-            _closeTexture = icon->texture().get();
+            _closeTexture = icon->texture();
         if (auto icon = engine::Resources::Load<engine::Sprite>("Sprites/UI/IconBack"))
-            _backTexture = icon->texture().get();
+            _backTexture = icon->texture();
         _lastMovement = now;
     }
     if (now < _readyAt) return;
-    if (_closeTexture && TapTexture(_closeTexture, now)) return;
+    if (_closeTexture && TapTexture(_closeTexture.get(), now)) return;
     if (TapText(now)) return;
     if (GiveUpStill(now)) return;
     PlayHeldBall(now);
@@ -166,7 +166,7 @@ bool Autoplay::GiveUpStill(float now) {
     }
     if (now - _lastMovement < STALL || !_backTexture) return false;
     _lastMovement = now;
-    return TapTexture(_backTexture, now);
+    return TapTexture(_backTexture.get(), now);
 }
 
 void Autoplay::Look(const engine::Texture* texture, std::vector<Seen>& out) const {

@@ -99,7 +99,11 @@ Stored ReadPrefs(const fs::path& file) {
     // A run killed before the table was made leaves an empty file, which reads as a fresh install.
     if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'LEVEL1'", -1, &stmt, nullptr) ==
         SQLITE_OK) {
-        if (sqlite3_step(stmt) == SQLITE_ROW) s.level = sqlite3_column_int(stmt, 0);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            s.level = sqlite3_column_int(stmt, 0);
+        else if (rc != SQLITE_DONE)
+            s.error = sqlite3_errmsg(db);
     } else if (std::string(sqlite3_errmsg(db)).find("no such table") == std::string::npos) {
         s.error = sqlite3_errmsg(db);
     }
@@ -116,8 +120,10 @@ Stored ReadPrefs(const fs::path& file) {
 TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
     constexpr int RUNS = 200;
     constexpr int FOLDERS = 8;
-    constexpr const char* GAME_SECONDS = "40";
-    const fs::path root = fs::path(testing::TempDir()) / "durability";
+    // Two levels and more: kills land before, during and after wins.
+    constexpr const char* GAME_SECONDS = "240";
+    // Of this process only: other test runs on the machine clear their own.
+    const fs::path root = fs::path(testing::TempDir()) / ("durability-" + std::to_string(::getpid()));
     fs::remove_all(root);
     for (int f = 0; f < FOLDERS; ++f) fs::create_directories(root / ("data" + std::to_string(f)));
 
@@ -153,6 +159,7 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
             std::mt19937 rng(static_cast<uint32_t>(7919 * (folder + 1)));
             std::uniform_int_distribution<int64_t> killAt(0, runLength.count());
             int wins = 0;
+            int level = 1;  // stored before the run
             for (int run = folder; run < RUNS; run += FOLDERS) {
                 const pid_t pid = Start(args(folder, run));
                 if (pid <= 0) {
@@ -168,15 +175,19 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
                 const TracedWins traced = CompletedWins(dir / ("trace" + std::to_string(run) + ".jsonl"));
                 wins += traced.wins;
                 const Stored s = ReadPrefs(dir / "prefs.sqlite3");
+                // A win is never lost once its line is written, and never stored without one,
+                // except by a kill between its store and its line.
+                const bool levelKept = s.level == level + traced.wins ||
+                                       (traced.unconfirmedWin && s.level == level + traced.wins + 1);
                 std::string problem;
                 if (!s.error.empty())
                     problem = "SQLite: " + s.error;
                 else if (s.file && s.integrity != "ok")
                     problem = "integrity_check: " + s.integrity;
-                else if (traced.unconfirmedWin && s.level == 2 + wins)
-                    ++wins;  // killed after the win was stored, before its trace line
-                else if (s.level != 1 + wins)
-                    problem = "LEVEL1 " + std::to_string(s.level) + ", wins " + std::to_string(wins);
+                else if (!levelKept)
+                    problem = "LEVEL1 " + std::to_string(s.level) + " after " + std::to_string(level) +
+                              " and " + std::to_string(traced.wins) + " wins";
+                level = s.level;
                 if (!problem.empty()) {
                     std::lock_guard lock(failuresMutex);
                     failures.push_back("run " + std::to_string(run) + " in data" + std::to_string(folder) +
@@ -198,4 +209,5 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
               << " wins kept\n";
     RecordProperty("wins", totalWins.load());
     RecordProperty("killed", killed.load());
+    if (!HasFailure()) fs::remove_all(root);
 }
