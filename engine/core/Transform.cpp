@@ -7,10 +7,16 @@
 
 namespace engine {
 
-void Transform::MarkChanged() {
+void Transform::MarkChanged(bool movesSelf) {
     hasChanged = true;
     _movedByCode = true;
+    if (_watched && movesSelf) ++s_watchedMoves;
     for (Transform* c : _children) c->MarkChanged();
+}
+
+void Transform::WatchPosition() {
+    // Its ancestors too, all the way up: it may have been given a new parent since.
+    for (Transform* t = this; t; t = t->_parent) t->_watched = true;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -19,11 +25,11 @@ void Transform::SetLocalPosition(const Vector3& p) {
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     _localRotation = glm::normalize(q);
-    MarkChanged();
+    MarkChanged(false);
 }
 void Transform::SetLocalScale(const Vector3& s) {
     _localScale = s;
-    MarkChanged();
+    MarkChanged(false);
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
@@ -40,9 +46,7 @@ Quaternion Transform::rotation() const {
     return _parent ? _parent->rotation() * _localRotation : _localRotation;
 }
 
-Vector3 Transform::lossyScale() const {
-    return _parent ? _parent->lossyScale() * _localScale : _localScale;
-}
+Vector3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     const Vector3 local = _localRotation * (_localScale * p) + _localPosition;
@@ -64,7 +68,7 @@ void Transform::SetPosition(const Vector3& p) {
 
 void Transform::SetRotation(const Quaternion& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
-    MarkChanged();
+    MarkChanged(false);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -77,6 +81,7 @@ void Transform::SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
     hasChanged = true;
+    if (_watched) ++s_watchedMoves;
     // Children follow without being teleported themselves.
 }
 
