@@ -46,7 +46,9 @@ Quaternion Transform::rotation() const {
     return _parent ? _parent->rotation() * _localRotation : _localRotation;
 }
 
-Vector3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
+Vector3 Transform::lossyScale() const {
+    return _parent ? _parent->lossyScale() * _localScale : _localScale;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     const Vector3 local = _localRotation * (_localScale * p) + _localPosition;
@@ -109,6 +111,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     _parent = newParent;
     if (newParent) newParent->_children.push_back(this);
+    ++s_hierarchyChanges;
     if (worldPositionStays) {
         _localPosition = newParent ? newParent->InverseTransformPoint(wp) : wp;
         _localRotation = glm::normalize(newParent ? glm::inverse(newParent->rotation()) * wr : wr);
@@ -132,6 +135,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    ++s_hierarchyChanges;
 }
 
 Transform* Transform::Find(std::string_view path) const {

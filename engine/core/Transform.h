@@ -69,6 +69,9 @@ public:
     void WatchPosition();
     // Changes so far that may have moved a watched transform (main thread only).
     static uint64_t WatchedMoves() { return s_watchedMoves; }
+    // Changes so far of any parent or sibling order (main thread only): caches of the scene's
+    // depth-first order compare it.
+    static uint64_t HierarchyChanges() { return s_hierarchyChanges; }
     bool movedByCode() const { return _movedByCode; }
     void ClearMovedByCode() { _movedByCode = false; }
 
@@ -80,6 +83,7 @@ private:
     void MarkChanged(bool movesSelf = true);
 
     static inline uint64_t s_watchedMoves = 0;
+    static inline uint64_t s_hierarchyChanges = 0;
 
     Vector3 _localPosition{0};
     Quaternion _localRotation{1, 0, 0, 0};
