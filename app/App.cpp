@@ -6,6 +6,7 @@
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "app/LevelResults.h"
+#include "app/ProgressLine.h"
 #include "app/SoakReport.h"
 #include "app/StartupTimeline.h"
 #include "engine/assets/CheckResources.h"
@@ -19,13 +20,17 @@
 #include "engine/platform/WebRequestModule.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderBackends.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/KeyboardOverlay.h"
 #include "sdk/Sdks.h"
 #include "services/ServiceSecrets.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 
 namespace dropfort {
 
@@ -44,7 +49,11 @@ int App::Main(int argc, char** argv) {
         o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
     if (o.checkResources) {
         engine::Engine checker;
-        const std::vector<std::string> errors = engine::CheckResources(resources);
+        std::vector<std::string> errors = engine::CheckResources(resources);
+        // Every file present may load and the run still have nothing to start with.
+        const std::string firstScene = o.scene + ".scene.json";
+        if (!std::filesystem::exists(std::filesystem::path(resources) / firstScene))
+            errors.push_back(firstScene + ": the first scene is missing");
         for (const std::string& e : errors) std::cout << e << "\n";
         const size_t n = errors.size();
         std::cout << "resources: " << (n == 0 ? "no" : std::to_string(n))
@@ -68,7 +77,10 @@ int App::Main(int argc, char** argv) {
         engine::Engine engine(settings);
         bool windowed = false;
         if (!o.headless) {
-            windowed = engine::Window::Get().Open();
+            engine::WindowSettings window;
+            window.width = o.windowWidth;
+            window.height = o.windowHeight;
+            windowed = engine::Window::Get().Open(window);
             timeline.Mark("window");
             if (windowed) {
                 engine::UseRenderBackend(engine::RenderBackendKind::Window);
@@ -90,7 +102,8 @@ int App::Main(int argc, char** argv) {
         if (o.autoplay) Autoplay::Enable();
         // Counts finished levels for --levels, and reports for --soak-report.
         SoakReport* soak = nullptr;
-        if (o.levels > 0 || o.soakReport) soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);
+        if (o.levels > 0 || o.soakReport)
+            soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);
         engine::SceneManager::LoadScene(o.scene);
 
         // A screenshot run without another limit ends once the picture is saved.
@@ -100,6 +113,8 @@ int App::Main(int argc, char** argv) {
         LevelResults levels;
         size_t printed = 0;
         const bool printLevels = o.headless && o.autoplay;
+        ProgressLine progress(o.levels, STDERR_FILENO, printLevels);
+        const bool showProgress = progress.enabled();
         auto last = std::chrono::steady_clock::now();
         while (!engine.quitRequested() && (o.maxSeconds <= 0 || engine.time() < o.maxSeconds)) {
             float dt = 1.0f / 60.0f;  // headless: the manual clock, as fast as it runs
@@ -117,8 +132,20 @@ int App::Main(int argc, char** argv) {
             // frame is the first one drawn with it.
             const bool sceneFrame = engine.frameCount() >= 1;
             engine.Frame(dt);
+            if (!sceneFrame && engine::SceneManager::activeSceneName().empty()) {
+                // Its errors are logged; without it there is nothing to play, only to wait for.
+                engine::Log::Error("the first scene \"" + o.scene +
+                                   "\" could not be loaded; nothing to play");
+                status = EXIT_RESOURCE_ERRORS;
+                break;
+            }
+            levels.WriteTrace();
             for (; printed < levels.results().size(); ++printed)
-                if (printLevels) std::cout << LevelResults::Line(levels.results()[printed]) << std::endl;
+                if (printLevels) {
+                    progress.Clear();
+                    std::cout << LevelResults::Line(levels.results()[printed]) << std::endl;
+                }
+            if (showProgress) progress.Update(static_cast<int>(levels.results().size()), levels.wins());
             if (o.levels > 0 && static_cast<int>(levels.results().size()) >= o.levels) break;
             if (o.quitAfterFirstFrame)
                 timeline.Mark(sceneFrame ? "first scene frame" : "frame with the scene built");
@@ -132,7 +159,13 @@ int App::Main(int argc, char** argv) {
             }
             if (shotRequested && quitAfterShot && ++framesAfterShot >= 1) break;
         }
+        progress.Clear();
         if (printLevels) std::cout << levels.Summary() << std::endl;
+        if (!o.screenshot.empty() && !(shotRequested && engine::RenderModule::Get().lastScreenshotSaved())) {
+            std::cerr << "dropfort: --screenshot " << o.screenshot
+                      << (shotRequested ? ": could not be saved\n" : ": the run ended before --at\n");
+            status = EXIT_FAILED;
+        }
         engine.Quit();
         // A run that never sent a request has no web stack to start just to find nothing to wait for.
         if (auto* web = engine.FindModule<engine::WebRequestModule>())

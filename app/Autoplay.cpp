@@ -18,6 +18,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "foundation/QSBehaviour.h"
+#include "services/I18nManager.h"
+#include "services/QSManager.h"
 #include "tower/Player.h"
 
 namespace dropfort {
@@ -30,6 +32,17 @@ using engine::Vector2;
 
 // The words of the buttons that move the game on, as they read on screen.
 constexpr std::array<std::string_view, 3> BUTTON_WORDS = {"Play", "Next", "Retry"};
+// Whether `text` is one of the button words, in English or as the player's language shows it.
+bool IsButtonWord(std::string_view text) {
+    if (std::find(BUTTON_WORDS.begin(), BUTTON_WORDS.end(), text) != BUTTON_WORDS.end()) return true;
+    const engine::Ref<QSManager>& root = BaseManager::qsManager();
+    const I18nManager* languages = root ? root->i18nManager.TryGet() : nullptr;
+    if (!languages) return false;
+    return std::any_of(BUTTON_WORDS.begin(), BUTTON_WORDS.end(), [&](std::string_view word) {
+        return languages->GetString(std::string(word)) == text;
+    });
+}
+
 // A twin whose sprite moved less than this many pixels since the last frame is resting.
 constexpr float RESTING_PIXELS = 1.5f;
 // Drag moves sent between the press and the release.
@@ -79,13 +92,13 @@ void Autoplay::OnEndOfFrame() {
     if (!_iconsLoaded) {
         _iconsLoaded = true;
         if (auto icon = engine::Resources::Load<engine::Sprite>("Sprites/UI/IconClose"))
-            _closeTexture = icon->texture().get();
+            _closeTexture = icon->texture();
         if (auto icon = engine::Resources::Load<engine::Sprite>("Sprites/UI/IconBack"))
-            _backTexture = icon->texture().get();
+            _backTexture = icon->texture();
         _lastMovement = now;
     }
     if (now < _readyAt) return;
-    if (_closeTexture && TapTexture(_closeTexture, now)) return;
+    if (_closeTexture && TapTexture(_closeTexture.get(), now)) return;
     if (TapText(now)) return;
     if (GiveUpStill(now)) return;
     PlayHeldBall(now);
@@ -131,7 +144,7 @@ bool Autoplay::TapText(float now) {
         const RenderItem& item = list[i];
         if (item.kind != RenderItem::Kind::Text) continue;
         const std::string_view text = list.Text(item);
-        if (std::find(BUTTON_WORDS.begin(), BUTTON_WORDS.end(), text) == BUTTON_WORDS.end()) continue;
+        if (!IsButtonWord(text)) continue;
         if (Hidden(list, i, item.rect.center())) continue;
         Tap(item.rect.center(), now);
         return true;
@@ -153,7 +166,7 @@ bool Autoplay::GiveUpStill(float now) {
     }
     if (now - _lastMovement < STALL || !_backTexture) return false;
     _lastMovement = now;
-    return TapTexture(_backTexture, now);
+    return TapTexture(_backTexture.get(), now);
 }
 
 void Autoplay::Look(const engine::Texture* texture, std::vector<Seen>& out) const {

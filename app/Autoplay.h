@@ -71,8 +71,9 @@ private:
     float _readyAt = 0;
     const void* _lastBall = nullptr;
     float _ballSeenAt = 0;
-    const engine::Texture* _closeTexture = nullptr;
-    const engine::Texture* _backTexture = nullptr;
+    // Held: the icons' sprites may be unloaded when nothing else on screen uses them.
+    std::shared_ptr<const engine::Texture> _closeTexture;
+    std::shared_ptr<const engine::Texture> _backTexture;
     bool _iconsLoaded = false;
     engine::Vector2 _worldSignature{0};
     float _lastMovement = 0;

@@ -11,14 +11,15 @@ namespace dropfort {
 struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
-    int levels = 0;          // 0: no limit
-    float maxSeconds = 0;    // of game time; 0: no limit
-    uint32_t seed = 0;       // 0: from the clock
-    std::string dataDir;     // empty: the default data folder
-    std::string resources;   // empty: the built-in resources folder
+    int levels = 0;         // 0: no limit
+    float maxSeconds = 0;   // of game time; 0: no limit
+    uint32_t seed = 0;      // 0: from the clock
+    std::string dataDir;    // empty: the default data folder
+    std::string resources;  // empty: the built-in resources folder
     std::string scene = "Scenes/Game";
     std::vector<std::pair<std::string, std::string>> sets;
     std::string trace;
+    int windowWidth = 0, windowHeight = 0;  // --window-size; 0 × 0: fitted to the display
     std::string screenshot;
     float screenshotAt = 0;
     bool checkResources = false;
@@ -31,6 +32,8 @@ struct LaunchOptions {
 
 // Exit statuses of the program.
 constexpr int EXIT_DONE = 0;
+// The run could not do what was asked (a screenshot not saved; ImportConfig's failure is the same).
+constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr int EXIT_RESOURCE_ERRORS = 3;
 
@@ -38,6 +41,10 @@ struct ParseResult {
     std::optional<LaunchOptions> options;  // empty: exit with `exitCode`
     int exitCode = EXIT_DONE;
 };
+
+// "WxH" (for example "450x800") as a window size in points within 64..16384 on each side;
+// false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Parses the command line; prints help, version or the error with the usage itself.
 ParseResult ParseCommandLine(int argc, char** argv);

@@ -35,9 +35,15 @@ void LevelResults::OnState(Game::States state) {
     if (const engine::Ref<DataManager>& data = QSBehaviour::dataManager()) r.level = data->GetLevel();
     if (const engine::Ref<ResourcesManager>& resources = QSBehaviour::resourcesManager())
         if (const std::shared_ptr<Map>& map = resources->mapLast()) r.map = map->name();
-    engine::Trace::Write("level_end",
-                         {{"level", r.level}, {"map", r.map}, {"result", engine::EnumToString(r.result)}});
     _results.push_back(std::move(r));
+}
+
+void LevelResults::WriteTrace() {
+    for (; _traced < _results.size(); ++_traced) {
+        const Result& r = _results[_traced];
+        engine::Trace::Write("level_end",
+                             {{"level", r.level}, {"map", r.map}, {"result", engine::EnumToString(r.result)}});
+    }
 }
 
 int LevelResults::wins() const {

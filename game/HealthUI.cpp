@@ -11,6 +11,9 @@ DF_REFLECT(HealthUI, "HealthUI") {
 }
 
 void HealthUI::Start() {
+    // Only a filled image shows its fill amount, and a file cannot make an image filled (the
+    // field's key, "type", names the component there), so the bar makes its image filled.
+    if (_iHealth->type == engine::ImageType::Simple) _iHealth->type = engine::ImageType::Filled;
     StatSystem::Health* health = _entity->health();
     _iHealth->SetFillAmount(health->Value() / health->Max());
     health->onHealthChanged.Add(this, &HealthUI::OnHealthChanged);

@@ -71,8 +71,12 @@ void AttributionJournal::Append(Json line) {
     if (_fd >= 0) {
         // One write per line: lines of the services sharing the file never interleave.
         const std::string text = full.dump() + "\n";
-        if (::write(_fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            engine::Log::Error("attribution journal " + _file.string() + ": write failed");
+        const bool written = ::write(_fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (!written && !_writeFailing)
+            engine::Log::Error("attribution journal " + _file.string() + ": write failed (" +
+                               std::strerror(errno) +
+                               "); events are kept in memory, later failures in a row are not logged");
+        _writeFailing = !written;
     }
     _lines.push_back(std::move(full));
 }

@@ -72,6 +72,7 @@ private:
     std::string _name;
     std::filesystem::path _file;
     int _fd = -1;
+    bool _writeFailing = false;  // the last write failed (logged once per run of failures)
     bool _started = false;
     bool _suppressLogs = true;
     bool _optedIn = true;

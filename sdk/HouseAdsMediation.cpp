@@ -99,6 +99,14 @@ void HouseAdsMediation::InitializeSdk() {
     _initState = InitState::Pending;
     Verbose("initialising");
     SdkDispatcher::Current().PostAfter(life(), _settings->initLatency, [this] {
+        if (_settings->initFails) {
+            // No initialised event: the app waits for one that never comes, as with a real SDK
+            // whose start-up fails.
+            _initState = InitState::Failed;
+            engine::Log::Error(std::string(LOG_PREFIX) +
+                               "initialisation failed (initFails); no ads this run");
+            return;
+        }
         _initState = InitState::Done;
         Verbose("initialised");
         SdkConfiguration configuration;
@@ -205,6 +213,10 @@ void HouseAdsMediation::FinishLoad(const std::string& key) {
     const bool banner = unit.format == AdFormat::Banner;
     if (!Roll(_settings->fillRate)) {
         Verbose(std::string(FormatName(unit.format)) + " " + unit.id + ": no fill");
+        if (!unit.failing && !banner)
+            engine::Log::Warning(std::string(LOG_PREFIX) + FormatName(unit.format) + " " + unit.id +
+                                 ": load failed (no fill); failures in a row after this one are not logged");
+        unit.failing = true;
         if (banner) {
             // A banner that shows a creative keeps it; either way it tries again later.
             unit.state = unit.fills > 0 ? UnitState::Ready : UnitState::Idle;
@@ -216,6 +228,7 @@ void HouseAdsMediation::FinishLoad(const std::string& key) {
         return;
     }
     ++unit.fills;
+    unit.failing = false;
     unit.state = UnitState::Ready;
     unit.info = NewCreative(unit);
     Verbose(std::string(FormatName(unit.format)) + " " + unit.id + ": loaded " +
@@ -279,6 +292,8 @@ bool HouseAdsMediation::Show(AdFormat format, const std::string& adUnitId, const
     unit.info.placement = placement;
     if (Roll(_settings->displayFailureRate)) {
         unit.state = UnitState::Idle;  // the creative is spent
+        engine::Log::Warning(std::string(LOG_PREFIX) + FormatName(format) + " " + adUnitId +
+                             ": display failed");
         PostDisplayFailed(format, AdError{AD_ERROR_DISPLAY_FAILED, "Display failed"}, unit.info);
         return false;
     }
@@ -559,6 +574,7 @@ std::string HouseAdsMediation::DescribeState() const {
     };
     line("SDK", _initState == InitState::Done      ? "initialised"
                 : _initState == InitState::Pending ? "initialising"
+                : _initState == InitState::Failed  ? "initialisation failed"
                                                    : "not initialised");
     line("SDK key", _keySet ? "set" : "missing");
     line("User id", _userId.empty() ? "not set" : "set");

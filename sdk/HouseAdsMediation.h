@@ -72,7 +72,7 @@ public:
     const MediationSettings& settings() const { return *_settings; }
 
 private:
-    enum class InitState { None, Pending, Done };
+    enum class InitState { None, Pending, Done, Failed };
     enum class UnitState { Idle, Loading, Ready, Showing };
     struct Unit {
         AdFormat format = AdFormat::Interstitial;
@@ -81,6 +81,7 @@ private:
         AdInfo info;  // the loaded creative
         uint64_t timer = 0;
         int loads = 0, fills = 0, shows = 0;
+        bool failing = false;  // the last load did not fill (logged once per run of failures)
         // Banners.
         BannerPosition position = BannerPosition::BottomCenter;
         std::string placement;

@@ -24,6 +24,7 @@ DF_REFLECT(MediationSettings, "MediationSettings") {
     type.Field("loadLatency", &MediationSettings::loadLatency);
     type.Field("fillRate", &MediationSettings::fillRate);
     type.Field("displayFailureRate", &MediationSettings::displayFailureRate);
+    type.Field("initFails", &MediationSettings::initFails);
     type.Field("interstitialRevenue", &MediationSettings::interstitialRevenue);
     type.Field("rewardedRevenue", &MediationSettings::rewardedRevenue);
     type.Field("bannerRevenue", &MediationSettings::bannerRevenue);

@@ -28,6 +28,7 @@ public:
     float loadLatency = 1.5f;         // from a load to its loaded or load-failed event
     float fillRate = 0.9f;            // chance that a load fills, 0..1
     float displayFailureRate = 0.0f;  // chance that a show of a ready ad fails, 0..1
+    bool initFails = false;           // initialisation fails: logged, and no initialised event ever
 
     double interstitialRevenue = 0.012;
     double rewardedRevenue = 0.03;

@@ -1,8 +1,13 @@
 #include "services/I18nResourcesManager.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/CheckResources.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 
@@ -26,21 +31,55 @@ void I18nResourcesManager::Awake() {
 
 std::optional<I18nResourcesManager::Table> I18nResourcesManager::ParseTable(const std::string& path,
                                                                             const std::string& text) {
-    const auto refuse = [&](const std::string& why) -> std::optional<Table> {
+    std::string why;
+    std::optional<Table> table = ReadTable(text, why);
+    if (!table)
         engine::Log::Error(std::string(LOG_PREFIX) + path + " is not a JSON object of strings (" + why +
                            "); it is skipped");
-        return std::nullopt;
-    };
+    return table;
+}
+
+std::optional<I18nResourcesManager::Table> I18nResourcesManager::ReadTable(const std::string& text,
+                                                                           std::string& why) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return refuse("not JSON");
-    if (!j.is_object()) return refuse("not an object");
+    why = j.is_discarded() ? "not JSON" : !j.is_object() ? "not an object" : "";
+    if (!why.empty()) return std::nullopt;
     Table table;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.value().is_string()) return refuse("the value of \"" + it.key() + "\" is not a string");
+        if (!it.value().is_string()) {
+            why = "the value of \"" + it.key() + "\" is not a string";
+            return std::nullopt;
+        }
         table.emplace(it.key(), it.value().get<std::string>());
     }
     return table;
 }
+
+void I18nResourcesManager::CheckTables(std::vector<std::string>& errors) {
+    namespace fs = std::filesystem;
+    const fs::path root = engine::Resources::root();
+    for (const char* folder : {TABLES_FOLDER, "I18nBase"}) {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(root / folder, ec))
+            if (entry.is_regular_file(ec) &&
+                (entry.path().extension() == ".json" || entry.path().extension() == ".txt"))
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string why;
+            if (!ReadTable(text, why))
+                errors.push_back(fs::relative(file, root, ec).generic_string() +
+                                 ": not a JSON object of strings (" + why + ")");
+        }
+    }
+}
+
+namespace {
+const bool g_checkRegistered = (engine::RegisterResourceCheck(&I18nResourcesManager::CheckTables), true);
+}  // namespace
 
 const I18nResourcesManager::Table* I18nResourcesManager::GetStrings(const std::string& lang) const {
     auto it = i18ns.find(lang);

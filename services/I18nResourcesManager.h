@@ -44,12 +44,18 @@ public:
     // The loaded language codes in load order.
     const std::vector<std::string>& languages() const { return _languages; }
 
+    // For --check-resources: one line per table file under the resources root that is not a
+    // JSON object of strings (the running game skips such a file).
+    static void CheckTables(std::vector<std::string>& errors);
+
 protected:
     void Awake() override;
 
 private:
     // The text of `path` read as a JSON object of strings; none, logged, when it is not one.
     static std::optional<Table> ParseTable(const std::string& path, const std::string& text);
+    // The same without a log: `why` says what is wrong when it gives none.
+    static std::optional<Table> ReadTable(const std::string& text, std::string& why);
 
     std::vector<std::string> _languages;
     std::set<std::string> _missingFlags;

@@ -1,6 +1,7 @@
 #include "services/NoInternetManager.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "services/QSManager.h"
 
@@ -17,5 +18,9 @@ void NoInternetManager::Awake() {
 void NoInternetManager::CheckInternet() {
     const bool offline =
         engine::Application::internetReachability() == engine::NetworkReachability::NotReachable;
+    // Logged on each change only: this runs every frame on the home screen.
+    if (offline != canvas->activeSelf())
+        engine::Log::Info(offline ? "[NoInternet] no network: the no-internet panel is shown"
+                                  : "[NoInternet] network back: the no-internet panel is hidden");
     canvas->SetActive(offline);
 }

@@ -15,7 +15,7 @@ public:
     engine::Ref<engine::GameObject> canvas;
 
     // Shows the panel exactly when the network is not reachable (neither mobile data nor a
-    // local network), hides it otherwise.
+    // local network), hides it otherwise; each change is logged.
     void CheckInternet();
 
 protected:

@@ -59,18 +59,26 @@ void AudioSystem::OpenBackend(std::string_view name, const std::string& device) 
     _backend.reset();
 
     std::string failures;
+    std::string_view opened;
     for (const BackendChoice& choice : BACKENDS) {
         if (name != "auto" && name != choice.name) continue;
         std::string error;
         _backend = choice.create(device, &error);
-        if (_backend) break;
+        if (_backend) {
+            opened = choice.name;
+            break;
+        }
         failures += (failures.empty() ? "" : "; ") + std::string(choice.name) + ": " + error;
     }
     if (!_backend) {
         if (failures.empty()) failures = "unknown audio backend '" + std::string(name) + "'";
-        Log::Warning("audio: " + failures + "; using the null backend (no sound)");
+        opened = "null";
         _backend = NullAudioBackend::Create();
     }
+    // Also when "auto" fell through to a later backend: a silent game should say why.
+    if (!failures.empty())
+        Log::Warning("audio: " + failures + "; using the " + std::string(opened) + " backend" +
+                     (opened == "null" ? " (no sound)" : ""));
     _backend->SetMasterGain(_volume);
     ApplyPause();
 }

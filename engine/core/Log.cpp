@@ -19,6 +19,8 @@ struct LogState {
     std::shared_ptr<spdlog::logger> file;
     std::vector<LogCapture*> captures;
     bool consoleEnabled = true;
+    std::string filePath;
+    std::string fileError;  // set by the file logger's error handler; the file is then dropped
 
     LogState() {
         console = spdlog::stderr_color_st("dropfort");
@@ -34,9 +36,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -62,6 +67,13 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
         if (s.consoleEnabled) s.console->log(lvl, "{} (on {})", message, ctx);
         if (s.file) s.file->log(lvl, "{} (on {})", message, ctx);
     }
+    if (s.file && !s.fileError.empty()) {
+        // A file that cannot be written (a full disk) is given up once, with one line, instead
+        // of a complaint at every entry.
+        s.file.reset();
+        Write(LogLevel::Warning,
+              "log file " + s.filePath + ": " + s.fileError + "; logging to the console only");
+    }
 }
 
 void Log::Info(std::string_view m, const Object* c) { Write(LogLevel::Info, m, c); }
@@ -82,6 +94,11 @@ void Log::OpenFile(const std::string& path) {
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         s.file->set_level(spdlog::level::info);
         s.file->flush_on(spdlog::level::info);
+        s.filePath = path;
+        s.fileError.clear();
+        s.file->set_error_handler([](const std::string& error) {
+            if (State().fileError.empty()) State().fileError = error.empty() ? "write failed" : error;
+        });
     } catch (const spdlog::spdlog_ex& e) {
         s.file.reset();
         Write(LogLevel::Warning, std::string("log file ") + path + " cannot be opened: " + e.what());

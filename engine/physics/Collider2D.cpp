@@ -162,9 +162,12 @@ void Collider2D::Attach() {
         // Shapes made before the bad part are taken back: the collider has none.
         for (b2Fixture* f : _fixtures) _body->DestroyFixture(f);
         _fixtures.clear();
-        Log::Error(
-            gameObject().name + ": " + ColliderTypeName() + ": " + error + "; the collider has no shape",
-            this);
+        if (!_shapedOnce || !BuildsUnscaled(frame))
+            Log::Error(
+                gameObject().name + ": " + ColliderTypeName() + ": " + error + "; the collider has no shape",
+                this);
+    } else {
+        _shapedOnce = true;
     }
     if (rb) rb->Attach(*this);
     if (_body->GetType() != b2_dynamicBody && !_fixtures.empty()) physics.WakeAround(*_body);
@@ -186,6 +189,16 @@ void Collider2D::Detach() {
 
 void Collider2D::Rebuild() {
     if (_body && !Reshape()) Attach();
+}
+
+bool Collider2D::BuildsUnscaled(ShapeFrame frame) {
+    frame.scale = {1, 1};
+    _staged.clear();
+    _staging = true;
+    const bool built = BuildShapes(frame).empty();
+    _staging = false;
+    _staged.clear();
+    return built;
 }
 
 bool Collider2D::Reshape() {

@@ -105,6 +105,8 @@ private:
     ShapeFrame FrameFor(const Rigidbody2D* rb) const;
     void ApplyMaterial();
     bool Reshape();
+    // Whether its data makes shapes at a scale of 1 (so that only the scale took them away).
+    bool BuildsUnscaled(ShapeFrame frame);
 
     struct StagedShape {
         b2Shape::Type type;
@@ -128,6 +130,9 @@ private:
     Vector2 _builtScale{1};   // lossy scale the shapes were made with
     Vector2 _builtOrigin{0};  // pose in the body's space the shapes were made with
     float _builtAngle = 0;
+    // It has made shapes before: its data is good, so a later scale to nothing (a shrink that
+    // hides it) leaves it without shapes quietly until it grows again.
+    bool _shapedOnce = false;
     int _layer = 0;
     bool _registered = false;
     size_t _slot = 0;

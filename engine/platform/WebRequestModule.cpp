@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/WebRequest.h"
 
 namespace engine {
+
+namespace {
+std::string MethodName(const WebRequest& request) {
+    return request.method() == HttpMethod::Get ? "GET" : "POST";
+}
+}  // namespace
 
 WebRequestModule::WebRequestModule() {
     static std::once_flag once;
@@ -88,7 +96,19 @@ void WebRequestModule::FinishBeforeExit(float seconds) {
         if (_running.empty() || left <= 0) break;
         curl_multi_poll(_multi, nullptr, 0, static_cast<int>(std::min<long>(left, 100)), nullptr);
     }
-    for (auto& request : ended) request->_completion = nullptr;
+    // Nobody is left to hear these outcomes, so the log is the only place they show.
+    for (auto& request : ended) {
+        request->_completion = nullptr;
+        if (request->isFailed())
+            Log::Warning("web request " + MethodName(*request) + " " + request->url() +
+                         " failed at quit: " + request->error());
+    }
+    for (const auto& [curl, request] : _running) {
+        char grace[32];
+        std::snprintf(grace, sizeof grace, "%.1f", seconds);
+        Log::Warning("web request " + MethodName(*request) + " " + request->url() + ": no answer " + grace +
+                     " s after the quit; dropped");
+    }
 }
 
 }  // namespace engine

@@ -27,7 +27,9 @@ public:
 
     // For the moment before the process exits (after Engine::Quit): waits up to `seconds` for
     // the running requests to end, so that a last post still leaves. Completions are not called,
-    // since the objects they belong to are gone by then. Blocks; never call it during play.
+    // since the objects they belong to are gone by then; instead each request that fails, and
+    // each one still unanswered at the deadline, is logged as a warning. Blocks; never call it
+    // during play.
     void FinishBeforeExit(float seconds);
 
 private:

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,6 +43,27 @@ std::pair<int, int> Window::FitPortrait(int width, int height, float fraction) {
     return {std::max(1, static_cast<int>(w)), std::max(1, static_cast<int>(h))};
 }
 
+std::pair<int, int> Window::FitDisplay(int width, int height) {
+    // Whole 9 × 16 steps, so that the window is 9:16 to the pixel.
+    const int w = width - 2 * SCREEN_MARGIN, h = height - 2 * SCREEN_MARGIN;
+    const int step = std::max(1, std::min(w / 9, h / 16));
+    return {9 * step, 16 * step};
+}
+
+PixelRect Window::GameArea(int width, int height) {
+    if (width <= 0 || height <= 0) return {0, 0, std::max(1, width), std::max(1, height)};
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    if (aspect > WIDEST_ASPECT) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * WIDEST_ASPECT)));
+        return {(width - w) / 2, 0, w, height};
+    }
+    if (aspect < TALLEST_ASPECT) {
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / TALLEST_ASPECT)));
+        return {0, (height - h) / 2, width, h};
+    }
+    return {0, 0, width, height};
+}
+
 bool Window::Open(const WindowSettings& settings) {
     if (_window) return true;
     // Video stays initialised while anyone (the render backend) still holds the window.
@@ -53,7 +75,7 @@ bool Window::Open(const WindowSettings& settings) {
     if (w <= 0 || h <= 0) {
         SDL_Rect usable{0, 0, 720, 1280};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        std::tie(w, h) = FitPortrait(usable.w, usable.h);
+        std::tie(w, h) = FitDisplay(usable.w, usable.h);
     }
     uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -65,6 +87,7 @@ bool Window::Open(const WindowSettings& settings) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    if (settings.resizable) SDL_SetWindowMinimumSize(raw, std::min(w, MIN_WIDTH), std::min(h, MIN_HEIGHT));
     _window = std::shared_ptr<SDL_Window>(raw, [](SDL_Window* w) {
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -79,16 +102,22 @@ void Window::UpdateSize() {
     if (!_window) return;
     SDL_GetWindowSize(_window.get(), &_pointWidth, &_pointHeight);
     SDL_GetWindowSizeInPixels(_window.get(), &_pixelWidth, &_pixelHeight);
-    Screen::SetResolution(_pixelWidth, _pixelHeight);
+    _gameArea = GameArea(_pixelWidth, _pixelHeight);
+    Screen::SetResolution(_gameArea.width, _gameArea.height);
 }
 
-Vector2 Window::MouseToScreen(int x, int y) const {
-    // SDL gives window points from the top left; the screen is pixels from the bottom left.
+bool Window::PointToScreen(float x, float y, Vector2& out) const {
+    // SDL gives window points from the top left; the screen is pixels of the game area from its
+    // bottom left. Without an open window the area is the screen itself (tests feed events).
+    const PixelRect area = _pixelWidth > 0 ? _gameArea : PixelRect{0, 0, Screen::width(), Screen::height()};
     const float sx =
         _pointWidth > 0 ? static_cast<float>(_pixelWidth) / static_cast<float>(_pointWidth) : 1.0f;
     const float sy =
         _pointHeight > 0 ? static_cast<float>(_pixelHeight) / static_cast<float>(_pointHeight) : 1.0f;
-    return {static_cast<float>(x) * sx, static_cast<float>(Screen::height()) - static_cast<float>(y) * sy};
+    const float ax = x * sx - static_cast<float>(area.x), ay = y * sy - static_cast<float>(area.y);
+    const float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
+    out = {std::clamp(ax, 0.0f, w), h - std::clamp(ay, 0.0f, h)};
+    return ax >= 0 && ay >= 0 && ax <= w && ay <= h;
 }
 
 int Window::FingerId(int64_t sdlFinger, bool create) {
@@ -150,17 +179,23 @@ void Window::HandleEvent(const SDL_Event& e) {
             const int b = ButtonIndex(e.button.button);
             if (b < 0) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            Vector2 p;
+            const bool inside =
+                PointToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), p);
+            // A press in a bar is ignored, and so is its release; a release of a press in the
+            // game area counts wherever it happens, at the nearest point of the area.
+            if (down ? !inside : !(_heldButtons & (1u << b))) break;
             if (down)
                 _heldButtons |= 1u << b;
             else
                 _heldButtons &= ~(1u << b);
-            input.Queue({-(b + 1), down ? PointerEvent::Down : PointerEvent::Up,
-                         MouseToScreen(e.button.x, e.button.y)});
+            input.Queue({-(b + 1), down ? PointerEvent::Down : PointerEvent::Up, p});
             break;
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            const Vector2 p = MouseToScreen(e.motion.x, e.motion.y);
+            Vector2 p;
+            PointToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), p);
             input.QueueHover(p);
             for (int b = 0; b < 3; ++b)
                 if (_heldButtons & (1u << b)) input.Queue({-(b + 1), PointerEvent::Move, p});
@@ -169,9 +204,12 @@ void Window::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vector2 p{e.tfinger.x * static_cast<float>(Screen::width()),
-                            (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
-            const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            // Finger positions are fractions of the window.
+            const float pw = static_cast<float>(_pointWidth > 0 ? _pointWidth : Screen::width());
+            const float ph = static_cast<float>(_pointHeight > 0 ? _pointHeight : Screen::height());
+            Vector2 p;
+            const bool inside = PointToScreen(e.tfinger.x * pw, e.tfinger.y * ph, p);
+            const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN && inside);
             if (id < 0) break;
             const PointerEvent::Kind kind = e.type == SDL_FINGERDOWN ? PointerEvent::Down
                                             : e.type == SDL_FINGERUP ? PointerEvent::Up
@@ -186,10 +224,12 @@ void Window::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (auto kb = TouchScreenKeyboard::Current()) {
-                if (e.key.keysym.sym == SDLK_BACKSPACE) kb->Backspace();
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    kb->Backspace();
                 else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
                     kb->Close(TouchScreenKeyboard::Status::Done);
-                else if (e.key.keysym.sym == SDLK_ESCAPE) kb->Close(TouchScreenKeyboard::Status::Canceled);
+                else if (e.key.keysym.sym == SDLK_ESCAPE)
+                    kb->Close(TouchScreenKeyboard::Status::Canceled);
             }
             break;
         default:

@@ -95,8 +95,8 @@ SdlRenderBackend::~SdlRenderBackend() {
     _window.reset();
 }
 
-// Windows draw into a texture of the output's size, copied to the window at the end of the
-// frame; the offscreen surface is its own target.
+// Windows draw into a texture of the window's game area, copied into that area at the end of
+// the frame (the bars around it stay black); the offscreen surface is its own target.
 void SdlRenderBackend::EnsureTarget() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
@@ -105,6 +105,9 @@ void SdlRenderBackend::EnsureTarget() {
         _height = h;
         return;
     }
+    _area = Window::GameArea(w, h);
+    w = _area.width;
+    h = _area.height;
     if (_target && w == _width && h == _height) return;
     if (_target) SDL_DestroyTexture(_target);
     _width = w;
@@ -121,6 +124,11 @@ void SdlRenderBackend::BeginFrame(const Color& clearColor) {
     ++_frame;
     EnsureTarget();
     if (_target) SDL_SetRenderTarget(_renderer, _target);
+    if (!_target && !_surface) {
+        // Straight to the window: the game area is the viewport (the clear still covers all).
+        const SDL_Rect area{_area.x, _area.y, _area.width, _area.height};
+        SDL_RenderSetViewport(_renderer, &area);
+    }
     SetClip(nullptr);
     const SDL_Color c = ToSdl(clearColor);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
@@ -305,7 +313,10 @@ void SdlRenderBackend::EndFrame() {
     SetClip(nullptr);
     if (_target) {
         SDL_SetRenderTarget(_renderer, nullptr);
-        SDL_RenderCopy(_renderer, _target, nullptr, nullptr);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        const SDL_Rect dst{_area.x, _area.y, _area.width, _area.height};
+        SDL_RenderCopy(_renderer, _target, nullptr, &dst);
     }
     SDL_RenderPresent(_renderer);
     _hasFrame = true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/platform/Window.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/TextLayout.h"
 
@@ -83,6 +84,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _target = nullptr;
     int _width = 0, _height = 0;
+    PixelRect _area;  // the window's game area, in the output's pixels
     bool _clipSet = false;
     Rect _clip;
     uint64_t _frame = 0;

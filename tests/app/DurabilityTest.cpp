@@ -43,19 +43,31 @@ pid_t Start(const std::vector<std::string>& args) {
     return pid;
 }
 
-// Wins the trace had written in full before the run ended (a torn last line is not counted).
-int CompletedWins(const fs::path& trace) {
+// What the trace had written in full before the run ended (a torn last line is not counted):
+// the wins it recorded with `level_end`, and whether it entered Win after its last `level_end`.
+// The level a win earns is stored between those two lines, so a run killed there may or may not
+// have stored it.
+struct TracedWins {
+    int wins = 0;
+    bool unconfirmedWin = false;
+};
+
+TracedWins CompletedWins(const fs::path& trace) {
     std::ifstream in(trace, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int wins = 0;
+    TracedWins traced;
     size_t begin = 0;
     for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
         const std::string_view line(text.data() + begin, end - begin);
-        if (line.find("\"event\":\"level_end\"") != std::string_view::npos &&
-            line.find("\"result\":\"Win\"") != std::string_view::npos)
-            ++wins;
+        if (line.find("\"event\":\"level_end\"") != std::string_view::npos) {
+            traced.unconfirmedWin = false;
+            if (line.find("\"result\":\"Win\"") != std::string_view::npos) ++traced.wins;
+        } else if (line.find("\"event\":\"state\"") != std::string_view::npos &&
+                   line.find("\"state\":\"Win\"") != std::string_view::npos) {
+            traced.unconfirmedWin = true;
+        }
     }
-    return wins;
+    return traced;
 }
 
 struct Stored {
@@ -87,7 +99,11 @@ Stored ReadPrefs(const fs::path& file) {
     // A run killed before the table was made leaves an empty file, which reads as a fresh install.
     if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'LEVEL1'", -1, &stmt, nullptr) ==
         SQLITE_OK) {
-        if (sqlite3_step(stmt) == SQLITE_ROW) s.level = sqlite3_column_int(stmt, 0);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            s.level = sqlite3_column_int(stmt, 0);
+        else if (rc != SQLITE_DONE)
+            s.error = sqlite3_errmsg(db);
     } else if (std::string(sqlite3_errmsg(db)).find("no such table") == std::string::npos) {
         s.error = sqlite3_errmsg(db);
     }
@@ -99,13 +115,15 @@ Stored ReadPrefs(const fs::path& file) {
 }  // namespace
 
 // Headless runs killed with SIGKILL at random moments; each folder's runs continue where the last
-// one stopped. After every kill the stored level is 1 plus every win the traces completed, and
-// the preferences file is sound.
+// one stopped. After every kill the stored level is 1 plus every win the traces completed (plus
+// one for a win the run was killed in the middle of recording), and the preferences file is sound.
 TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
     constexpr int RUNS = 200;
     constexpr int FOLDERS = 8;
-    constexpr const char* GAME_SECONDS = "40";
-    const fs::path root = fs::path(testing::TempDir()) / "durability";
+    // Two levels and more: kills land before, during and after wins.
+    constexpr const char* GAME_SECONDS = "240";
+    // Of this process only: other test runs on the machine clear their own.
+    const fs::path root = fs::path(testing::TempDir()) / ("durability-" + std::to_string(::getpid()));
     fs::remove_all(root);
     for (int f = 0; f < FOLDERS; ++f) fs::create_directories(root / ("data" + std::to_string(f)));
 
@@ -141,6 +159,7 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
             std::mt19937 rng(static_cast<uint32_t>(7919 * (folder + 1)));
             std::uniform_int_distribution<int64_t> killAt(0, runLength.count());
             int wins = 0;
+            int level = 1;  // stored before the run
             for (int run = folder; run < RUNS; run += FOLDERS) {
                 const pid_t pid = Start(args(folder, run));
                 if (pid <= 0) {
@@ -153,15 +172,22 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
                 int status = 0;
                 waitpid(pid, &status, 0);
                 const fs::path dir = root / ("data" + std::to_string(folder));
-                wins += CompletedWins(dir / ("trace" + std::to_string(run) + ".jsonl"));
+                const TracedWins traced = CompletedWins(dir / ("trace" + std::to_string(run) + ".jsonl"));
+                wins += traced.wins;
                 const Stored s = ReadPrefs(dir / "prefs.sqlite3");
+                // A win is never lost once its line is written, and never stored without one,
+                // except by a kill between its store and its line.
+                const bool levelKept = s.level == level + traced.wins ||
+                                       (traced.unconfirmedWin && s.level == level + traced.wins + 1);
                 std::string problem;
                 if (!s.error.empty())
                     problem = "SQLite: " + s.error;
                 else if (s.file && s.integrity != "ok")
                     problem = "integrity_check: " + s.integrity;
-                else if (s.level != 1 + wins)
-                    problem = "LEVEL1 " + std::to_string(s.level) + ", wins " + std::to_string(wins);
+                else if (!levelKept)
+                    problem = "LEVEL1 " + std::to_string(s.level) + " after " + std::to_string(level) +
+                              " and " + std::to_string(traced.wins) + " wins";
+                level = s.level;
                 if (!problem.empty()) {
                     std::lock_guard lock(failuresMutex);
                     failures.push_back("run " + std::to_string(run) + " in data" + std::to_string(folder) +
@@ -183,4 +209,5 @@ TEST(Durability, KilledRunsKeepEveryCompletedWinAndASoundPreferencesFile) {
               << " wins kept\n";
     RecordProperty("wins", totalWins.load());
     RecordProperty("killed", killed.load());
+    if (!HasFailure()) fs::remove_all(root);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -120,7 +121,9 @@ TEST(Soak, ThirtyAutoplayLevelsLeaveNoGrowingCounts) {
     constexpr int LEVELS = 30;
     // Bound of game time per level, far above a played level, so a stuck level ends the run.
     constexpr int SECONDS_PER_LEVEL = 600;
-    const std::filesystem::path data = std::filesystem::path(testing::TempDir()) / "soak-data";
+    // Of this process only: other test runs on the machine clear their own.
+    const std::filesystem::path data =
+        std::filesystem::path(testing::TempDir()) / ("soak-data-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     const std::vector<std::string> common = {"--headless", "--autoplay",  "--seed",       "7",
                                              "--data-dir", data.string(), "--soak-report"};
@@ -143,4 +146,5 @@ TEST(Soak, ThirtyAutoplayLevelsLeaveNoGrowingCounts) {
     EXPECT_TRUE(std::regex_search(run.out, std::regex("soak verdict: ok \\([0-9]+ homes, " +
                                                       std::to_string(LEVELS) + " finished levels\\)")))
         << run.out;
+    std::filesystem::remove_all(data);
 }

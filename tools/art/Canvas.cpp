@@ -158,6 +158,11 @@ void Canvas::Draw(const Canvas& src, int x, int y) {
     }
 }
 
+void Canvas::Stamp(const std::vector<float>& coverage, int w, int h, int x, int y, const Rgba& c) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) Blend(x + i, y + j, c, coverage[static_cast<size_t>(j * w + i)]);
+}
+
 bool Canvas::SavePng(const std::string& path) const {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, _w, _h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;

@@ -43,6 +43,9 @@ public:
     void ClipRoundRect(float x, float y, float w, float h, float radius);
     // Composites `src` over this canvas with its top-left corner at (x, y).
     void Draw(const Canvas& src, int x, int y);
+    // Paints `c` through a coverage mask (`w` x `h` values in 0..1, row by row) whose top-left
+    // corner lands at (x, y): how rasterised glyphs reach the canvas.
+    void Stamp(const std::vector<float>& coverage, int w, int h, int x, int y, const Rgba& c);
 
     bool SavePng(const std::string& path) const;
 

@@ -11,7 +11,6 @@ namespace {
 
 const Rgba OUTLINE = Hex("#2B2740");
 const Rgba CREAM = Hex("#FFF6E5");
-const Rgba HEADER = Hex("#FFB347");
 const Rgba WHITE = Hex("#FFFFFF");
 
 bool Save(const Canvas& c, const std::string& root, const std::string& name) {
@@ -22,9 +21,9 @@ bool Save(const Canvas& c, const std::string& root, const std::string& name) {
     return false;
 }
 
-// A panel card: dark rim, cream body, an orange title band of `header` pixels and a soft shadow
-// under it, in the game's cartoon style.
-Canvas Card(int w, int h, float header) {
+}  // namespace
+
+Canvas Card(int w, int h, float header, const Rgba& band) {
     constexpr float RIM = 12, R = 56, SHADOW = 14;
     Canvas c(w, h);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h) - SHADOW;
@@ -33,13 +32,15 @@ Canvas Card(int w, int h, float header) {
     Canvas body(w - 2 * static_cast<int>(RIM), static_cast<int>(fh - 2 * RIM));
     const float bw = fw - 2 * RIM, bh = fh - 2 * RIM;
     body.RoundRect(0, 0, bw, bh, 0, CREAM);
-    body.RoundRect(0, 0, bw, header, 0, HEADER);
+    body.RoundRect(0, 0, bw, header, 0, band);
     body.RoundRect(0, header, bw, 8, 0, Rgba{0.17f, 0.15f, 0.25f, 0.18f});  // the band's shade
     body.RoundRect(24, 16, bw - 48, 22, 11, Rgba{1, 1, 1, 0.25f});          // shine along the top
     body.ClipRoundRect(0, 0, bw, bh, R - RIM);
     c.Draw(body, static_cast<int>(RIM), static_cast<int>(RIM));
     return c;
 }
+
+namespace {
 
 // A white disc with a shaded rim; tinted by the image that shows it.
 Canvas Disc() {

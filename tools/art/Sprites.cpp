@@ -8,6 +8,8 @@
 #include "Canvas.h"
 #include "Flags.h"
 #include "PanelArt.h"
+#include "UiArt.h"
+#include "Scenery.h"
 
 namespace art {
 
@@ -32,8 +34,10 @@ std::string g_root;
 void Save(const Canvas& c, const std::string& rel) {
     const std::filesystem::path p = std::filesystem::path(g_root) / rel;
     std::filesystem::create_directories(p.parent_path());
-    if (c.SavePng(p.string())) ++g_written;
-    else std::fprintf(stderr, "dropfort-art: cannot write %s\n", p.c_str());
+    if (c.SavePng(p.string()))
+        ++g_written;
+    else
+        std::fprintf(stderr, "dropfort-art: cannot write %s\n", p.c_str());
 }
 
 // Round face: eyes, brows and a mouth whose mood hardens with rank.
@@ -69,26 +73,39 @@ void Ballman(const TeamColors& t, int rank, bool ranged) {
     const float top = cy - r;
     const Rgba metal = Hex("#C9D2DE"), gold = Hex("#FFD23F");
     if (!ranged) {
-        if (rank >= 2) c.RoundRect(cx - r * 0.75f, top + r * 0.08f, r * 1.5f, r * 0.22f, 10, OUTLINE),
-                       c.RoundRect(cx - r * 0.7f, top + r * 0.11f, r * 1.4f, r * 0.16f, 8, rank >= 5 ? gold : metal);
-        if (rank >= 3) c.Polygon({{cx - 16, top + 12}, {cx, top - 38}, {cx + 16, top + 12}}, OUTLINE),
-                       c.Polygon({{cx - 10, top + 8}, {cx, top - 28}, {cx + 10, top + 8}}, rank >= 5 ? gold : metal);
+        if (rank >= 2)
+            c.RoundRect(cx - r * 0.75f, top + r * 0.08f, r * 1.5f, r * 0.22f, 10, OUTLINE),
+                c.RoundRect(cx - r * 0.7f, top + r * 0.11f, r * 1.4f, r * 0.16f, 8, rank >= 5 ? gold : metal);
+        if (rank >= 3)
+            c.Polygon({{cx - 16, top + 12}, {cx, top - 38}, {cx + 16, top + 12}}, OUTLINE),
+                c.Polygon({{cx - 10, top + 8}, {cx, top - 28}, {cx + 10, top + 8}}, rank >= 5 ? gold : metal);
         if (rank >= 4)
             for (float s : {-1.0f, 1.0f}) {
-                c.Polygon({{cx + s * 60, top + 30}, {cx + s * 112, top - 30}, {cx + s * 86, top + 40}}, OUTLINE);
-                c.Polygon({{cx + s * 64, top + 28}, {cx + s * 104, top - 20}, {cx + s * 82, top + 36}}, Hex("#F4EBD0"));
+                c.Polygon({{cx + s * 60, top + 30}, {cx + s * 112, top - 30}, {cx + s * 86, top + 40}},
+                          OUTLINE);
+                c.Polygon({{cx + s * 64, top + 28}, {cx + s * 104, top - 20}, {cx + s * 82, top + 36}},
+                          Hex("#F4EBD0"));
             }
         if (rank >= 6) c.Circle(cx, top - 44, 14, OUTLINE), c.Circle(cx, top - 44, 9, Hex("#FF6FD8"));
     } else {
         // Hoods and feathers for the ranged family.
         const Rgba hood = Hex("#5DBB63");
-        if (rank >= 2) c.Arc(cx, cy, r * 0.96f, r + 8, -0.98f * PI, -0.02f * PI, OUTLINE),
-                       c.Arc(cx, cy, r * 0.98f, r + 2, -0.96f * PI, -0.04f * PI, rank >= 5 ? Hex("#8A5CF6") : hood);
-        if (rank >= 3) c.Capsule(cx + 40, top + 10, cx + 86, top - 50, 9, OUTLINE),
-                       c.Capsule(cx + 40, top + 10, cx + 86, top - 50, 5, rank >= 5 ? gold : Hex("#FF8C42"));
+        if (rank >= 2)
+            c.Arc(cx, cy, r * 0.96f, r + 8, -0.98f * PI, -0.02f * PI, OUTLINE),
+                c.Arc(cx, cy, r * 0.98f, r + 2, -0.96f * PI, -0.04f * PI, rank >= 5 ? Hex("#8A5CF6") : hood);
+        if (rank >= 3)
+            c.Capsule(cx + 40, top + 10, cx + 86, top - 50, 9, OUTLINE),
+                c.Capsule(cx + 40, top + 10, cx + 86, top - 50, 5, rank >= 5 ? gold : Hex("#FF8C42"));
         if (rank >= 4) c.Circle(cx - 70, top + 40, 16, OUTLINE), c.Circle(cx - 70, top + 40, 11, gold);
-        if (rank >= 6) c.Polygon({{cx - 40, top + 4}, {cx - 26, top - 30}, {cx - 8, top - 4}, {cx + 8, top - 34},
-                                  {cx + 24, top - 4}, {cx + 40, top - 30}, {cx + 44, top + 8}}, gold);
+        if (rank >= 6)
+            c.Polygon({{cx - 40, top + 4},
+                       {cx - 26, top - 30},
+                       {cx - 8, top - 4},
+                       {cx + 8, top - 34},
+                       {cx + 24, top - 4},
+                       {cx + 40, top - 30},
+                       {cx + 44, top + 8}},
+                      gold);
     }
     char rel[128];
     std::snprintf(rel, sizeof rel, "Sprites/Ballmen/%s/%s%d.png", t.name, ranged ? "Ranged" : "Melee", rank);
@@ -208,7 +225,8 @@ void Environment() {
         c.RoundRect(-20, 0, 552, 160, 0, Hex("#7A5532"));
         c.RoundRect(-20, 0, 552, 40, 0, Hex("#5CC45A"));
         for (float x = 0; x < 512; x += 32) c.Circle(x + 16, 38, 14, Hex("#5CC45A"));
-        for (float x = 10; x < 512; x += 64) c.Circle(x, 90, 6, Hex("#8C6640")), c.Circle(x + 30, 110, 4, Hex("#6B4A2A"));
+        for (float x = 10; x < 512; x += 64)
+            c.Circle(x, 90, 6, Hex("#8C6640")), c.Circle(x + 30, 110, 4, Hex("#6B4A2A"));
         Save(c, "Sprites/Env/Ground.png");
     }
     {
@@ -245,7 +263,11 @@ void Ui() {
     const struct {
         const char* name;
         const char* color;
-    } buttons[] = {{"Green", "#4CD964"}, {"Blue", "#3D8BFF"}, {"Red", "#FF4D4D"}, {"Yellow", "#FFC83D"}, {"Gray", "#A7AFBA"}};
+    } buttons[] = {{"Green", "#4CD964"},
+                   {"Blue", "#3D8BFF"},
+                   {"Red", "#FF4D4D"},
+                   {"Yellow", "#FFC83D"},
+                   {"Gray", "#A7AFBA"}};
     for (const auto& b : buttons) {
         Canvas c(384, 144);
         const Rgba col = Hex(b.color);
@@ -362,8 +384,18 @@ void Effects() {
     }
     {
         Canvas c(128, 128);  // a hit flash
-        c.Polygon({{64, 4}, {76, 44}, {120, 30}, {86, 64}, {122, 100}, {76, 84}, {64, 124}, {52, 84}, {8, 100},
-                   {42, 64}, {6, 30}, {52, 44}},
+        c.Polygon({{64, 4},
+                   {76, 44},
+                   {120, 30},
+                   {86, 64},
+                   {122, 100},
+                   {76, 84},
+                   {64, 124},
+                   {52, 84},
+                   {8, 100},
+                   {42, 64},
+                   {6, 30},
+                   {52, 44}},
                   Hex("#FFE066"));
         c.Circle(64, 64, 22, WHITE);
         Save(c, "Sprites/FX/Hit.png");
@@ -387,6 +419,9 @@ int DrawAll(const std::string& root) {
     Effects();
     g_written += DrawFlags(root);
     g_written += DrawPanelArt(root);
+    g_written += DrawUiArt(root);
+    g_written += DrawTowerFronts(root);
+    g_written += DrawScenery(root);
     return g_written;
 }
 

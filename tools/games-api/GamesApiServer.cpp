@@ -43,8 +43,18 @@ std::string Prefix() { return "/v" + std::to_string(GamesApiServer::API_VERSION)
 
 }  // namespace
 
-GamesApiServer::GamesApiServer(SessionStore& store, const GameSettings& settings, const TlsFiles& tls)
-    : _store(store), _settings(settings) {
+std::optional<Fault> FaultNamed(std::string_view name) {
+    if (name == "none") return Fault::None;
+    if (name == "refuse") return Fault::Refuse;
+    if (name == "error") return Fault::Error;
+    if (name == "garbage") return Fault::Garbage;
+    if (name == "hang") return Fault::Hang;
+    return std::nullopt;
+}
+
+GamesApiServer::GamesApiServer(SessionStore& store, const GameSettings& settings, const TlsFiles& tls,
+                               Fault fault)
+    : _store(store), _settings(settings), _fault(fault) {
     if (tls.certificate.empty() && tls.privateKey.empty()) {
         _http = std::make_unique<httplib::Server>();
     } else {
@@ -55,6 +65,7 @@ GamesApiServer::GamesApiServer(SessionStore& store, const GameSettings& settings
         _http = std::move(https);
     }
     Route();
+    InjectFault();
 }
 
 GamesApiServer::~GamesApiServer() = default;
@@ -100,6 +111,37 @@ void GamesApiServer::Route() {
     });
 }
 
+void GamesApiServer::InjectFault() {
+    if (_fault == Fault::None) return;
+    // Before routing, so that every path, known or not, misbehaves alike.
+    _http->set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+        switch (_fault) {
+            case Fault::None:
+                return httplib::Server::HandlerResponse::Unhandled;
+            case Fault::Refuse:
+                Refuse(res, 403, "forbidden");
+                break;
+            case Fault::Error:
+                Refuse(res, 500, "internal error");
+                break;
+            case Fault::Garbage:
+                res.status = 200;
+                res.set_content("<html><body>Service temporarily unavailable", "text/html");
+                break;
+            case Fault::Hang:
+                HoldUntilStopped();
+                res.status = 503;
+                break;
+        }
+        return httplib::Server::HandlerResponse::Handled;
+    });
+}
+
+void GamesApiServer::HoldUntilStopped() {
+    std::unique_lock lock(_stopMutex);
+    _stopped.wait(lock, [this] { return _stopping; });
+}
+
 int GamesApiServer::Bind(const std::string& host, int port) {
     if (port == 0) return _http->bind_to_any_port(host);
     return _http->bind_to_port(host, port) ? port : -1;
@@ -107,6 +149,13 @@ int GamesApiServer::Bind(const std::string& host, int port) {
 
 bool GamesApiServer::Run() { return _http->listen_after_bind(); }
 
-void GamesApiServer::Stop() { _http->stop(); }
+void GamesApiServer::Stop() {
+    {
+        std::lock_guard lock(_stopMutex);
+        _stopping = true;
+    }
+    _stopped.notify_all();
+    _http->stop();
+}
 
 }  // namespace gamesapi

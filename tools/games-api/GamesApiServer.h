@@ -7,8 +7,15 @@
 //   GET  /v6/ads/request|display|click    cross-promotion: 200 {"ok":true,"data":[]}
 // Bodies over MAX_BODY_BYTES are refused with 413. Other paths answer 404. Errors carry a JSON
 // body {"ok":false,"error":...}.
+//
+// A Fault makes every route misbehave the same way, so that a client can be tried against a
+// server that refuses, fails, answers nonsense or never answers.
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace httplib {
 class Server;
@@ -18,6 +25,17 @@ namespace gamesapi {
 
 class GameSettings;
 class SessionStore;
+
+enum class Fault {
+    None,
+    Refuse,   // 403 {"ok":false,"error":"forbidden"}
+    Error,    // 500 {"ok":false,"error":"internal error"}
+    Garbage,  // 200 with a body that is not JSON
+    Hang,     // the request is read and never answered; the connection is held until Stop()
+};
+
+// "none", "refuse", "error", "garbage", "hang"; none for another name.
+std::optional<Fault> FaultNamed(std::string_view name);
 
 struct TlsFiles {
     std::string certificate;  // PEM; both empty: plain HTTP
@@ -31,22 +49,30 @@ public:
 
     // `store` and `settings` must outlive the server. Throws std::runtime_error when the TLS
     // files cannot be loaded.
-    GamesApiServer(SessionStore& store, const GameSettings& settings, const TlsFiles& tls = {});
+    GamesApiServer(SessionStore& store, const GameSettings& settings, const TlsFiles& tls = {},
+                   Fault fault = Fault::None);
     ~GamesApiServer();
 
     // Binds `host`:`port`; port 0 picks a free one. Returns the port, or -1 on failure.
     int Bind(const std::string& host, int port);
     // Serves until Stop(); returns false when serving failed.
     bool Run();
-    // Any thread.
+    // Any thread. Releases the requests a Hang holds.
     void Stop();
 
 private:
     void Route();
+    void InjectFault();
+    // Blocks a server thread until Stop().
+    void HoldUntilStopped();
 
     SessionStore& _store;
     const GameSettings& _settings;
+    const Fault _fault;
     std::unique_ptr<httplib::Server> _http;
+    std::mutex _stopMutex;
+    std::condition_variable _stopped;
+    bool _stopping = false;
 };
 
 }  // namespace gamesapi

@@ -1,9 +1,10 @@
 // games-api: the local games-API server.
 //   games-api [--host 127.0.0.1] [--port 8086] [--db games-api.sqlite3] [--settings FILE]
-//             [--cert FILE --key FILE] [--list]
+//             [--cert FILE --key FILE] [--fault none|refuse|error|garbage|hang] [--list]
 // Prints "listening on HOST:PORT" on stdout once it accepts connections (--port 0 picks a free
 // port); logs one line per request on stderr; stops on SIGINT or SIGTERM. --list prints the
-// stored sessions, one JSON per line, and exits.
+// stored sessions, one JSON per line, and exits. --fault makes every request misbehave alike
+// (403, 500, a body that is not JSON, or no answer at all), for trying clients against it.
 #include <pthread.h>
 #include <signal.h>
 
@@ -25,7 +26,7 @@ bool IsLoopback(const std::string& host) {
 }
 
 int Serve(gamesapi::SessionStore& store, const gamesapi::GameSettings& settings,
-          const gamesapi::TlsFiles& tls, const std::string& host, int port) {
+          const gamesapi::TlsFiles& tls, gamesapi::Fault fault, const std::string& host, int port) {
     // Signals are taken by one thread with sigwait; the server's threads inherit the mask.
     sigset_t signals;
     sigemptyset(&signals);
@@ -33,7 +34,7 @@ int Serve(gamesapi::SessionStore& store, const gamesapi::GameSettings& settings,
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    gamesapi::GamesApiServer server(store, settings, tls);
+    gamesapi::GamesApiServer server(store, settings, tls, fault);
     const int bound = server.Bind(host, port);
     if (bound < 0) {
         std::cerr << "games-api: cannot listen on " << host << ':' << port << std::endl;
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     std::string db = "games-api.sqlite3";
     std::string settingsFile;
     gamesapi::TlsFiles tls;
+    std::string faultName = "none";
     bool list = false;
     app.add_option("--host", host, "Address to listen on (loopback unless told otherwise)")
         ->capture_default_str();
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
         app.add_option("--key", tls.privateKey, "PEM private key of --cert")->check(CLI::ExistingFile);
     cert->needs(key);
     key->needs(cert);
+    app.add_option("--fault", faultName,
+                   "Misbehave on every request: refuse (403), error (500), garbage, hang")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"none", "refuse", "error", "garbage", "hang"}));
     app.add_flag("--list", list, "Print the stored sessions, one JSON per line, and exit");
     try {
         app.parse(argc, argv);
@@ -96,7 +102,7 @@ int main(int argc, char** argv) {
         }
         const gamesapi::GameSettings settings =
             settingsFile.empty() ? gamesapi::GameSettings() : gamesapi::GameSettings(settingsFile);
-        return Serve(store, settings, tls, host, port);
+        return Serve(store, settings, tls, *gamesapi::FaultNamed(faultName), host, port);
     } catch (const std::exception& e) {
         std::cerr << "games-api: " << e.what() << std::endl;
         return 1;

@@ -40,7 +40,7 @@ ShotRun::ShotRun(const ShotRunOptions& options) {
     settings.seed = options.seed;
     settings.headless = true;
     _engine.emplace(settings);
-    engine::Screen::SetResolution(engine::Screen::REFERENCE_WIDTH, engine::Screen::REFERENCE_HEIGHT);
+    engine::Screen::SetResolution(options.width, options.height);
     engine::Resources::SetRoot(options.resources.string());
     const engine::DataFolder data = engine::DataFolder::Open(_data.string());
     if (!data.ready()) {

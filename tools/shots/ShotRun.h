@@ -3,8 +3,8 @@
 // folder, preferences, SDK data folder, before-first-scene hooks, optional built-in player,
 // first scene) with the manual clock. Frames are stepped with the null backend, which builds the
 // render list without drawing; Capture draws one frame with the offscreen software backend at
-// the reference portrait size and saves it. Settings are given as `--set` would give them and
-// cleared when the run ends. One run at a time (each owns the current engine).
+// the run's screen size (the reference portrait size by default) and saves it. Settings are given as `--set`
+// would give them and cleared when the run ends. One run at a time (each owns the current engine).
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +23,8 @@ struct ShotRunOptions {
     std::vector<std::pair<std::string, std::string>> sets;  // as `--set NAME=VALUE`
     uint32_t seed = 1;
     bool autoplay = false;
+    // The screen in pixels: the reference portrait size unless a shot shows another window.
+    int width = 1248, height = 2688;
 };
 
 class ShotRun {

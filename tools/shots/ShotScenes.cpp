@@ -1,10 +1,14 @@
 #include "tools/shots/ShotScenes.h"
 
+#include <algorithm>
+
+#include "combat/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Game.h"
+#include "game/Map.h"
 #include "game/MenuHome.h"
 #include "game/ServiceLayer.h"
 #include "sdk/HouseAdsMediation.h"
@@ -16,6 +20,7 @@
 #include "services/RateManager.h"
 #include "services/SettingManager.h"
 #include "tools/shots/ShotRun.h"
+#include "tower/Tower.h"
 
 namespace dropfort::shots {
 
@@ -75,7 +80,8 @@ bool Settings(const fs::path& out, const std::string& language, const std::strin
         return false;
     }
     // Choose the language as a player does: tap the language button until it shows.
-    for (size_t taps = 0; root->i18nManager->GetLanguage() != language && taps <= root->i18nManager->GetLanguages().size();
+    for (size_t taps = 0;
+         root->i18nManager->GetLanguage() != language && taps <= root->i18nManager->GetLanguages().size();
          ++taps) {
         Tap(run, *root->settingManager->bLang);
         run.Frames(10);
@@ -150,17 +156,28 @@ bool Interstitial(const fs::path& out, std::vector<std::string>&) {
     return run.Capture(out / "interstitial.png");
 }
 
-// The built-in player from Home to the end of the first level, with a picture at each moment
-// the trace announces.
-bool Play(const fs::path& out, std::vector<std::string>& missed) {
+// Seeds of the built-in player's first level, tried in turn until one is won: a level whose
+// fight stands still (every ball-man down, both towers up) never reaches the win screen.
+constexpr uint32_t PLAY_SEEDS[] = {2, 1, 4, 5, 7, 10, 11, 12};
+// Game time one try may take; a first level is won in about 80 to 130 s.
+constexpr float PLAY_SECONDS = 240;
+
+// The built-in player from Home to the end of the first level with `seed`, with a picture at
+// each moment the trace announces. `made` collects the pictures it saved.
+bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made) {
     ShotRunOptions o = Options();
     o.autoplay = true;
-    o.seed = 3;
+    o.seed = seed;
     ShotRun run(o);
     if (!run.ok()) return false;
     bool dropping = false, merge = false, doors = false, fight = false, win = false;
-    int dropSpawn = -1, mergeAt = -1, fightAt = -1, winAt = -1;
-    const int limit = static_cast<int>(600 / ShotRun::FRAME);
+    int dropSpawn = -1, mergeAt = -1, fightAt = -1, firstBlowAt = -1;
+    const auto take = [&](const char* file) {
+        const bool saved = run.Capture(out / file);
+        if (saved) made.emplace_back(file);
+        return saved;
+    };
+    const int limit = static_cast<int>(PLAY_SECONDS / ShotRun::FRAME);
     for (int frame = 0; frame < limit && !win; ++frame) {
         run.Frame();
         // A held ball-man: shortly after the player's spawn, before its drop.
@@ -169,43 +186,107 @@ bool Play(const fs::path& out, std::vector<std::string>& missed) {
                 const int s = run.Find("spawn", 0, {{"team", "Blue"}});
                 if (s >= 0 && run.Find("state", 0, {{"state", "Playing"}}) >= 0) dropSpawn = frame;
             } else if (frame - dropSpawn == 12) {
-                dropping = run.Capture(out / "dropping.png");
+                dropping = take("dropping.png");
             }
         }
         if (!merge) {
             if (mergeAt < 0) {
-                const int m = run.Find("merge", 0, {{"team", "Blue"}});
-                if (m >= 0) mergeAt = frame;
+                if (run.Find("merge", 0, {{"team", "Blue"}}) >= 0) mergeAt = frame;
             } else if (frame - mergeAt == 3) {
-                merge = run.Capture(out / "merge.png");
+                merge = take("merge.png");
             }
         }
-        // Both doors open, before the fight camera follows the front away from the towers.
-        if (!doors && fightAt >= 0 && frame - fightAt == 45) doors = run.Capture(out / "doors-open.png");
+        // Both doors open, the first fighters on their way out.
+        if (!doors && fightAt >= 0 && frame - fightAt == 45) doors = take("doors-open.png");
+        // The fight two seconds after its first blow, when the fronts have met.
         if (!fight) {
             if (fightAt < 0) {
                 if (run.Find("fight_start") >= 0) fightAt = frame;
-            } else if (run.Find("damage", static_cast<size_t>(run.Find("fight_start"))) >= 0 ||
-                       frame - fightAt > 600) {
-                fight = run.Capture(out / "fight.png");
+            } else if (firstBlowAt < 0) {
+                if (run.Find("damage", static_cast<size_t>(run.Find("fight_start"))) >= 0)
+                    firstBlowAt = frame;
+                if (frame - fightAt > 600) firstBlowAt = frame - 120;
+            }
+            if (firstBlowAt >= 0 && frame - firstBlowAt == 120) {
+                fight = take("fight.png");
             }
         }
-        if (winAt < 0) {
-            if (run.Find("state", 0, {{"state", "Win"}}) >= 0) winAt = frame;
+        // The win menu in its first frame: the built-in player presses next at once.
+        if (!win) {
+            if (run.Find("state", 0, {{"state", "Win"}}) >= 0) win = take("win.png");
             if (run.Find("state", 0, {{"state", "Lose"}}) >= 0) {
-                engine::Log::Warning("shots: the built-in player lost the level");
-                break;
+                engine::Log::Warning("shots: the built-in player lost the level of seed " +
+                                     std::to_string(seed));
+                return false;
             }
-        } else if (frame - winAt == 90) {
-            win = run.Capture(out / "win.png");
         }
     }
-    if (!dropping) missed.push_back("dropping.png");
-    if (!merge) missed.push_back("merge.png");
-    if (!doors) missed.push_back("doors-open.png");
-    if (!fight) missed.push_back("fight.png");
-    if (!win) missed.push_back("win.png");
-    return dropping || merge || doors || fight || win;
+    if (!win)
+        engine::Log::Warning("shots: no win within " + std::to_string(PLAY_SECONDS) + " s with seed " +
+                             std::to_string(seed));
+    return win;
+}
+
+bool Play(const fs::path& out, std::vector<std::string>& missed) {
+    std::vector<std::string> made;
+    for (const uint32_t seed : PLAY_SEEDS) {
+        made.clear();
+        if (PlayOnce(out, seed, made)) break;
+    }
+    for (const char* file : {"dropping.png", "merge.png", "doors-open.png", "fight.png", "win.png"})
+        if (std::find(made.begin(), made.end(), file) == made.end()) missed.emplace_back(file);
+    return !made.empty();
+}
+
+// The lose screen as the game reaches it: the built-in player plays until the fight is under
+// way, then the blue tower takes a blow of its whole health and falls.
+bool Lose(const fs::path& out, std::vector<std::string>&) {
+    ShotRunOptions o = Options();
+    o.autoplay = true;
+    o.seed = 2;
+    ShotRun run(o);
+    if (!run.ok()) return false;
+    if (!run.RunUntil([&] { return run.Find("fight_start") >= 0; }, PLAY_SECONDS)) {
+        engine::Log::Error("shots: the fight never started");
+        return false;
+    }
+    run.Frames(120);
+    Tower* blue =
+        Game::instance && Game::instance->map() ? Game::instance->map()->blueTower().TryGet() : nullptr;
+    if (!blue) return false;
+    blue->TakeDamages({}, blue->health()->Value());
+    if (!run.RunUntil([] { return Game::instance->state() == Game::States::Lose; }, 1)) {
+        engine::Log::Error("shots: the fallen blue tower did not lose the level");
+        return false;
+    }
+    return run.Capture(out / "lose.png");  // before the built-in player presses retry
+}
+
+// The home screen and a held ball-man in a 9:16 window (540 x 960), where the canvas keeps the
+// reference width and loses height.
+bool NineBySixteen(const fs::path& out, std::vector<std::string>& missed) {
+    ShotRunOptions o = Options();
+    o.width = 540;
+    o.height = 960;
+    {
+        ShotRun home(o);  // nobody's finger on Play
+        if (!home.ok() || !AtHome(home)) return false;
+        home.Frames(90);
+        if (!home.Capture(out / "home-9x16.png")) return false;
+    }
+    o.autoplay = true;
+    o.seed = 2;
+    ShotRun run(o);
+    if (!run.ok() || !AtHome(run)) return false;
+    // The second ball-man on the line, after the first drop: the preview shows the third.
+    const auto secondSpawn = [&] {
+        const int first = run.Find("spawn", 0, {{"team", "Blue"}});
+        return first >= 0 && run.Find("spawn", static_cast<size_t>(first) + 1, {{"team", "Blue"}}) >= 0;
+    };
+    const bool held = run.RunUntil(secondSpawn, 30);
+    run.Frames(12);
+    if (!held || !run.Capture(out / "dropping-9x16.png")) missed.emplace_back("dropping-9x16.png");
+    return true;
 }
 
 }  // namespace
@@ -219,6 +300,8 @@ const std::vector<ShotScene>& ShotScenes() {
         {"rate-popup", {"rate-popup.png"}, &RatePopup},
         {"interstitial", {"interstitial.png"}, &Interstitial},
         {"play", {"dropping.png", "merge.png", "doors-open.png", "fight.png", "win.png"}, &Play},
+        {"lose", {"lose.png"}, &Lose},
+        {"9x16", {"home-9x16.png", "dropping-9x16.png"}, &NineBySixteen},
     };
     return scenes;
 }
