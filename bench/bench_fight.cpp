@@ -45,8 +45,9 @@ constexpr float HALF_GAP = 6;
 constexpr int WARMUP_FRAMES = 150;  // 3 s: the lines have met
 constexpr int WINDOW_FRAMES = 40;
 constexpr int REFILL_FRAMES = 10;
-// Melee and ranged kinds in turn, so that neighbours are rarely twins that merge.
-const char* const KINDS[] = {"Melee1", "Ranged1", "Melee2", "Ranged2", "Melee3", "Ranged3"};
+// Melee and ranged kinds in turn, so that neighbours are rarely twins that merge. Not Ranged1:
+// it merges with any melee ball-man it touches, which would thin the ranks during a window.
+const char* const KINDS[] = {"Melee1", "Ranged2", "Melee2", "Ranged3", "Melee3", "Ranged4"};
 
 struct Registry : QSBehaviour {
     static void UseGame(Game& game) { SetGame(Ref<Game>(game)); }
