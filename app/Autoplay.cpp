@@ -45,6 +45,7 @@ bool IsButtonWord(std::string_view text) {
 
 // A twin whose sprite moved less than this many pixels since the last frame is resting.
 constexpr float RESTING_PIXELS = 1.5f;
+constexpr float GLANCE = 1.0f;  // s between two looks for movement
 // Drag moves sent between the press and the release.
 constexpr int DRAG_MOVES = 6;
 
@@ -153,16 +154,25 @@ bool Autoplay::TapText(float now) {
 }
 
 bool Autoplay::GiveUpStill(float now) {
-    // Where everything in the world is drawn, summed: it changes when anything moves.
+    // Where everything of the world on screen is drawn, summed: it changes when anything in view
+    // moves. What creeps along out of view (a ball settling in the far tower) is not seen.
     const engine::RenderList& list = engine::RenderModule::Get().list();
+    const Vector2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
     Vector2 signature{0};
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].kind == RenderItem::Kind::Quad && list[i].key.pass == engine::RenderPass::World)
-            signature += Centre(list[i]);
-    if (glm::length(signature - _worldSignature) > RESTING_PIXELS) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].kind != RenderItem::Kind::Quad || list[i].key.pass != engine::RenderPass::World) continue;
+        const Vector2 centre = Centre(list[i]);
+        if (centre.x >= 0 && centre.y >= 0 && centre.x <= screen.x && centre.y <= screen.y) signature += centre;
+    }
+    // Compared a glance apart, so that a ball settling by a pixel every few seconds reads as still.
+    if (now - _glancedAt >= GLANCE) {
+        _glancedAt = now;
+        const bool moved = glm::length(signature - _worldSignature) > RESTING_PIXELS;
         _worldSignature = signature;
-        _lastMovement = now;
-        return false;
+        if (moved) {
+            _lastMovement = now;
+            return false;
+        }
     }
     if (now - _lastMovement < STALL || !_backTexture) return false;
     _lastMovement = now;

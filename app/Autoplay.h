@@ -8,8 +8,8 @@
 // - the menus' "Play", "Next" and "Retry" buttons are tapped when they show;
 // - while a ball-man is held: a press at it, a drag to above a resting twin of its kind (the
 //   highest one, where a drop lands on it) or, without one, to a random x, then the release;
-// - a level in which nothing has moved for STALL seconds (a fight that nobody can end) is left
-//   with the in-game menu's back button.
+// - a level in which nothing on screen has moved for STALL seconds (a fight that nobody can end)
+//   is left with the in-game menu's back button.
 // Enabled for one engine with Autoplay::Enable(); it stays for that engine's life.
 #include <cstdint>
 #include <memory>
@@ -77,6 +77,7 @@ private:
     bool _iconsLoaded = false;
     engine::Vector2 _worldSignature{0};
     float _lastMovement = 0;
+    float _glancedAt = 0;
     const engine::Texture* _lookedTexture = nullptr;
     std::vector<Seen> _previous, _current;
     int _taps = 0;
