@@ -113,8 +113,7 @@ void BallmanAI::UpdateTarget() {
     const FightManager& fight = *FightManager::Instance();
     const BallMan& self = *_context;
     float sq = 0;
-    _target =
-        Targeting::NearestEntityAlive(self, self.team == Team::Blue ? fight.RedTeam() : fight.BlueTeam(), sq);
+    _target = fight.NearestAliveEnemy(self, sq);
     const Entity* target = _target.TryGet();
     if (!target) {
         TargetInRange = false;

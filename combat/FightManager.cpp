@@ -38,6 +38,7 @@ void FightManager::Start() {
 
 void FightManager::Register(Entity& entity) {
     (entity.team == Team::Red ? _redTeam : _blueTeam).emplace_back(entity);
+    (entity.team == Team::Red ? _redIndex : _blueIndex).Invalidate();
 }
 
 void FightManager::Unregister(Entity& entity) {
@@ -46,6 +47,17 @@ void FightManager::Unregister(Entity& entity) {
     auto it = std::find_if(roster.begin(), roster.end(),
                            [&](const engine::Ref<Entity>& e) { return e.lifeToken() == entity.lifeToken(); });
     if (it != roster.end()) roster.erase(it);
+    (entity.team == Team::Red ? _redIndex : _blueIndex).Invalidate();
+}
+
+engine::Ref<Entity> FightManager::NearestAliveEnemy(const Entity& entity, float& distance) const {
+    return entity.team == Team::Blue ? _redIndex.NearestAlive(entity, _redTeam, distance)
+                                     : _blueIndex.NearestAlive(entity, _blueTeam, distance);
+}
+
+void FightManager::InvalidateRosterIndexes() {
+    _blueIndex.Invalidate();
+    _redIndex.Invalidate();
 }
 
 void FightManager::OnMerge(Mergable& A, Mergable& B, Mergable& result) {
@@ -64,6 +76,7 @@ void FightManager::OnStateChanged(Game::States state) {
     _started = false;
     _redTeam.clear();
     _blueTeam.clear();
+    InvalidateRosterIndexes();
     _vcam->SetActive(false);
 }
 
@@ -78,7 +91,7 @@ void FightManager::StartFight() {
 void FightManager::Update() {
     if (!_started) return;
     float sq = 0;
-    const engine::Ref<Entity> front = Targeting::NearestEntityAlive(*RedTower, _blueTeam, sq);
+    const engine::Ref<Entity> front = _blueIndex.NearestAlive(*RedTower, _blueTeam, sq);
     if (sq < FRONT_HOLD_SQ || !front) return;
     const engine::Vector3 from = _followPoint->position();
     const engine::Vector3 to = front->transform().position();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combat/Entity.h"
+#include "combat/RosterIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -29,6 +30,13 @@ public:
     std::span<const engine::Ref<Entity>> BlueTeam() const { return _blueTeam; }
     std::span<const engine::Ref<Entity>> RedTeam() const { return _redTeam; }
     bool started() const { return _started; }
+
+    // Targeting::NearestEntityAlive(entity, the roster of entity's enemies), through that
+    // roster's index: the same result, without a pass over the whole roster per call.
+    engine::Ref<Entity> NearestAliveEnemy(const Entity& entity, float& distance) const;
+    // Makes both indexes sort their roster again on the next query (which they do by themselves
+    // when a roster or a listed position changes); for measurements.
+    void InvalidateRosterIndexes();
 
     // Appends to the roster of the entity's team. No duplicate check.
     void Register(Entity& entity);
@@ -62,5 +70,7 @@ private:
     engine::Ref<engine::Transform> _followPoint;
     std::vector<engine::Ref<Entity>> _blueTeam;
     std::vector<engine::Ref<Entity>> _redTeam;
+    RosterIndex _blueIndex;
+    RosterIndex _redIndex;
     bool _started = false;
 };

@@ -18,8 +18,7 @@ engine::Ref<Entity> Select(const Entity& source, std::span<const engine::Ref<Ent
     for (const engine::Ref<Entity>& entry : others) {
         const Entity* e = entry.TryGet();
         if (!e || !e->IsAlive()) continue;
-        const engine::Vector3 d = e->transform().position() - from;
-        const float sq = glm::dot(d, d);
+        const float sq = Targeting::SquaredDistance(e->transform().position(), from);
         if (better(sq, distance)) {
             distance = sq;
             best = &entry;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "combat/Entity.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 class Targeting {
@@ -16,6 +17,12 @@ public:
     static engine::Ref<Entity> NearestEntityAlive(const Entity& source,
                                                   std::span<const engine::Ref<Entity>> others,
                                                   float& distance);
+    // The squared 3D distance both rules compare (and RosterIndex, which must agree exactly).
+    static float SquaredDistance(const engine::Vector3& at, const engine::Vector3& from) {
+        const engine::Vector3 d = at - from;
+        return glm::dot(d, d);
+    }
+
     static engine::Ref<Entity> FurthestEntityAlive(const Entity& source,
                                                    std::span<const engine::Ref<Entity>> others,
                                                    float& distance);

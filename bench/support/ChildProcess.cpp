@@ -135,6 +135,8 @@ ChildRun RunChild(const std::vector<std::string>& argvIn, const std::vector<std:
     }
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakRssMb = static_cast<double>(ru.ru_maxrss) / 1024.0;
+    run.cpuSeconds = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                     static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     return run;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Runs another program as a child process and measures it: its standard output, exit status,
-// peak resident memory (wait4's ru_maxrss) and the monotonic time at which it was started.
+// peak resident memory (wait4's ru_maxrss), CPU time and the monotonic time at which it was started.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -14,6 +14,7 @@ struct ChildRun {
     int exitStatus = -1;    // the exit code, or -1 when killed by a signal
     int64_t spawnNs = 0;    // CLOCK_MONOTONIC just before the child was created
     double peakRssMb = 0;   // ru_maxrss of the child, in MiB
+    double cpuSeconds = 0;  // the child's user and system CPU time (wait4's rusage)
     std::string output;     // what it wrote on standard output
     std::string error;      // why it could not be started
 };

@@ -7,10 +7,16 @@
 
 namespace engine {
 
-void Transform::MarkChanged() {
+void Transform::MarkChanged(bool movesSelf) {
     hasChanged = true;
     _movedByCode = true;
+    if (_watched && movesSelf) ++s_watchedMoves;
     for (Transform* c : _children) c->MarkChanged();
+}
+
+void Transform::WatchPosition() {
+    // Its ancestors too, all the way up: it may have been given a new parent since.
+    for (Transform* t = this; t; t = t->_parent) t->_watched = true;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -19,11 +25,11 @@ void Transform::SetLocalPosition(const Vector3& p) {
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     _localRotation = glm::normalize(q);
-    MarkChanged();
+    MarkChanged(false);
 }
 void Transform::SetLocalScale(const Vector3& s) {
     _localScale = s;
-    MarkChanged();
+    MarkChanged(false);
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
@@ -64,7 +70,7 @@ void Transform::SetPosition(const Vector3& p) {
 
 void Transform::SetRotation(const Quaternion& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
-    MarkChanged();
+    MarkChanged(false);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -77,6 +83,7 @@ void Transform::SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
     hasChanged = true;
+    if (_watched) ++s_watchedMoves;
     // Children follow without being teleported themselves.
 }
 
@@ -104,6 +111,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     _parent = newParent;
     if (newParent) newParent->_children.push_back(this);
+    ++s_hierarchyChanges;
     if (worldPositionStays) {
         _localPosition = newParent ? newParent->InverseTransformPoint(wp) : wp;
         _localRotation = glm::normalize(newParent ? glm::inverse(newParent->rotation()) * wr : wr);
@@ -127,6 +135,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    ++s_hierarchyChanges;
 }
 
 Transform* Transform::Find(std::string_view path) const {

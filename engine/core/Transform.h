@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject, relative to its parent. Every change made
 // through these setters marks the transform (and its children) moved, so that physics
 // teleports bodies at the next step.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -61,13 +62,28 @@ public:
 
     // Inside the engine: physics writes body poses back without marking the transform moved.
     void SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q);
+
+    // Counts, from now on, every change that may move this transform's world position (its own
+    // moves, its ancestors' moves, rotations and scales, a new parent) in WatchedMoves(). Caches of
+    // world positions compare that count instead of reading every position again. Stays on.
+    void WatchPosition();
+    // Changes so far that may have moved a watched transform (main thread only).
+    static uint64_t WatchedMoves() { return s_watchedMoves; }
+    // Changes so far of any parent or sibling order (main thread only): caches of the scene's
+    // depth-first order compare it.
+    static uint64_t HierarchyChanges() { return s_hierarchyChanges; }
     bool movedByCode() const { return _movedByCode; }
     void ClearMovedByCode() { _movedByCode = false; }
 
 private:
     friend class GameObject;
     friend class Engine;
-    void MarkChanged();
+    // `movesSelf`: the change moves this transform's own world position (a rotation or scale of
+    // its own moves only its children).
+    void MarkChanged(bool movesSelf = true);
+
+    static inline uint64_t s_watchedMoves = 0;
+    static inline uint64_t s_hierarchyChanges = 0;
 
     Vector3 _localPosition{0};
     Quaternion _localRotation{1, 0, 0, 0};
@@ -75,6 +91,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     bool _movedByCode = false;
+    bool _watched = false;
 };
 
 }  // namespace engine

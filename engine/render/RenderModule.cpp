@@ -54,12 +54,14 @@ void RenderModule::Register(Renderer& r) {
     if (r._registered) return;
     r._registered = true;
     _renderers.push_back(&r);
+    _orderDirty = true;
 }
 void RenderModule::Unregister(Renderer& r) {
     if (!r._registered) return;
     r._registered = false;
     r._visible = false;
     Remove(_renderers, &r);
+    _orderDirty = true;
 }
 void RenderModule::Register(Camera& c) {
     if (std::find(_cameras.begin(), _cameras.end(), &c) == _cameras.end()) _cameras.push_back(&c);
@@ -96,7 +98,7 @@ void RenderModule::AssignHierarchyOrder() {
             GameObject& go = t->gameObject();
             if (!go.activeInHierarchy()) continue;
             for (const auto& c : go.components())
-                if (auto* r = dynamic_cast<Renderer*>(c.get())) r->_hierarchyOrder = next++;
+                if (auto* r = ComponentCast<Renderer>(c.get())) r->_hierarchyOrder = next++;
             const auto& children = t->children();
             for (auto it = children.rbegin(); it != children.rend(); ++it) _walk.push_back(*it);
         }
@@ -112,7 +114,11 @@ void RenderModule::OnRender() {
     _list.Clear();
     _visibleCount = 0;
     if (cam) {
-        if (_renderers.size() > 1) AssignHierarchyOrder();
+        if (_renderers.size() > 1 && (_orderDirty || _orderHierarchy != Transform::HierarchyChanges())) {
+            AssignHierarchyOrder();
+            _orderDirty = false;
+            _orderHierarchy = Transform::HierarchyChanges();
+        }
         _list.SetWorldToScreen(cam->worldToScreenMatrix());
         const Bounds view = cam->viewBounds();
         const std::vector<int>& ranks = SortingLayer::rankById();

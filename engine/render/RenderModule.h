@@ -4,6 +4,7 @@
 // frame); last of the phase, trails and particles advance, the visible renderers are collected
 // into the render list through the main camera, the registered sources (UI canvases) add
 // theirs, and the sorted list is drawn with the backend. The null backend is the default.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ private:
     std::vector<VirtualCamera*> _virtualCameras;
     std::vector<IRenderSource*> _sources;
     std::vector<Transform*> _walk;  // scratch stack of the hierarchy walk
+    // The order is walked again only when the set of renderers (which follows activation,
+    // creation and destruction) or a parent or sibling order changed since.
+    bool _orderDirty = true;
+    uint64_t _orderHierarchy = 0;  // Transform::HierarchyChanges() when last walked
     RenderList _list;
     CameraBrain _brain;
     size_t _visibleCount = 0;

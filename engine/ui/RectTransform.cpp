@@ -87,9 +87,9 @@ void RectTransform::SetSize(const Vector2& size) {
 }
 
 RectTransform* RectTransform::Of(const GameObject& obj) {
-    // The class is final: its type identifies it, without a cast through the hierarchy.
+    // The class is final: a remembered cast is a test of the component's type.
     for (const auto& c : obj.components())
-        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+        if (auto* rt = ComponentCast<RectTransform>(c.get())) return rt;
     return nullptr;
 }
 

@@ -1,0 +1,87 @@
+#include "combat/RosterIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "combat/Targeting.h"
+#include "engine/core/Transform.h"
+
+namespace {
+
+bool Finite(const engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+void RosterIndex::Rebuild(std::span<const engine::Ref<Entity>> roster) const {
+    _entries.clear();
+    for (size_t i = 0; i < roster.size(); ++i) {
+        // A destroyed entity never comes back; a dead one may be healed, so it stays listed.
+        Entity* e = roster[i].TryGet();
+        if (!e) continue;
+        e->transform().WatchPosition();
+        const engine::Vector3 p = e->transform().position();
+        // A non-finite x cannot be sorted, and its squared distance is never below FLT_MAX.
+        if (!std::isfinite(p.x)) continue;
+        _entries.push_back({p.x, p.y, p.z, static_cast<uint32_t>(i)});
+    }
+    std::sort(_entries.begin(), _entries.end(),
+              [](const Entry& a, const Entry& b) { return a.x < b.x || (a.x == b.x && a.order < b.order); });
+    _builtFor = roster.data();
+    _builtSize = roster.size();
+    _builtMoves = engine::Transform::WatchedMoves();
+    _valid = true;
+}
+
+engine::Ref<Entity> RosterIndex::NearestAlive(const Entity& source,
+                                              std::span<const engine::Ref<Entity>> roster,
+                                              float& distance) const {
+    const engine::Vector3 from = source.transform().position();
+    if (roster.size() < SORTED_FROM || !Finite(from))
+        return Targeting::NearestEntityAlive(source, roster, distance);
+    if (!_valid || _builtFor != roster.data() || _builtSize != roster.size() ||
+        _builtMoves != engine::Transform::WatchedMoves())
+        Rebuild(roster);
+
+    distance = std::numeric_limits<float>::max();
+    const Entry* best = nullptr;
+    // The lexicographic minimum of (squared distance, order) is what the plain scan keeps.
+    auto consider = [&](const Entry& entry) {
+        const float sq = Targeting::SquaredDistance(engine::Vector3(entry.x, entry.y, entry.z), from);
+        if (!(sq < distance || (best && sq == distance && entry.order < best->order))) return;
+        const Entity* e = roster[entry.order].TryGet();
+        if (!e || !e->IsAlive()) return;
+        distance = sq;
+        best = &entry;
+    };
+    // The squared distance is never below dx * dx, so a side ends where dx * dx passes the best;
+    // an entry at exactly the best may still tie and is looked at.
+    const auto split = std::lower_bound(_entries.begin(), _entries.end(), from.x,
+                                        [](const Entry& e, float x) { return e.x < x; });
+    auto right = split;
+    auto left = split;
+    bool rightOpen = right != _entries.end(), leftOpen = left != _entries.begin();
+    while (rightOpen || leftOpen) {
+        if (rightOpen) {
+            const float dx = right->x - from.x;
+            if (dx * dx > distance)
+                rightOpen = false;
+            else {
+                consider(*right);
+                rightOpen = ++right != _entries.end();
+            }
+        }
+        if (leftOpen) {
+            const float dx = (left - 1)->x - from.x;
+            if (dx * dx > distance)
+                leftOpen = false;
+            else {
+                consider(*--left);
+                leftOpen = left != _entries.begin();
+            }
+        }
+    }
+    return best ? roster[best->order] : engine::Ref<Entity>();
+}

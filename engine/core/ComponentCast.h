@@ -1,0 +1,85 @@
+#pragma once
+// dynamic_cast<T*> of a component, learnt once per most-derived class. The engine looks up
+// components by type in every frame (GetComponent and friends, the render order), and the C++
+// runtime's cast walks the class tree comparing type names with strcmp for every class that does
+// not match. Nothing derived from Component uses virtual inheritance, so the offset from a
+// component to its T part is the same for every object of one most-derived class.
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+namespace detail {
+
+// One per T and thread: most-derived class -> offset of T in it, or NOT_A for none.
+class CastTable {
+public:
+    static constexpr std::ptrdiff_t NOT_A = PTRDIFF_MIN;
+    static constexpr std::ptrdiff_t UNKNOWN = PTRDIFF_MAX;
+
+    std::ptrdiff_t Find(const std::type_info* type) const {
+        if (_slots.empty()) return UNKNOWN;
+        for (size_t i = Hash(type);; i = (i + 1) & (_slots.size() - 1)) {
+            if (_slots[i].type == type) return _slots[i].offset;
+            if (!_slots[i].type) return UNKNOWN;
+        }
+    }
+    void Learn(const std::type_info* type, std::ptrdiff_t offset) {
+        if ((_count + 1) * 2 > _slots.size()) Grow();
+        Insert(type, offset);
+    }
+
+private:
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    size_t Hash(const std::type_info* type) const {
+        return (reinterpret_cast<std::uintptr_t>(type) >> 4) & (_slots.size() - 1);
+    }
+    void Insert(const std::type_info* type, std::ptrdiff_t offset) {
+        size_t i = Hash(type);
+        while (_slots[i].type) i = (i + 1) & (_slots.size() - 1);
+        _slots[i] = {type, offset};
+        ++_count;
+    }
+    void Grow() {
+        std::vector<Slot> old(_slots.empty() ? 32 : _slots.size() * 2);
+        old.swap(_slots);
+        _count = 0;
+        for (const Slot& s : old)
+            if (s.type) Insert(s.type, s.offset);
+    }
+    std::vector<Slot> _slots;
+    size_t _count = 0;
+};
+
+template <class T>
+CastTable& CastTableOf() {
+    thread_local CastTable table;
+    return table;
+}
+
+}  // namespace detail
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    detail::CastTable& table = detail::CastTableOf<T>();
+    const std::type_info* type = &typeid(*c);
+    std::ptrdiff_t offset = table.Find(type);
+    if (offset == detail::CastTable::UNKNOWN) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : detail::CastTable::NOT_A;
+        table.Learn(type, offset);
+        return t;
+    }
+    return offset == detail::CastTable::NOT_A ? nullptr
+                                              : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
+
+}  // namespace engine
