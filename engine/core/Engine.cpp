@@ -572,12 +572,14 @@ void Engine::TearDownObjects(std::vector<GameObject*>& doomed) {
         auto& sib = p->_children;
         sib.erase(std::remove(sib.begin(), sib.end(), &top->transform()), sib.end());
         top->transform()._parent = nullptr;
+        top->transform().InvalidateWorld();
     }
     // Children created during the callbacks were not collected: detach them as roots' orphans.
     for (GameObject* o : doomed) {
         for (Transform* child : o->transform()._children) {
             if (child->gameObject().IsAlive()) {
                 child->_parent = nullptr;
+                child->InvalidateWorld();
                 Destroy(child->gameObject(), 0.0f);
             }
         }

@@ -10,6 +10,7 @@ namespace engine {
 void Transform::MarkChanged(bool movesSelf) {
     hasChanged = true;
     _movedByCode = true;
+    _worldValid = false;
     if (_watched && movesSelf) ++s_watchedMoves;
     for (Transform* c : _children) c->MarkChanged();
 }
@@ -32,10 +33,20 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkChanged(false);
 }
 
+void Transform::InvalidateWorld() {
+    if (!_worldValid) return;
+    _worldValid = false;
+    for (Transform* c : _children) c->InvalidateWorld();
+}
+
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(Matrix4x4(1.0f), _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
+    if (!_worldValid) {
+        const Matrix4x4 local = glm::translate(Matrix4x4(1.0f), _localPosition) *
+                                glm::mat4_cast(_localRotation) * glm::scale(Matrix4x4(1.0f), _localScale);
+        _world = _parent ? _parent->localToWorldMatrix() * local : local;
+        _worldValid = true;
+    }
+    return _world;
 }
 
 Vector3 Transform::position() const {
@@ -83,6 +94,7 @@ void Transform::SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
     hasChanged = true;
+    InvalidateWorld();
     if (_watched) ++s_watchedMoves;
     // Children follow without being teleported themselves.
 }

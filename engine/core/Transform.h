@@ -37,6 +37,8 @@ public:
     Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
     Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
 
+    // Kept until this transform or one above it changes (the same product of the parent chain's
+    // local matrices as computed afresh).
     Matrix4x4 localToWorldMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -81,6 +83,9 @@ private:
     // `movesSelf`: the change moves this transform's own world position (a rotation or scale of
     // its own moves only its children).
     void MarkChanged(bool movesSelf = true);
+    // Drops the kept world matrix of this transform and those below it. Below a transform
+    // without one none has one, so the walk stops there.
+    void InvalidateWorld();
 
     static inline uint64_t s_watchedMoves = 0;
     static inline uint64_t s_hierarchyChanges = 0;
@@ -90,6 +95,8 @@ private:
     Vector3 _localScale{1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable Matrix4x4 _world{1.0f};
+    mutable bool _worldValid = false;
     bool _movedByCode = false;
     bool _watched = false;
 };
