@@ -48,7 +48,11 @@ Tween& Tween::SetUpdate(UpdateType type, bool realTime) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (_core && fn) _core->_onComplete.push_back(std::move(fn));
+    if (!_core || !fn) return *this;
+    if (!_core->_firstOnComplete)
+        _core->_firstOnComplete = std::move(fn);
+    else
+        _core->_onComplete.push_back(std::move(fn));
     return *this;
 }
 

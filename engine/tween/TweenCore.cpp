@@ -73,16 +73,21 @@ void TweenCore::Complete() {
 }
 
 void TweenCore::RunCallbacks() {
+    // Callbacks added while these run belong to a later completion.
+    std::function<void()> first = std::move(_firstOnComplete);
+    _firstOnComplete = nullptr;
     std::vector<std::function<void()>> callbacks = std::move(_onComplete);
     _onComplete.clear();
-    for (auto& fn : callbacks) {
-        if (!fn) continue;
+    auto run = [](std::function<void()>& fn) {
+        if (!fn) return;
         try {
             fn();
         } catch (const std::exception& e) {
             Log::Error(std::string("tween completion callback: ") + e.what());
         }
-    }
+    };
+    run(first);
+    for (auto& fn : callbacks) run(fn);
 }
 
 }  // namespace engine::tween

@@ -76,6 +76,9 @@ private:
     TweenTarget _id;
     std::shared_ptr<LifeToken> _targetLife;
     std::shared_ptr<LifeToken> _link;
+    // The first completion callback, then the others: most tweens have one, kept without a
+    // vector's allocation.
+    std::function<void()> _firstOnComplete;
     std::vector<std::function<void()>> _onComplete;
     State _state = State::Playing;
     bool _begun = false;
