@@ -135,8 +135,10 @@ void BallmanAI::ShouldStop(const engine::Collision2D& contact) {
     const bool facesRight = transform().localScale().x < 0;
     _stop = facesRight ? d.x > AHEAD : d.x < -AHEAD;
     if (!_stop) return;
+    // Linked to this behaviour, the call never runs once it is gone: a plain pointer fits the
+    // callback's own storage where a Ref would be allocated.
     engine::tween::DelayedCall(
-        HOLD_SECONDS, [self = engine::Ref<BallmanAI>(this)] { self->_stop = false; }, true)
+        HOLD_SECONDS, [self = this] { self->_stop = false; }, true)
         .SetLink(*this);
 }
 
