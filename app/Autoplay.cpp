@@ -96,12 +96,14 @@ void Autoplay::OnEndOfFrame() {
             _closeTexture = icon->texture();
         if (auto icon = engine::Resources::Load<engine::Sprite>("Sprites/UI/IconBack"))
             _backTexture = icon->texture();
+        if (auto bar = engine::Resources::Load<engine::Sprite>("UI/Menus/HudBarFill"))
+            _healthTexture = bar->texture();
         _lastMovement = now;
     }
     if (now < _readyAt) return;
     if (_closeTexture && TapTexture(_closeTexture.get(), now)) return;
     if (TapText(now)) return;
-    if (GiveUpStill(now)) return;
+    if (GiveUpStill(now) || GiveUpUndecided(now)) return;
     PlayHeldBall(now);
 }
 
@@ -176,6 +178,37 @@ bool Autoplay::GiveUpStill(float now) {
     }
     if (now - _lastMovement < STALL || !_backTexture) return false;
     _lastMovement = now;
+    return TapTexture(_backTexture.get(), now);
+}
+
+float Autoplay::TowerHealthSeen() const {
+    if (!_healthTexture) return 0;
+    const engine::RenderList& list = engine::RenderModule::Get().list();
+    float width = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const RenderItem& item = list[i];
+        if (item.kind != RenderItem::Kind::Quad || !SameLook(item.texture, _healthTexture.get())) continue;
+        float lo = item.vertices[0].position.x, hi = lo;
+        for (const auto& v : item.vertices) {
+            lo = std::min(lo, v.position.x);
+            hi = std::max(hi, v.position.x);
+        }
+        width += hi - lo;
+    }
+    return width;
+}
+
+bool Autoplay::GiveUpUndecided(float now) {
+    // While a ball-man is held the level is in its dropping phase, where the bars stand still.
+    const engine::Ref<Player>& player = QSBehaviour::player();
+    const float health = TowerHealthSeen();
+    if ((player && player->currentBall.TryGet()) || std::abs(health - _healthSeen) > RESTING_PIXELS) {
+        _healthSeen = health;
+        _healthChangedAt = now;
+        return false;
+    }
+    if (now - _healthChangedAt < UNDECIDED || !_backTexture) return false;
+    _healthChangedAt = now;
     return TapTexture(_backTexture.get(), now);
 }
 

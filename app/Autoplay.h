@@ -8,8 +8,9 @@
 // - the menus' "Play", "Next" and "Retry" buttons are tapped when they show;
 // - while a ball-man is held: a press at it, a drag to above a resting twin of its kind (the
 //   highest one, where a drop lands on it) or, without one, to a random x, then the release;
-// - a level in which nothing on screen has moved for STALL seconds (a fight that nobody can end)
-//   is left with the in-game menu's back button.
+// - a level in which nothing on screen has moved for STALL seconds (a fight that nobody can end),
+//   or whose fight has not moved either tower's health bar for UNDECIDED seconds, is left with
+//   the in-game menu's back button.
 // Enabled for one engine with Autoplay::Enable(); it stays for that engine's life.
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,7 @@ public:
     static constexpr int FINGER = 0;
     // Seconds of real time without any movement in the world after which a level is given up.
     static constexpr float STALL = 15.0f;
+    static constexpr float UNDECIDED = 45.0f;
 
     // The current engine's built-in player (made on first use).
     static Autoplay& Enable();
@@ -61,6 +63,11 @@ private:
     bool TapText(float now);
     // Leaves a level whose world has stood still for STALL seconds.
     bool GiveUpStill(float now);
+    // Leaves a fight in which neither tower's health bar has moved for UNDECIDED seconds (a
+    // jumper that missed its tower can block the last fighters for ever).
+    bool GiveUpUndecided(float now);
+    // The towers' health as the HUD shows it: the drawn widths of the bars' fills, summed.
+    float TowerHealthSeen() const;
     void PlayHeldBall(float now);
     void Tap(engine::Vector2 screen, float now);
     // Centres of the quads drawn with `texture` this frame.
@@ -74,10 +81,13 @@ private:
     // Held: the icons' sprites may be unloaded when nothing else on screen uses them.
     std::shared_ptr<const engine::Texture> _closeTexture;
     std::shared_ptr<const engine::Texture> _backTexture;
+    std::shared_ptr<const engine::Texture> _healthTexture;
     bool _iconsLoaded = false;
     engine::Vector2 _worldSignature{0};
     float _lastMovement = 0;
     float _glancedAt = 0;
+    float _healthSeen = -1;
+    float _healthChangedAt = 0;
     const engine::Texture* _lookedTexture = nullptr;
     std::vector<Seen> _previous, _current;
     int _taps = 0;

@@ -1,13 +1,13 @@
 #include "app/SoakBaseline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dropfort {
 
 void SoakBaseline::Add(const std::string& map, int finishedLevels, const SoakCounts& counts) {
     if (finishedLevels < _warmupLevels) return;
-    auto [it, added] = _maps.try_emplace(map, PerMap{counts, counts});
-    if (!added) it->second.last = counts;
+    _maps[map].push_back(counts);
 }
 
 int64_t SoakBaseline::Tolerance(int64_t baseline) {
@@ -18,11 +18,18 @@ int64_t SoakBaseline::Tolerance(int64_t baseline) {
 
 std::vector<SoakBaseline::Growth> SoakBaseline::Growths() const {
     std::vector<Growth> out;
-    for (const auto& [map, m] : _maps)
+    for (const auto& [map, samples] : _maps) {
+        const size_t window = std::clamp<size_t>(samples.size() / 2, 1, WINDOW);
         for (size_t i = 0; i < SoakCounts::SIZE; ++i) {
-            const int64_t base = m.baseline.values[i], last = m.last.values[i];
+            auto floor = [&](size_t from) {
+                int64_t low = samples[from].values[i];
+                for (size_t k = from; k < from + window; ++k) low = std::min(low, samples[k].values[i]);
+                return low;
+            };
+            const int64_t base = floor(0), last = floor(samples.size() - window);
             if (last - base > Tolerance(base)) out.push_back({map, SoakCounts::NAMES[i], base, last});
         }
+    }
     return out;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The growth check of a soak run. Maps differ in what they hold, so counts are compared per map:
-// the first sample of a map taken once the warm-up is over is that map's baseline, and the last
-// sample of each map must not exceed its baseline by more than the tolerance of that count:
+// The growth check of a soak run. Maps differ in what they hold, so counts are compared per map,
+// on floors: a leak raises every later sample, while an effect or a shot still alive at one Home
+// raises only that one. A map's baseline is the lowest of its first WINDOW samples taken once the
+// warm-up is over, its end the lowest of its last WINDOW samples (fewer when the map has fewer
+// than 2 * WINDOW samples, so that the two never overlap: with two samples, the first and the
+// last). The end must not exceed the baseline by more than the tolerance of that count:
 //   TOLERANCE_ABSOLUTE + baseline * TOLERANCE_FRACTION, for every count.
 // Samples taken during the warm-up (before `warmupLevels` levels finished) are only reported:
 // the first levels fill caches, pools and the service layer's one-time objects.
@@ -17,6 +20,7 @@ class SoakBaseline {
 public:
     static constexpr int64_t TOLERANCE_ABSOLUTE = 4;
     static constexpr double TOLERANCE_FRACTION = 0.02;
+    static constexpr size_t WINDOW = 3;
 
     explicit SoakBaseline(int warmupLevels) : _warmupLevels(warmupLevels) {}
 
@@ -32,18 +36,14 @@ public:
         int64_t baseline = 0;
         int64_t last = 0;
     };
-    // Every count whose last sample exceeds its map's baseline beyond the tolerance.
+    // Every count whose end exceeds its map's baseline beyond the tolerance.
     std::vector<Growth> Growths() const;
     // Whether any sample was taken after the warm-up (without one the run proves nothing).
     bool hasBaseline() const { return !_maps.empty(); }
 
 private:
-    struct PerMap {
-        SoakCounts baseline;
-        SoakCounts last;
-    };
     int _warmupLevels;
-    std::map<std::string, PerMap> _maps;
+    std::map<std::string, std::vector<SoakCounts>> _maps;  // samples after the warm-up, in order
 };
 
 }  // namespace dropfort

@@ -78,12 +78,13 @@ void RatingKit::Build() {
         ui::MakeImage(canvas.transform(), "Backdrop", Place::Stretch(), Color(0, 0, 0, 0.6f));
     engine::Image& panel =
         ui::MakeImage(backdrop.transform(), "Panel", Place::At({0.5f, 0.5f}, {0, 0}, {1040, 1000}),
-                      Color(0.16f, 0.2f, 0.32f, 1), ui::LoadSprite("Sprites/UI/Panel"));
+                      Color::white(), ui::LoadSprite("Sprites/UI/Panel"));
     engine::Transform& p = panel.transform();
-    ui::MakeText(p, "Title", Place::At({0.5f, 1}, {0, -260}, {960, 140}), _settings.title, 80,
+    // The title sits on the panel's coloured header, the message on its light body.
+    ui::MakeText(p, "Title", Place::At({0.5f, 1}, {0, -40}, {960, 120}), _settings.title, 68,
                  TextAnchor::MiddleCenter);
-    ui::MakeText(p, "Message", Place::At({0.5f, 1}, {0, -380}, {960, 100}), _settings.message, 56,
-                 TextAnchor::MiddleCenter, Color(1, 1, 1, 0.85f));
+    ui::MakeText(p, "Message", Place::At({0.5f, 1}, {0, -300}, {960, 100}), _settings.message, 56,
+                 TextAnchor::MiddleCenter, Color(0.17f, 0.16f, 0.25f, 1));
     std::weak_ptr<int> alive = _life;
     _stars.clear();
     for (int i = 1; i <= 5; ++i) {
