@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/TypeRegistry.h"
 
@@ -25,12 +26,12 @@ Settings::Json ParseValue(const std::string& text, bool wantString) {
     if (wantString) {
         // A string setting takes the text as it stands, unless it is a quoted JSON string.
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-            auto j = Settings::Json::parse(text, nullptr, false);
+            auto j = ReadJsonOrDiscarded<Settings::Json>(text);
             if (!j.is_discarded() && j.is_string()) return j;
         }
         return text;
     }
-    auto j = Settings::Json::parse(text, nullptr, false);
+    auto j = ReadJsonOrDiscarded<Settings::Json>(text);
     if (j.is_discarded()) return text;
     return j;
 }
@@ -55,8 +56,10 @@ std::string Settings::Override(const std::string& name, const std::string& value
         const Json& def = it->second.defaultValue;
         Json value = ParseValue(valueText, def.is_string());
         if (!SameKind(value, def)) {
-            if (def.is_number_float() && value.is_number()) value = value.get<double>();
-            else return "--set " + name + ": expected a value like " + def.dump();
+            if (def.is_number_float() && value.is_number())
+                value = value.get<double>();
+            else
+                return "--set " + name + ": expected a value like " + def.dump();
         }
         s.overrides[name] = value;
         return {};

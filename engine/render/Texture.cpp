@@ -26,6 +26,20 @@ SDL_Surface* ToRgba(SDL_Surface* loaded) {
     return rgba;
 }
 
+// Whether an image of that size may be decoded; else logs why not, naming `what`.
+bool SizeAllowed(int width, int height, const std::string& what) {
+    if (width <= Texture::MAX_SIDE && height <= Texture::MAX_SIDE) return true;
+    Log::Error(what + ": the image is " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, over " + std::to_string(Texture::MAX_SIDE) + " a side; not decoded");
+    return false;
+}
+
+// Refuses PNGs that declare too large a size (before any decoding), and other images once decoded.
+bool SizeAllowed(const uint8_t* bytes, size_t size, const std::string& what) {
+    const auto declared = PngHeader::Declared(bytes, size);
+    return !declared || SizeAllowed(declared->width, declared->height, what);
+}
+
 SDL_Surface* DecodeRgba(const void* data, size_t size) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     return rw ? ToRgba(IMG_Load_RW(rw, 1)) : nullptr;
@@ -54,17 +68,20 @@ std::shared_ptr<Texture> Texture::Decoded(SDL_Surface* loaded) {
 
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
     auto bytes = ReadFileBytes(path);
-    if (!bytes) return nullptr;
+    if (!bytes || !SizeAllowed(bytes->data(), bytes->size(), path)) return nullptr;
     if (const auto png = PngHeader::Read(bytes->data(), bytes->size()))
         return std::shared_ptr<Texture>(new Texture(
             png->width, png->height, std::make_shared<const std::vector<uint8_t>>(std::move(*bytes))));
     // Other formats, and files that only look like PNGs, decode now (by name, for the formats
     // without a signature).
-    return Decoded(IMG_Load(path.c_str()));
+    std::shared_ptr<Texture> decoded = Decoded(IMG_Load(path.c_str()));
+    if (decoded && !SizeAllowed(decoded->_width, decoded->_height, path)) return nullptr;
+    return decoded;
 }
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
+    if (!SizeAllowed(bytes, size, "image in memory")) return nullptr;
     if (const auto png = PngHeader::Read(bytes, size))
         return std::shared_ptr<Texture>(new Texture(
             png->width, png->height, std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size)));

@@ -41,6 +41,8 @@ public:
     // A PNG (or any format SDL_image reads). nullptr when the file is missing or not an image;
     // the caller reports it. A well-formed PNG is decoded on first use (see above); one whose
     // pixel data still fails to decode then logs an error and reads as transparent black.
+    // Images over MAX_SIDE a side are refused before decoding, with a log line naming the file.
+    static constexpr int MAX_SIDE = 8192;
     static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
     static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size);
 
