@@ -1,6 +1,7 @@
 #include "engine/platform/Settings.h"
 
 #include <set>
+#include <sstream>
 
 #include "engine/assets/BoundedJson.h"
 #include "engine/assets/LoadContext.h"
@@ -48,6 +49,11 @@ void Settings::Declare(const std::string& name, Json defaultValue, const std::st
     S().declared.emplace(name, Declared{std::move(defaultValue), help});
 }
 
+void Settings::Declare(const std::string& name, double defaultValue, const std::string& help, double low,
+                       double high) {
+    S().declared.emplace(name, Declared{defaultValue, help, true, low, high});
+}
+
 void Settings::DeclareOverridable(const std::string& typeName) { S().overridableTypes.insert(typeName); }
 
 std::string Settings::Override(const std::string& name, const std::string& valueText) {
@@ -60,6 +66,15 @@ std::string Settings::Override(const std::string& name, const std::string& value
                 value = value.get<double>();
             else
                 return "--set " + name + ": expected a value like " + def.dump();
+        }
+        if (const Declared& d = it->second; d.bounded && value.is_number()) {
+            const double v = value.get<double>();
+            if (!(v >= d.low && v <= d.high)) {
+                std::ostringstream range;
+                range << "--set " << name << ": expected a number from " << d.low << " to " << d.high
+                      << " (got " << valueText << ")";
+                return range.str();
+            }
         }
         s.overrides[name] = value;
         return {};

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
 #include "engine/render/FileBytes.h"
 #include "engine/render/PngHeader.h"
 
@@ -38,6 +39,33 @@ bool SizeAllowed(int width, int height, const std::string& what) {
 bool SizeAllowed(const uint8_t* bytes, size_t size, const std::string& what) {
     const auto declared = PngHeader::Declared(bytes, size);
     return !declared || SizeAllowed(declared->width, declared->height, what);
+}
+
+// An SDL stream that appends what is written to `out`.
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        // Only telling where the end is: the stream only appends.
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        return (whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0 ? size : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
 }
 
 SDL_Surface* DecodeRgba(const void* data, size_t size) {
@@ -217,10 +245,20 @@ bool Texture::SavePNG(const std::string& path) const {
                     &_pixels[static_cast<size_t>(_height - 1 - row) * static_cast<size_t>(_width)],
                     static_cast<size_t>(_width) * 4);
     SDL_UnlockSurface(s);
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("Texture.SavePNG " + path + ": " + IMG_GetError());
+    // Encoded in memory, then replaced whole: a full disk leaves no cut picture behind.
+    std::string png;
+    SDL_RWops* out = StringWriter(png);
+    const bool encoded = out && IMG_SavePNG_RW(s, out, 1) == 0;
     SDL_FreeSurface(s);
-    return ok;
+    if (!encoded) {
+        Log::Error("Texture.SavePNG " + path + ": " + IMG_GetError());
+        return false;
+    }
+    if (const std::string error = DataFile::Replace(path, png, 0644); !error.empty()) {
+        Log::Error("Texture.SavePNG " + path + ": cannot be written (" + error + ")");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine
