@@ -106,13 +106,7 @@ void AttributionJournal::Append(Json line) {
         // One write per line: lines of the services sharing the file never interleave. Bytes that
         // are not UTF-8 (a network name given with --set) become U+FFFD rather than lose the line.
         const std::string text = full.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-        struct stat st {};
-        const off_t before = ::fstat(_fd, &st) == 0 ? st.st_size : -1;
-        const std::string error = engine::DataFile::WriteAll(_fd, text);
-        // What a failed write left of the line goes: the next line must not be glued to it.
-        if (!error.empty() && before >= 0) {
-            [[maybe_unused]] const int cut = ::ftruncate(_fd, before);
-        }
+        const std::string error = engine::DataFile::AppendWhole(_fd, text);
         if (!error.empty() && !_writeFailing)
             engine::Log::Error("attribution journal " + _file.string() + ": write failed (" + error +
                                "); events are kept in memory, later failures in a row are not logged");

@@ -78,7 +78,7 @@ void Trace::Write(std::string_view event, const Json& members) {
     if (s.fd >= 0 && !s.failed) {
         // One write per line, straight to the file: a killed run keeps every line it wrote.
         const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-        if (const std::string error = DataFile::WriteAll(s.fd, text); !error.empty()) {
+        if (const std::string error = DataFile::AppendWhole(s.fd, text); !error.empty()) {
             Log::Error("trace file " + s.path + ": write failed (" + error + "); the trace is not whole");
             s.failed = true;
         }

@@ -84,6 +84,15 @@ std::string DataFile::WriteAll(int fd, std::string_view content) {
     return {};
 }
 
+std::string DataFile::AppendWhole(int fd, std::string_view line) {
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    const std::string error = WriteAll(fd, line);
+    if (!error.empty() && before >= 0) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, before);
+    }
+    return error;
+}
+
 std::string DataFile::Replace(const std::filesystem::path& path, std::string_view content, mode_t mode) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::random_device random;

@@ -34,6 +34,9 @@ public:
     // Writes all of `content` to `fd` at its offset. "" on success, else the reason (a short write
     // is retried, so that the reason is the system's, "No space left on device").
     static std::string WriteAll(int fd, std::string_view content);
+    // Writes `line` at the end of the file of `fd`, whole or not at all: what a failed write left
+    // of it is cut off again, so that the next line is never glued to a broken one.
+    static std::string AppendWhole(int fd, std::string_view line);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/QuitSignals.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace engine {
 
@@ -17,8 +18,12 @@ void QuitSignals::Install() {
     sigemptyset(&action.sa_mask);
     // Restarted system calls go on; the handler is used once, so a second signal is the default.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        // One the starting program set aside (a background job's SIGINT) stays set aside.
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 bool QuitSignals::Received() { return g_received != 0; }
