@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/Autoplay.h"
+#include "app/StrandedWatch.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "app/LevelResults.h"
@@ -99,7 +100,10 @@ int App::Main(int argc, char** argv) {
         timeline.Mark("preferences");
         engine.RunBeforeFirstSceneHooks();
         timeline.Mark("services");
-        if (o.autoplay) Autoplay::Enable();
+        if (o.autoplay)
+            Autoplay::Enable().SetStyle(o.autoplayStyle == "fast" ? Autoplay::Style::Fast : Autoplay::Style::Aim);
+        // Traced autoplay runs also report ball-men stranded outside their tower.
+        if (o.autoplay && !o.trace.empty()) StrandedWatch::Enable();
         // Counts finished levels for --levels, and reports for --soak-report.
         SoakReport* soak = nullptr;
         if (o.levels > 0 || o.soakReport)

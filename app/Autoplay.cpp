@@ -242,6 +242,10 @@ void Autoplay::PlayHeldBall(float now) {
         _lastBall = held;
         _ballSeenAt = now;
     }
+    if (_style == Style::Fast) {
+        DropAtRandom(now);
+        return;
+    }
     if (now - _ballSeenAt < REACTION) return;
 
     const engine::Vector3 heldScreen = camera->WorldToScreenPoint(held->transform().position());
@@ -269,6 +273,17 @@ void Autoplay::PlayHeldBall(float now) {
     }
     _gesture.push_back({DRAG + 0.05f, PointerEvent::Up, {targetX, y}});
     _readyAt = now + DRAG + 0.05f + REACTION;
+    ++_drops;
+    Busy(now);
+}
+
+void Autoplay::DropAtRandom(float now) {
+    const Vector2 at{engine::Random::Range(0.15f, 0.85f) * static_cast<float>(engine::Screen::width()),
+                     static_cast<float>(engine::Screen::height()) * 0.3f};
+    _gestureStart = now;
+    // The press moves the held ball-man under the finger; the release in the next frame drops it.
+    _gesture = {{0.0f, PointerEvent::Down, at}, {0.001f, PointerEvent::Up, at}};
+    _readyAt = now;
     ++_drops;
     Busy(now);
 }

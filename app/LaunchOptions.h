@@ -11,6 +11,7 @@ namespace dropfort {
 struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
+    std::string autoplayStyle = "aim";  // "aim" or "fast" (see Autoplay::Style)
     int levels = 0;         // 0: no limit
     float maxSeconds = 0;   // of game time; 0: no limit
     uint32_t seed = 0;      // 0: from the clock

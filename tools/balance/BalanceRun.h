@@ -18,6 +18,7 @@ struct RunSpec {
     uint32_t seed = 1;       // never 0 (0 seeds from the clock)
     float maxSeconds = 200;  // game time before the run is cut
     bool keep = false;       // keep the work folder (trace, log) for a look afterwards
+    std::string style = "aim";  // the built-in player's style: "aim" or "fast"
 };
 
 struct RunResult {
@@ -29,6 +30,10 @@ struct RunResult {
     int merges[2] = {0, 0};     // Blue, Red
     int spawned[2] = {0, 0};    // ball-men put on a spawn line
     int activated[2] = {0, 0};  // ball-men that entered the fight
+    float dropSeconds = -1;     // game time from Playing to fight_start; -1: the fight never started
+    int stranded = 0;           // ball-men that lay still outside their tower, never activated
+    bool suddenDeath = false;   // the level ended by the stalled-fight rule
+    std::string style;
     std::string error;          // why the run gave nothing, if it did
 };
 
