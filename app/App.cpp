@@ -3,13 +3,13 @@
 #include <iostream>
 
 #include "app/Autoplay.h"
-#include "app/StrandedWatch.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "app/LevelResults.h"
 #include "app/ProgressLine.h"
 #include "app/SoakReport.h"
 #include "app/StartupTimeline.h"
+#include "app/StrandedWatch.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -101,7 +101,8 @@ int App::Main(int argc, char** argv) {
         engine.RunBeforeFirstSceneHooks();
         timeline.Mark("services");
         if (o.autoplay)
-            Autoplay::Enable().SetStyle(o.autoplayStyle == "fast" ? Autoplay::Style::Fast : Autoplay::Style::Aim);
+            Autoplay::Enable().SetStyle(o.autoplayStyle == "fast" ? Autoplay::Style::Fast
+                                                                  : Autoplay::Style::Aim);
         // Traced autoplay runs also report ball-men stranded outside their tower.
         if (o.autoplay && !o.trace.empty()) StrandedWatch::Enable();
         // Counts finished levels for --levels, and reports for --soak-report.

@@ -159,12 +159,14 @@ bool Autoplay::GiveUpStill(float now) {
     // Where everything of the world on screen is drawn, summed: it changes when anything in view
     // moves. What creeps along out of view (a ball settling in the far tower) is not seen.
     const engine::RenderList& list = engine::RenderModule::Get().list();
-    const Vector2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    const Vector2 screen{static_cast<float>(engine::Screen::width()),
+                         static_cast<float>(engine::Screen::height())};
     Vector2 signature{0};
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].kind != RenderItem::Kind::Quad || list[i].key.pass != engine::RenderPass::World) continue;
         const Vector2 centre = Centre(list[i]);
-        if (centre.x >= 0 && centre.y >= 0 && centre.x <= screen.x && centre.y <= screen.y) signature += centre;
+        if (centre.x >= 0 && centre.y >= 0 && centre.x <= screen.x && centre.y <= screen.y)
+            signature += centre;
     }
     // Compared a glance apart, so that a ball settling by a pixel every few seconds reads as still.
     if (now - _glancedAt >= GLANCE) {

@@ -56,10 +56,9 @@ void StrandedWatch::Look(float now) {
         }
         s.reported = true;
         ++_reported;
-        engine::Trace::Write("stranded", {{"team", engine::EnumToString(man.team)},
-                                          {"kind", man.name()},
-                                          {"x", at.x},
-                                          {"y", at.y}});
+        engine::Trace::Write(
+            "stranded",
+            {{"team", engine::EnumToString(man.team)}, {"kind", man.name()}, {"x", at.x}, {"y", at.y}});
     }
 }
 

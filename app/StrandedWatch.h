@@ -15,9 +15,9 @@ namespace dropfort {
 
 class StrandedWatch final : public engine::EngineModule {
 public:
-    static constexpr float STILL = 5.0f;       // s of game time
-    static constexpr float SAMPLE = 0.25f;     // s of game time between two looks
-    static constexpr float MOVED = 0.05f;      // m: less than this between two looks is lying still
+    static constexpr float STILL = 5.0f;    // s of game time
+    static constexpr float SAMPLE = 0.25f;  // s of game time between two looks
+    static constexpr float MOVED = 0.05f;   // m: less than this between two looks is lying still
 
     static StrandedWatch& Enable();
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "combat/BallmanAI.h"
+#include "combat/Projectile.h"
 #include "combat/Targeting.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/Map.h"
 #include "game/Game.h"
-#include "combat/Projectile.h"
+#include "game/Map.h"
 #include "tower/Mergable.h"
 #include "tower/Tower.h"
 

@@ -66,6 +66,9 @@ public:
     // then the game is told Win (red fell) or Lose (blue fell). Otherwise nothing.
     void Decide(const Tower& fallen);
 
+    // The point the fight camera follows.
+    const engine::Ref<engine::Transform>& followPoint() const { return _followPoint; }
+
     // Scene wiring for code-built scenes; templates set these as fields.
     void SetCamera(engine::Ref<engine::GameObject> vcam, engine::Ref<engine::Transform> followPoint) {
         _vcam = std::move(vcam);

@@ -70,8 +70,8 @@ bool WriteChart(const std::string& pngPath, const std::vector<LevelStats>& level
     const size_t k = std::max<size_t>(styles.size(), 1);
     std::vector<std::vector<art::Point>> medians(k);
     for (const LevelStats& s : levels) {
-        const auto i = static_cast<size_t>(
-            std::find(levelNumbers.begin(), levelNumbers.end(), s.level) - levelNumbers.begin());
+        const auto i = static_cast<size_t>(std::find(levelNumbers.begin(), levelNumbers.end(), s.level) -
+                                           levelNumbers.begin());
         const auto j = static_cast<size_t>(std::find(styles.begin(), styles.end(), s.style) - styles.begin());
         const float cx = LEFT + slot * (static_cast<float>(i) + 0.5f);
         const float bw = slot * 0.7f / static_cast<float>(k);
@@ -100,7 +100,8 @@ bool WriteChart(const std::string& pngPath, const std::vector<LevelStats>& level
     float x = LEFT;
     for (size_t j = 0; j < styles.size(); ++j) {
         std::string name = styles[j];
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char ch) { return std::toupper(ch); });
         const std::string bars = "BARS: WIN RATE " + name, line = "LINE: MEDIAN LENGTH " + name;
         DrawText(c, x, H - 50, bars, 2.5f, barColors[j % 2]);
         DrawText(c, x, H - 26, line, 2.5f, lineColors[j % 2]);

@@ -128,8 +128,9 @@ RunResult PlayOne(const RunSpec& spec) {
     if (!PrepareDataDir((dir / "data").string(), spec.level, failed.error)) return failed;
     const std::string trace = (dir / "trace.jsonl").string();
     std::string cmd = Quote(spec.binary) + " --headless --autoplay --levels 1 --seed " +
-                      std::to_string(spec.seed) + " --autoplay-style " + Quote(spec.style) + " --max-seconds " + std::to_string(spec.maxSeconds) +
-                      " --data-dir " + Quote((dir / "data").string()) + " --trace " + Quote(trace);
+                      std::to_string(spec.seed) + " --autoplay-style " + Quote(spec.style) +
+                      " --max-seconds " + std::to_string(spec.maxSeconds) + " --data-dir " +
+                      Quote((dir / "data").string()) + " --trace " + Quote(trace);
     if (!spec.resources.empty()) cmd += " --resources " + Quote(spec.resources);
     cmd += " > " + Quote((dir / "out.txt").string()) + " 2>&1";
     const int status = std::system(cmd.c_str());

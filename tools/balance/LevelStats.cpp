@@ -99,7 +99,8 @@ void PrintTable(std::ostream& out, const std::vector<LevelStats>& levels) {
 }
 
 void PrintMarkdown(std::ostream& out, const std::vector<LevelStats>& levels) {
-    out << "| level | style | map | runs | win % | lost | left | median s | p90 s | drop phase median / min s | "
+    out << "| level | style | map | runs | win % | lost | left | median s | p90 s | drop phase median / min "
+           "s | "
            "sudden death | merges blue/red | fielded blue/red |\n"
            "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const LevelStats& s : levels)
@@ -116,14 +117,16 @@ std::vector<std::string> MissedGoals(const std::vector<LevelStats>& levels, floa
     for (const LevelStats& s : levels) {
         const std::string where = "level " + std::to_string(s.level) + " " + s.style + ": ";
         if (s.left + s.unfinished > 0)
-            missed.push_back(where + std::to_string(s.left) + " left, " + std::to_string(s.unfinished) + " cut");
+            missed.push_back(where + std::to_string(s.left) + " left, " + std::to_string(s.unfinished) +
+                             " cut");
         if (s.stranded > 0) missed.push_back(where + std::to_string(s.stranded) + " stranded ball-men");
         if (s.style != "fast") continue;
-        if (s.minDrop < minDrop) missed.push_back(where + Format("drop phase %.1f s < %.0f s", s.minDrop, minDrop));
+        if (s.minDrop < minDrop)
+            missed.push_back(where + Format("drop phase %.1f s < %.0f s", s.minDrop, minDrop));
         for (const LevelStats& aim : levels)
             if (aim.level == s.level && aim.style == "aim" && s.winRate > aim.winRate)
-                missed.push_back(where + Format("win rate %.0f%% above aim's %.0f%%", 100 * s.winRate,
-                                                100 * aim.winRate));
+                missed.push_back(
+                    where + Format("win rate %.0f%% above aim's %.0f%%", 100 * s.winRate, 100 * aim.winRate));
     }
     return missed;
 }

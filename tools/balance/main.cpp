@@ -85,21 +85,21 @@ int main(int argc, char** argv) {
 
     std::vector<balance::RunSpec> specs;
     for (const std::string& style : styles)
-    for (int level = first; level <= last; ++level)
-        for (int i = 0; i < seeds; ++i) {
-            balance::RunSpec s;
-            s.style = style;
-            s.binary = std::filesystem::absolute(bin).string();
-            s.resources = resources.empty() ? "" : std::filesystem::absolute(resources).string();
-            s.level = level;
-            s.seed = firstSeed + static_cast<uint32_t>(i);
-            s.maxSeconds = maxSeconds;
-            s.keep = keep;
-            s.workDir = (std::filesystem::path(workRoot) /
-                         (style + "-L" + std::to_string(level) + "-S" + std::to_string(s.seed)))
-                            .string();
-            specs.push_back(s);
-        }
+        for (int level = first; level <= last; ++level)
+            for (int i = 0; i < seeds; ++i) {
+                balance::RunSpec s;
+                s.style = style;
+                s.binary = std::filesystem::absolute(bin).string();
+                s.resources = resources.empty() ? "" : std::filesystem::absolute(resources).string();
+                s.level = level;
+                s.seed = firstSeed + static_cast<uint32_t>(i);
+                s.maxSeconds = maxSeconds;
+                s.keep = keep;
+                s.workDir = (std::filesystem::path(workRoot) /
+                             (style + "-L" + std::to_string(level) + "-S" + std::to_string(s.seed)))
+                                .string();
+                specs.push_back(s);
+            }
 
     std::vector<balance::RunResult> results(specs.size());
     std::atomic<size_t> next{0};
@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
                 results[i] = balance::PlayOne(specs[i]);
                 const std::lock_guard lock(printing);
                 const balance::RunResult& r = results[i];
-                std::cerr << "[" << ++done << "/" << specs.size() << "] " << r.style << " level " << r.level << " seed "
-                          << r.seed << " " << (r.map.empty() ? "-" : r.map) << " "
+                std::cerr << "[" << ++done << "/" << specs.size() << "] " << r.style << " level " << r.level
+                          << " seed " << r.seed << " " << (r.map.empty() ? "-" : r.map) << " "
                           << balance::OutcomeName(r.outcome) << " " << r.seconds << " s"
                           << (r.error.empty() ? "" : " (" + r.error + ")") << "\n";
             }
@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
     int errors = 0;
     for (const balance::RunResult& r : results) errors += !r.error.empty();
     for (int level = first; level <= last; ++level)
-        for (const std::string& style : styles) levels.push_back(balance::LevelStats::Of(level, style, results));
+        for (const std::string& style : styles)
+            levels.push_back(balance::LevelStats::Of(level, style, results));
     balance::PrintTable(std::cout, levels);
     if (errors) std::cout << errors << " runs gave no result\n";
     const std::vector<std::string> missed = balance::MissedGoals(levels, minDrop);
