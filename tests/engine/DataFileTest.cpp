@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +10,7 @@
 
 #include "engine/platform/DataFile.h"
 #include "tests/support/AppLaunch.h"
+#include "tests/support/FileSizeLimit.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -94,26 +92,10 @@ TEST(DataFile, ReplaceLeavesTheNewTextWholeOrTheOldOneUntouched) {
     // The disk filling up mid-write (a file size limit, where the write fails with the system's
     // reason): the old file is whole and no cut copy is left.
     const std::string big(64 * 1024, 'x');
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string error = DataFile::Replace(file, big, 0600);
-        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], error.data(), error.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string error;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        error.append(buffer, static_cast<size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const auto limited =
+        dropfort::test::WithFileSizeLimit(4096, [&] { return DataFile::Replace(file, big, 0600); });
+    ASSERT_TRUE(limited.exitedCleanly);
+    const std::string& error = limited.text;
     EXPECT_EQ(error, "File too large");
     EXPECT_EQ(ReadAll(file), "new text");
     files = 0;

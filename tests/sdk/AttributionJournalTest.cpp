@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +15,7 @@
 #include "engine/platform/Settings.h"
 #include "sdk/AttributionJournal.h"
 #include "sdk/ScriptedMediation.h"
+#include "tests/support/FileSizeLimit.h"
 
 using namespace sdk;
 using sdktest::FRAME;
@@ -223,33 +221,19 @@ TEST_F(AttributionJournalTest, ACutLastLineIsRemovedOnOpenWithOneLine) {
 
 TEST_F(AttributionJournalTest, AFailedWriteLeavesWholeLinesAndSaysWhy) {
     // The disk filling up is a file size limit here, in a child process of its own.
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{300, 300};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const auto limited = dropfort::test::WithFileSizeLimit(300, [&] {
         engine::LogCapture log;
         AttributionJournal journal("first", file);
         journal.Start(TOKEN);
         for (int i = 0; i < 10; ++i) journal.SendEvent("event_with_a_long_enough_name_" + std::to_string(i));
-        std::string errors;
+        std::string errors = journal.lines().size() == 11 ? "" : "lines lost in memory\n";
         for (const auto& e : log.entries())
             if (e.level == engine::LogLevel::Error) errors += e.message + "\n";
-        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], errors.data(), errors.size());
-        ::_exit(journal.lines().size() == 11 ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::string errors;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        errors.append(buffer, static_cast<size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every line is kept in memory";
+        return errors;
+    });
+    ASSERT_TRUE(limited.exitedCleanly);
+    const std::string& errors = limited.text;
+    EXPECT_EQ(errors.find("lines lost in memory"), std::string::npos) << "every line is kept in memory";
     EXPECT_NE(errors.find("write failed (File too large)"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "once for a run of failures:\n" << errors;
     const std::string text = FileText();
