@@ -27,18 +27,23 @@ SDL_Surface* ToRgba(SDL_Surface* loaded) {
     return rgba;
 }
 
-// Whether an image of that size may be decoded; else logs why not, naming `what`.
-bool SizeAllowed(int width, int height, const std::string& what) {
+// Whether an image of that size may be decoded; else says why not, naming `what`, in `refused`
+// or, without it, in the log.
+bool SizeAllowed(int width, int height, const std::string& what, std::string* refused) {
     if (width <= Texture::MAX_SIDE && height <= Texture::MAX_SIDE) return true;
-    Log::Error(what + ": the image is " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels, over " + std::to_string(Texture::MAX_SIDE) + " a side; not decoded");
+    const std::string why = "the image is " + std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels, over " + std::to_string(Texture::MAX_SIDE) + " a side; not decoded";
+    if (refused)
+        *refused = why;
+    else
+        Log::Error(what + ": " + why);
     return false;
 }
 
 // Refuses PNGs that declare too large a size (before any decoding), and other images once decoded.
-bool SizeAllowed(const uint8_t* bytes, size_t size, const std::string& what) {
+bool SizeAllowed(const uint8_t* bytes, size_t size, const std::string& what, std::string* refused) {
     const auto declared = PngHeader::Declared(bytes, size);
-    return !declared || SizeAllowed(declared->width, declared->height, what);
+    return !declared || SizeAllowed(declared->width, declared->height, what, refused);
 }
 
 // An SDL stream that appends what is written to `out`.
@@ -94,22 +99,22 @@ std::shared_ptr<Texture> Texture::Decoded(SDL_Surface* loaded) {
     return tex;
 }
 
-std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
+std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path, std::string* refused) {
     auto bytes = ReadFileBytes(path);
-    if (!bytes || !SizeAllowed(bytes->data(), bytes->size(), path)) return nullptr;
+    if (!bytes || !SizeAllowed(bytes->data(), bytes->size(), path, refused)) return nullptr;
     if (const auto png = PngHeader::Read(bytes->data(), bytes->size()))
         return std::shared_ptr<Texture>(new Texture(
             png->width, png->height, std::make_shared<const std::vector<uint8_t>>(std::move(*bytes))));
     // Other formats, and files that only look like PNGs, decode now (by name, for the formats
     // without a signature).
     std::shared_ptr<Texture> decoded = Decoded(IMG_Load(path.c_str()));
-    if (decoded && !SizeAllowed(decoded->_width, decoded->_height, path)) return nullptr;
+    if (decoded && !SizeAllowed(decoded->_width, decoded->_height, path, refused)) return nullptr;
     return decoded;
 }
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (!SizeAllowed(bytes, size, "image in memory")) return nullptr;
+    if (!SizeAllowed(bytes, size, "image in memory", nullptr)) return nullptr;
     if (const auto png = PngHeader::Read(bytes, size))
         return std::shared_ptr<Texture>(new Texture(
             png->width, png->height, std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size)));

@@ -43,7 +43,8 @@ public:
     // pixel data still fails to decode then logs an error and reads as transparent black.
     // Images over MAX_SIDE a side are refused before decoding, with a log line naming the file.
     static constexpr int MAX_SIDE = 8192;
-    static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
+    // `refused`: receives why an image too large was refused, instead of the log.
+    static std::shared_ptr<Texture> LoadFromFile(const std::string& path, std::string* refused = nullptr);
     static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size);
 
     FilterMode filterMode = FilterMode::Bilinear;

@@ -244,9 +244,9 @@ TEST(AssetsBounds, ImagesDeclaringMoreThanTheSideLimitAreRefusedBeforeDecoding) 
         LogCapture log;
         const std::string path = std::string(c.file).substr(0, std::string(c.file).find('.'));
         EXPECT_FALSE(Resources::Load<Asset>(path));
-        ASSERT_GE(log.Count(LogLevel::Error), 1u);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
         const std::string& message = log.entries()[0].message;
-        EXPECT_NE(message.find(c.file), std::string::npos) << message;
+        EXPECT_EQ(message.rfind(c.file, 0), 0u) << message;
         EXPECT_NE(message.find("over 8192 a side"), std::string::npos) << message;
     }
     // The same bytes from memory; an image at the limit still loads.
