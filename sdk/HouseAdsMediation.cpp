@@ -331,8 +331,9 @@ void HouseAdsMediation::BuildFullscreen(Unit& unit) {
     engine::Image& backdrop =
         ui::MakeImage(root, "Backdrop", Place::Stretch(), Color(0.04f, 0.06f, 0.10f, 1.0f));
     engine::Transform& bg = backdrop.transform();
-    ui::MakeText(bg, "AdTag", Place::At({0, 1}, {190, -120}, {300, 80}), Translated(AD_TAG), 48,
-                 TextAnchor::MiddleCenter, Color(1, 1, 1, 0.7f));
+    // Room for a longer word than "Ad", from the same left edge.
+    ui::MakeText(bg, "AdTag", Place::At({0, 1}, {240, -120}, {320, 80}), Translated(AD_TAG), 48,
+                 TextAnchor::MiddleLeft, Color(1, 1, 1, 0.7f));
 
     engine::Button& card = ui::MakeButton(bg, "Card", Place::At({0.5f, 0.5f}, {0, 60}, {1040, 1700}),
                                           creative.color, ui::LoadSprite("Sprites/UI/Panel"));
@@ -515,8 +516,8 @@ void HouseAdsMediation::BuildBanner(Unit& unit) {
                  TextAnchor::LowerLeft);
     ui::MakeText(s, "Tagline", Place{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {100, 4}, {-400, 0}},
                  Translated(creative.tagline), 40, TextAnchor::UpperLeft, Color(1, 1, 1, 0.85f));
-    ui::MakeText(s, "AdTag", Place::At({1, 1}, {-110, -36}, {200, 56}), Translated(AD_TAG), 36,
-                 TextAnchor::MiddleCenter, Color(1, 1, 1, 0.75f));
+    ui::MakeText(s, "AdTag", Place::At({1, 1}, {-140, -36}, {200, 56}), Translated(AD_TAG), 36,
+                 TextAnchor::MiddleRight, Color(1, 1, 1, 0.75f));
 
     const std::string key = KeyOf(AdFormat::Banner, unit.id);
     std::weak_ptr<int> alive = life();
