@@ -77,7 +77,7 @@ bool ServiceSecrets::Store(const engine::DataFolder& folder, const std::string& 
     bool ok = true;
     Json secrets = ReadFile(path, ok);
     secrets[name] = value;
-    const std::string text = secrets.dump(2) + "\n";
+    const std::string text = secrets.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     // Readable by its owner only, also when an older file had a wider mode.
     if (const std::string error = engine::DataFile::Replace(path, text, 0600); !error.empty()) {
         engine::Log::Error(path + " cannot be written (" + error + "); " + name + " not kept");
