@@ -1,7 +1,10 @@
 #include "GameSettings.h"
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include "JsonDepth.h"
 
 namespace gamesapi {
 
@@ -18,7 +21,11 @@ nlohmann::json AdUnits(const std::string& prefix) {
 GameSettings::GameSettings(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read " + file.string());
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (NestedDeeperThan(text))
+        throw std::runtime_error(file.string() + ": nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
+                                 " levels");
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         throw std::runtime_error(file.string() + ": expected a JSON object from game key to settings");
     for (const auto& [game, record] : parsed.items())
