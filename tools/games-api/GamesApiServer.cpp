@@ -118,6 +118,8 @@ void GamesApiServer::Route() {
     _http->set_payload_max_length(MAX_BODY_BYTES);
     // Stop() waits for idle kept-alive connections to time out; keep that short.
     _http->set_keep_alive_timeout(1);
+    // Clients such as a load balancer keep their connections for many requests.
+    _http->set_keep_alive_max_count(1000);
     // A client that sends nothing for this long is dropped; one that trickles holds a worker,
     // and more workers start while all are busy.
     _http->set_read_timeout(READ_TIMEOUT_SECONDS, 0);
