@@ -39,8 +39,8 @@ inline HttpAnswer Fetch(const std::string& url, const std::string* postBody = nu
     return answer;
 }
 
-inline HttpAnswer PostTo(const std::string& url, const std::string& body, const std::vector<std::string>& headers = {},
-                         long seconds = 10) {
+inline HttpAnswer PostTo(const std::string& url, const std::string& body,
+                         const std::vector<std::string>& headers = {}, long seconds = 10) {
     return Fetch(url, &body, headers, seconds);
 }
 

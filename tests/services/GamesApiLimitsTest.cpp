@@ -29,14 +29,15 @@ namespace {
 using Answer = dropfort::test::HttpAnswer;
 
 Answer Post(const std::string& url, const std::string& body, const std::vector<std::string>& headers = {},
-           long seconds = 10) {
+            long seconds = 10) {
     return dropfort::test::PostTo(url, body, headers, seconds);
 }
 
 // What the game gives its last requests when it quits: a session not answered by then is lost.
 constexpr long QUIT_GRACE_SECONDS = 2;
 
-std::string Nested(const std::string& open, const std::string& close, size_t depth, const std::string& inner = "1") {
+std::string Nested(const std::string& open, const std::string& close, size_t depth,
+                   const std::string& inner = "1") {
     std::string text;
     text.reserve(depth * (open.size() + close.size()) + inner.size());
     for (size_t i = 0; i < depth; ++i) text += open;
@@ -111,15 +112,17 @@ TEST(GamesApiLimitsTest, BodiesNestedTooDeepAreRefusedAndTheServerLivesOn) {
 }
 
 TEST(GamesApiLimitsTest, ASettingsFileNestedTooDeepStopsTheServerWithTheFileNamed) {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("dropfort-deep-settings-" + std::to_string(::getpid()) + ".json"))
-            .string();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("dropfort-deep-settings-" + std::to_string(::getpid()) + ".json"))
+                                 .string();
     std::ofstream(file) << "{\"deep-game\":" << Nested("{\"a\":", "}", 100000) << "}";
-    const auto run = RunProgram(GamesApiBinary(), {"--port", "0", "--db", file + ".sqlite3", "--settings", file}, 20);
+    const auto run =
+        RunProgram(GamesApiBinary(), {"--port", "0", "--db", file + ".sqlite3", "--settings", file}, 20);
     std::filesystem::remove(file);
     std::filesystem::remove(file + ".sqlite3");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err.substr(0, 500);
-    EXPECT_NE(run.err.find(file + ": nested deeper than 64 levels"), std::string::npos) << run.err.substr(0, 500);
+    EXPECT_NE(run.err.find(file + ": nested deeper than 64 levels"), std::string::npos)
+        << run.err.substr(0, 500);
     EXPECT_EQ(run.out.find("listening"), std::string::npos);
 }
 
@@ -171,7 +174,8 @@ TEST(GamesApiLimitsTest, ClientsTricklingTheirRequestsLeaveRoomForARealOne) {
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // every trickler is being read
-    const Answer a = Post(server.Url("analytics/session"), R"({"device_key":"real"})", {}, QUIT_GRACE_SECONDS);
+    const Answer a =
+        Post(server.Url("analytics/session"), R"({"device_key":"real"})", {}, QUIT_GRACE_SECONDS);
     done = true;
     trickle.join();
     for (int fd : sockets) ::close(fd);
@@ -186,7 +190,8 @@ TEST(GamesApiLimitsTest, ASecondServerOnAPortInUseRefusesToStart) {
         RunProgram(GamesApiBinary(), {"--port", std::to_string(first.port()), "--db", db}, 10);
     EXPECT_EQ(second.exitCode, 1) << second.out << second.err;
     EXPECT_EQ(second.out.find("listening"), std::string::npos) << second.out;
-    EXPECT_NE(second.err.find("cannot listen on 127.0.0.1:" + std::to_string(first.port())), std::string::npos)
+    EXPECT_NE(second.err.find("cannot listen on 127.0.0.1:" + std::to_string(first.port())),
+              std::string::npos)
         << second.err;
     EXPECT_EQ(Post(first.Url("analytics/session"), R"({"device_key":"first"})").status, 200);
 }

@@ -23,9 +23,9 @@ using nlohmann::json;
 
 namespace {
 
-#define START_POSTGRES(pg)                                                 \
-    TempPostgres pg;                                                       \
-    if (TempPostgres::BinDir().empty()) GTEST_SKIP() << (pg).whyNot();    \
+#define START_POSTGRES(pg)                                             \
+    TempPostgres pg;                                                   \
+    if (TempPostgres::BinDir().empty()) GTEST_SKIP() << (pg).whyNot(); \
     ASSERT_TRUE((pg).ok()) << (pg).whyNot()
 
 std::vector<json> Listed(const GamesApiServer& server) {
@@ -53,11 +53,21 @@ TEST(GamesApiPostgres, ThreeRunsThroughTwoServersReachTheDatabaseOnceEach) {
     TempDir data;
     ResourcesCopy resources(std::string(DROPFORT_FIXTURES_DIR) + "/e2e");
     for (const GamesApiServer* server : {&a, &b, &a}) {
-        const std::vector<std::string> args = {
-            "--headless", "--max-seconds", "2",           "--data-dir", data.path().string(),
-            "--resources", resources.path().string(), "--scene", "Scenes/Stage",
-            "--set",      "URL_PROD=" + server->baseUrl(), "--set",   "SDK_KEY=" + TestSdkKey(),
-            "--set",      "API_KEY=" + TestAttributionKey()};
+        const std::vector<std::string> args = {"--headless",
+                                               "--max-seconds",
+                                               "2",
+                                               "--data-dir",
+                                               data.path().string(),
+                                               "--resources",
+                                               resources.path().string(),
+                                               "--scene",
+                                               "Scenes/Stage",
+                                               "--set",
+                                               "URL_PROD=" + server->baseUrl(),
+                                               "--set",
+                                               "SDK_KEY=" + TestSdkKey(),
+                                               "--set",
+                                               "API_KEY=" + TestAttributionKey()};
         const ProgramResult r = RunProgram(DropfortBinary(), args, 60);
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
@@ -74,10 +84,12 @@ TEST(GamesApiPostgres, ThreeRunsThroughTwoServersReachTheDatabaseOnceEach) {
     EXPECT_EQ(keys.size(), 3u) << "three sessions, each once";
     EXPECT_EQ(sessions[0]["session"]["is_first"], true);
     // The indexed columns carry the session's game, bundle and sample beside the whole body.
-    EXPECT_EQ(pg.Query("SELECT count(*) FROM sessions WHERE game = 'dropfort' AND bundle = body->'session'->>'bundleID' "
-                       "AND session_key = body->'session'->>'key' AND device_key = body->>'device_key' AND "
-                       "sample IS NOT DISTINCT FROM nullif(body->>'game_ab_testing', '')"),
-              "3\n")
+    EXPECT_EQ(
+        pg.Query(
+            "SELECT count(*) FROM sessions WHERE game = 'dropfort' AND bundle = body->'session'->>'bundleID' "
+            "AND session_key = body->'session'->>'key' AND device_key = body->>'device_key' AND "
+            "sample IS NOT DISTINCT FROM nullif(body->>'game_ab_testing', '')"),
+        "3\n")
         << pg.Query("SELECT game, bundle, sample, device_key, session_key FROM sessions");
 }
 
@@ -134,7 +146,8 @@ TEST(GamesApiPostgres, ARestartWhileSessionsArePostedLosesNoneAnsweredWithSucces
     std::vector<std::string> lost;
     for (const std::string& key : answered)
         if (!stored.count(key)) lost.push_back(key);
-    EXPECT_TRUE(lost.empty()) << lost.size() << " sessions answered 200 are not stored, e.g. " << lost.front();
+    EXPECT_TRUE(lost.empty()) << lost.size() << " sessions answered 200 are not stored, e.g. "
+                              << lost.front();
     EXPECT_GT(answered.size(), 100u) << "the load ran";
     std::cout << "posted: " << answered.size() << " stored, " << failed << " failed\n";
     // Both servers go on serving after the restart.

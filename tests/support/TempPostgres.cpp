@@ -1,14 +1,13 @@
 #include "tests/support/TempPostgres.h"
 
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/RunProgram.h"
 
 namespace dropfort::test {
@@ -18,20 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* OWNER = "nobody";
-
-int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
 
 }  // namespace
 
@@ -86,12 +71,14 @@ TempPostgres::TempPostgres() {
             return;
         }
     }
-    if (RunAsOwner("initdb", {"-D", _data, "-U", "dropfort", "-A", "trust", "-E", "UTF8", "--no-sync"}, 120) != 0)
+    if (RunAsOwner("initdb", {"-D", _data, "-U", "dropfort", "-A", "trust", "-E", "UTF8", "--no-sync"},
+                   120) != 0)
         return;
     _port = FreeLoopbackPort();
     const std::string options = "-p " + std::to_string(_port) + " -k " + _folder +
                                 " -c listen_addresses=127.0.0.1 -c max_connections=200";
-    if (RunAsOwner("pg_ctl", {"-D", _data, "-l", _folder + "/server.log", "-o", options, "-w", "-t", "60", "start"},
+    if (RunAsOwner("pg_ctl",
+                   {"-D", _data, "-l", _folder + "/server.log", "-o", options, "-w", "-t", "60", "start"},
                    90) != 0)
         return;
     _running = true;
@@ -111,8 +98,10 @@ std::string TempPostgres::Url() const {
 
 bool TempPostgres::Restart() {
     // The log again: else the new server writes to pg_ctl's output, which would stay open.
-    _running = RunAsOwner("pg_ctl", {"-D", _data, "-l", _folder + "/server.log", "-m", "fast", "-w", "-t", "60", "restart"},
-                          90) == 0;
+    _running =
+        RunAsOwner("pg_ctl",
+                   {"-D", _data, "-l", _folder + "/server.log", "-m", "fast", "-w", "-t", "60", "restart"},
+                   90) == 0;
     return _running;
 }
 

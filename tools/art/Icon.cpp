@@ -46,7 +46,8 @@ int DrawIcons(const std::string& root) {
     int written = 0;
     for (const int size : ICON_SIZES) {
         const std::string side = std::to_string(size);
-        const std::filesystem::path file = std::filesystem::path(root) / (side + "x" + side) / "apps/dropfort.png";
+        const std::filesystem::path file =
+            std::filesystem::path(root) / (side + "x" + side) / "apps/dropfort.png";
         std::filesystem::create_directories(file.parent_path());
         if (Icon(size).SavePng(file.string()))
             ++written;

@@ -84,7 +84,6 @@ bool KnownEncoding(const std::string& encoding) {
            encoding == "br";
 }
 
-
 }  // namespace
 
 std::optional<Fault> FaultNamed(std::string_view name) {
@@ -141,9 +140,11 @@ void GamesApiServer::Route() {
         // The reader passes a body of an encoding it does not know as it came: refuse it.
         if (!KnownEncoding(req.get_header_value("Content-Encoding"))) return Refuse(res, 415, ErrorText(415));
         std::string body;
-        if (const int refused = ReadCapped(reader, res, body)) return Refuse(res, refused, ErrorText(refused));
+        if (const int refused = ReadCapped(reader, res, body))
+            return Refuse(res, refused, ErrorText(refused));
         if (NestedDeeperThan(body))
-            return Refuse(res, 400, "the body nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
+            return Refuse(res, 400,
+                          "the body nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
         // Ordered, so the stored session keeps its members in the order they came.
         const nlohmann::ordered_json session = nlohmann::ordered_json::parse(body, nullptr, false);
         if (session.is_discarded() || !session.is_object())

@@ -6,8 +6,8 @@
 //   GET  /v6/games/setting/{game}/{bundle} 200 {"data": settings}, 404 for an unknown game
 //   GET  /v6/ads/request|display|click    cross-promotion: 200 {"ok":true,"data":[]}
 // Bodies over MAX_BODY_BYTES, as sent or once inflated (Content-Encoding gzip or deflate), are
-// refused with 413; bodies nesting deeper than MAX_JSON_DEPTH with 400. Other paths answer 404. Errors carry a JSON
-// body {"ok":false,"error":...}.
+// refused with 413; bodies nesting deeper than MAX_JSON_DEPTH with 400. Other paths answer 404. Errors carry
+// a JSON body {"ok":false,"error":...}.
 //
 // A Fault makes every route misbehave the same way, so that a client can be tried against a
 // server that refuses, fails, answers nonsense or never answers.

@@ -140,8 +140,8 @@ void PostgresSessionStore::Release(pg_conn* conn) {
 }
 
 int64_t PostgresSessionStore::Add(const SessionRow& row) {
-    const char* values[] = {row.body.c_str(),     OrNull(row.game),      OrNull(row.bundle),
-                            OrNull(row.sample),   OrNull(row.deviceKey), OrNull(row.sessionKey)};
+    const char* values[] = {row.body.c_str(),   OrNull(row.game),      OrNull(row.bundle),
+                            OrNull(row.sample), OrNull(row.deviceKey), OrNull(row.sessionKey)};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(RETRY_SECONDS);
     for (int attempt = 0;; ++attempt) {
         std::string why;
@@ -174,7 +174,8 @@ std::vector<std::string> PostgresSessionStore::All() {
     const int n = PQntuples(result.get());
     out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        out.emplace_back(PQgetvalue(result.get(), i, 0), static_cast<size_t>(PQgetlength(result.get(), i, 0)));
+        out.emplace_back(PQgetvalue(result.get(), i, 0),
+                         static_cast<size_t>(PQgetlength(result.get(), i, 0)));
     return out;
 }
 

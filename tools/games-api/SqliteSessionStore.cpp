@@ -78,13 +78,14 @@ void SqliteSessionStore::Throw(const std::string& what) {
 int64_t SqliteSessionStore::Add(const SessionRow& row) {
     std::lock_guard lock(_mutex);
     Statement s;
-    if (sqlite3_prepare_v2(_db,
-                           "INSERT INTO sessions(received, body, game, bundle, sample, device_key, session_key) "
-                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) "
-                           "ON CONFLICT(device_key, session_key) DO UPDATE SET received = excluded.received, "
-                           "body = excluded.body, game = excluded.game, bundle = excluded.bundle, "
-                           "sample = excluded.sample RETURNING id",
-                           -1, &s.stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            _db,
+            "INSERT INTO sessions(received, body, game, bundle, sample, device_key, session_key) "
+            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+            "ON CONFLICT(device_key, session_key) DO UPDATE SET received = excluded.received, "
+            "body = excluded.body, game = excluded.game, bundle = excluded.bundle, "
+            "sample = excluded.sample RETURNING id",
+            -1, &s.stmt, nullptr) != SQLITE_OK)
         Throw("cannot store a session");
     const std::string received = UtcNow();
     sqlite3_bind_text(s.stmt, 1, received.data(), static_cast<int>(received.size()), SQLITE_TRANSIENT);
