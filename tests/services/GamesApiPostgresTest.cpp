@@ -155,6 +155,24 @@ TEST(GamesApiPostgres, ARestartWhileSessionsArePostedLosesNoneAnsweredWithSucces
     EXPECT_EQ(PostTo(b.Url("analytics/session"), Session("after", "b")).status, 200) << b.Log();
 }
 
+TEST(GamesApiPostgres, SettingsStoredThroughOneServerAreAnsweredByTheOther) {
+    START_POSTGRES(pg);
+    const std::string settingsFile = std::string(DROPFORT_FIXTURES_DIR) + "/net/games-settings.json";
+    GamesApiServer a({}, pg.Url());
+    ASSERT_TRUE(a.started());
+    // Nothing stored yet: every game has a made record.
+    EXPECT_EQ(Fetch(a.Url("games/setting/other-game/b")).status, 200);
+    GamesApiServer b({"--settings", settingsFile}, pg.Url());
+    ASSERT_TRUE(b.started()) << b.Log();
+    for (const GamesApiServer* server : {&a, &b}) {
+        const HttpAnswer known = Fetch(server->Url("games/setting/known-game/com.example.known"));
+        ASSERT_EQ(known.status, 200);
+        EXPECT_EQ(json::parse(known.body).at("/data/facebook_app_id"_json_pointer), "fb-123");
+        EXPECT_EQ(Fetch(server->Url("games/setting/other-game/b")).status, 404)
+            << "the file names the games known";
+    }
+}
+
 TEST(GamesApiPostgres, RefusesTheBodiesSqliteRefuses) {
     START_POSTGRES(pg);
     GamesApiServer server({}, pg.Url());

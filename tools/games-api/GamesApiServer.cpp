@@ -162,7 +162,13 @@ void GamesApiServer::Route() {
 
     _http->Get(Prefix() + R"(/games/setting/([^/]+)/([^/]+))",
                [this](const httplib::Request& req, httplib::Response& res) {
-                   const auto record = _settings.Find(req.matches[1], req.matches[2]);
+                   std::optional<nlohmann::json> record;
+                   try {
+                       record = _settings.Find(req.matches[1], req.matches[2]);
+                   } catch (const std::exception& e) {
+                       std::cerr << "games-api: " << e.what() << std::endl;
+                       return Refuse(res, 500, "the settings could not be read");
+                   }
                    if (!record) return Refuse(res, 404, "unknown game " + std::string(req.matches[1]));
                    Answer(res, 200, {{"data", *record}});
                });

@@ -21,6 +21,7 @@ constexpr const char* SCHEMA =
     "CREATE INDEX IF NOT EXISTS sessions_game ON sessions(game, received);"
     "CREATE INDEX IF NOT EXISTS sessions_bundle ON sessions(bundle);"
     "CREATE INDEX IF NOT EXISTS sessions_sample ON sessions(sample);"
+    "CREATE TABLE IF NOT EXISTS settings(game text PRIMARY KEY, record jsonb NOT NULL);"
     "SELECT pg_advisory_unlock(7219);";
 
 constexpr const char* UPSERT =
@@ -163,6 +164,42 @@ int64_t PostgresSessionStore::Add(const SessionRow& row) {
             throw std::runtime_error("postgresql: cannot store a session (" + why + ")");
         std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 5 ? 50 : 250));
     }
+}
+
+void PostgresSessionStore::ReplaceSettings(const std::vector<SettingsRow>& rows) {
+    Lease lease(*this);
+    const auto run = [&](const char* sql, int n, const char* const* values) {
+        Result result(PQexecParams(lease.get(), sql, n, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+            const std::string why = Message(lease.get());
+            PQclear(PQexec(lease.get(), "ROLLBACK"));
+            throw std::runtime_error("postgresql: cannot store the settings (" + why + ")");
+        }
+    };
+    run("BEGIN", 0, nullptr);
+    run("DELETE FROM settings", 0, nullptr);
+    for (const SettingsRow& row : rows) {
+        const char* values[] = {row.game.c_str(), row.record.c_str()};
+        run("INSERT INTO settings(game, record) VALUES($1, $2::jsonb)", 2, values);
+    }
+    run("COMMIT", 0, nullptr);
+}
+
+StoredSettings PostgresSessionStore::FindSettings(const std::string& game) {
+    Lease lease(*this);
+    const char* values[] = {game.c_str()};
+    Result result(PQexecParams(lease.get(),
+                               "SELECT (SELECT record::text FROM settings WHERE game = $1),"
+                               " EXISTS(SELECT 1 FROM settings)",
+                               1, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1)
+        throw std::runtime_error("postgresql: cannot read the settings (" + Message(lease.get()) + ")");
+    StoredSettings found;
+    if (!PQgetisnull(result.get(), 0, 0))
+        found.record.emplace(PQgetvalue(result.get(), 0, 0),
+                             static_cast<size_t>(PQgetlength(result.get(), 0, 0)));
+    found.any = std::string_view(PQgetvalue(result.get(), 0, 1)) == "t";
+    return found;
 }
 
 std::vector<std::string> PostgresSessionStore::All() {

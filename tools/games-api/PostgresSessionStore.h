@@ -3,9 +3,9 @@
 //   sessions(id bigserial PRIMARY KEY, received timestamptz NOT NULL, body jsonb NOT NULL,
 //            game, bundle, sample, device_key, session_key text)
 // with (device_key, session_key) unique and indexes on the game and time, the bundle and the
-// sample. Connections are opened as requests need them, up to a bound; a connection lost (the
-// database restarting) is opened again and the write tried again for a few seconds, which is
-// safe because a write of the same session replaces its row.
+// sample; and settings(game text PRIMARY KEY, record jsonb NOT NULL). Connections are opened as requests need
+// them, up to a bound; a connection lost (the database restarting) is opened again and the write tried again
+// for a few seconds, which is safe because a write of the same session replaces its row.
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -27,6 +27,8 @@ public:
 
     int64_t Add(const SessionRow& row) override;
     std::vector<std::string> All() override;
+    void ReplaceSettings(const std::vector<SettingsRow>& rows) override;
+    StoredSettings FindSettings(const std::string& game) override;
 
     // How long a write keeps trying while the database cannot be reached.
     static constexpr int RETRY_SECONDS = 10;

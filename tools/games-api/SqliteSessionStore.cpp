@@ -64,7 +64,8 @@ SqliteSessionStore::SqliteSessionStore(const std::filesystem::path& file) : _fil
         "CREATE UNIQUE INDEX IF NOT EXISTS sessions_once ON sessions(device_key, session_key);"
         "CREATE INDEX IF NOT EXISTS sessions_game ON sessions(game, received);"
         "CREATE INDEX IF NOT EXISTS sessions_bundle ON sessions(bundle);"
-        "CREATE INDEX IF NOT EXISTS sessions_sample ON sessions(sample);";
+        "CREATE INDEX IF NOT EXISTS sessions_sample ON sessions(sample);"
+        "CREATE TABLE IF NOT EXISTS settings(game TEXT PRIMARY KEY, record TEXT NOT NULL);";
     if (sqlite3_exec(_db, indexes, nullptr, nullptr, nullptr) != SQLITE_OK) Throw("cannot prepare");
 }
 
@@ -114,6 +115,44 @@ std::vector<std::string> SqliteSessionStore::All() {
     }
     if (rc != SQLITE_DONE) Throw("cannot read the sessions");
     return out;
+}
+
+void SqliteSessionStore::ReplaceSettings(const std::vector<SettingsRow>& rows) {
+    std::lock_guard lock(_mutex);
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE; DELETE FROM settings;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Throw("cannot store the settings");
+    for (const SettingsRow& row : rows) {
+        Statement s;
+        if (sqlite3_prepare_v2(_db, "INSERT INTO settings(game, record) VALUES(?1, ?2)", -1, &s.stmt,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            Throw("cannot store the settings");
+        }
+        BindText(s.stmt, 1, row.game);
+        BindText(s.stmt, 2, row.record);
+        if (sqlite3_step(s.stmt) != SQLITE_DONE) {
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            Throw("cannot store the settings");
+        }
+    }
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Throw("cannot store the settings");
+}
+
+StoredSettings SqliteSessionStore::FindSettings(const std::string& game) {
+    std::lock_guard lock(_mutex);
+    Statement s;
+    if (sqlite3_prepare_v2(
+            _db, "SELECT (SELECT record FROM settings WHERE game = ?1), EXISTS(SELECT 1 FROM settings)", -1,
+            &s.stmt, nullptr) != SQLITE_OK)
+        Throw("cannot read the settings");
+    sqlite3_bind_text(s.stmt, 1, game.data(), static_cast<int>(game.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s.stmt) != SQLITE_ROW) Throw("cannot read the settings");
+    StoredSettings found;
+    if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0)))
+        found.record.emplace(text, static_cast<size_t>(sqlite3_column_bytes(s.stmt, 0)));
+    found.any = sqlite3_column_int(s.stmt, 1) != 0;
+    return found;
 }
 
 }  // namespace gamesapi

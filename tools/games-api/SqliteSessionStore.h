@@ -3,6 +3,7 @@
 //   sessions(id INTEGER PRIMARY KEY, received TEXT NOT NULL, body TEXT NOT NULL,
 //            game, bundle, sample, device_key, session_key)
 // `received` is the UTC time of arrival (ISO 8601); (device_key, session_key) is unique.
+//   settings(game TEXT PRIMARY KEY, record TEXT NOT NULL)
 #include <filesystem>
 #include <mutex>
 
@@ -23,6 +24,8 @@ public:
 
     int64_t Add(const SessionRow& row) override;
     std::vector<std::string> All() override;
+    void ReplaceSettings(const std::vector<SettingsRow>& rows) override;
+    StoredSettings FindSettings(const std::string& game) override;
 
 private:
     [[noreturn]] void Throw(const std::string& what);

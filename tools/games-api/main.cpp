@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535));
     app.add_option("--db", db, "SQLite file of the stored sessions, or a postgresql:// connection string")
         ->capture_default_str();
-    app.add_option("--settings", settingsFile, "JSON file: game key -> settings record (default: made ones)")
+    app.add_option("--settings", settingsFile,
+                   "JSON file: game key -> settings record, stored in place of the stored ones "
+                   "(default: those stored, else made ones)")
         ->check(CLI::ExistingFile);
     auto* cert =
         app.add_option("--cert", tls.certificate, "PEM certificate: serve HTTPS")->check(CLI::ExistingFile);
@@ -105,8 +107,8 @@ int main(int argc, char** argv) {
             std::cout.flush();
             return 0;
         }
-        const gamesapi::GameSettings settings =
-            settingsFile.empty() ? gamesapi::GameSettings() : gamesapi::GameSettings(settingsFile);
+        if (!settingsFile.empty()) store->ReplaceSettings(gamesapi::GameSettings::ReadFile(settingsFile));
+        const gamesapi::GameSettings settings(*store);
         return Serve(*store, settings, tls, *gamesapi::FaultNamed(faultName), host, port);
     } catch (const std::exception& e) {
         std::cerr << "games-api: " << e.what() << std::endl;
