@@ -74,8 +74,9 @@ grep -q '^DynamicUser=yes' "$unit" || fail "the service does not run as a user o
 grep -q '^StateDirectory=dropfort-games-api' "$unit" || fail "the service keeps no /var/lib/dropfort-games-api"
 grep -q -- '--host ${HOST}' "$unit" && grep -q '^Environment=HOST=127.0.0.1 ' "$unit" || fail "the service is not on loopback"
 if command -v systemd-analyze >/dev/null; then
-  # Only the unit's own syntax: the program path is that of an installed package.
-  systemd-analyze verify "$unit" 2>&1 | grep -v 'dropfort-games-api: \|Command .* is not executable' || true
+  # The unit's own settings; its program and man page are those of an installed package.
+  bad=$(systemd-analyze verify "$unit" 2>&1 | grep -E 'Unknown|Invalid|Failed to parse|bad-setting' || true)
+  [[ -z $bad ]] || fail "the service unit: $bad"
 fi
 "$WORK/api/usr/bin/dropfort-games-api" --help >/dev/null || fail "the unpacked games API does not run"
 echo "package test: passed"
