@@ -52,7 +52,7 @@ public:
     // always run; more start while all are busy, up to the most.
     static constexpr size_t KEPT_WORKERS = 16;
     static constexpr size_t MOST_WORKERS = 1024;
-    static constexpr time_t READ_TIMEOUT_SECONDS = 2;
+    static constexpr time_t READ_TIMEOUT_SECONDS = 5;
     static constexpr int LISTEN_BACKLOG = 1024;
 
     // `store` and `settings` must outlive the server. Throws std::runtime_error when the TLS
