@@ -22,6 +22,8 @@ struct Application {
 
     // The build's version (DROPFORT_VERSION), e.g. "0.1.0".
     static std::string version();
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
     // DEFAULT_IDENTIFIER unless the setting ApplicationIdentifier or SetIdentifier says otherwise.
     static std::string identifier();
     static void SetIdentifier(std::string identifier);  // empty: back to the setting
