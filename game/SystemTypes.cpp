@@ -38,6 +38,7 @@
 #include "game/PrevisionUI.h"
 #include "game/ResourcesManager.h"
 #include "game/Shortcut.h"
+#include "game/SuddenDeathUI.h"
 #include "game/TowerHealthHUD.h"
 #include "sdk/SdkTypes.h"
 #include "services/ABTestingManager.h"
@@ -108,6 +109,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     engine::RegisterType<PrevisionUI>(registry);
     engine::RegisterType<ResourcesManager>(registry);
     engine::RegisterType<Shortcut>(registry);
+    engine::RegisterType<SuddenDeathUI>(registry);
     engine::RegisterType<TowerHealthHUD>(registry);
     engine::RegisterType<Controller::AControl>(registry);
     engine::RegisterType<Activator>(registry);
