@@ -61,8 +61,6 @@ void Application::DeclareSettings() {
                       "ReachableViaCarrierDataNetwork or ReachableViaLocalAreaNetwork");
 }
 
-std::string Application::version() { return DROPFORT_VERSION; }
-
 std::string Application::identifier() {
     const ApplicationState& s = State();
     if (!s.identifier.empty()) return s.identifier;

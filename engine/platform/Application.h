@@ -20,7 +20,7 @@ struct Application {
     static constexpr const char* DEFAULT_IDENTIFIER = "com.dropfort.game";
     static constexpr const char* PRODUCT_NAME = "Dropfort";
 
-    // The build's version (DROPFORT_VERSION), e.g. "0.1.0".
+    // The build's version (the project's, in a generated source file), e.g. "0.1.0".
     static std::string version();
     // Declares the settings of this class (from its library's list of types).
     static void DeclareSettings();
