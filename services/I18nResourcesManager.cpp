@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/BoundedJson.h"
-#include "engine/assets/CheckResources.h"
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
@@ -77,10 +76,6 @@ void I18nResourcesManager::CheckTables(std::vector<std::string>& errors) {
         }
     }
 }
-
-namespace {
-const bool g_checkRegistered = (engine::RegisterResourceCheck(&I18nResourcesManager::CheckTables), true);
-}  // namespace
 
 const I18nResourcesManager::Table* I18nResourcesManager::GetStrings(const std::string& lang) const {
     auto it = i18ns.find(lang);
