@@ -13,7 +13,7 @@ class FightFraming {
 public:
     static constexpr float CLASH_LENS = 6.5f;
     static constexpr float MAX_CLASH_LENS = 8.5f;
-    static constexpr float TOWER_LENS = 7.8f;
+    static constexpr float TOWER_LENS = 10.0f;
     static constexpr float ASSAULT_REACH = 16.0f;
     static constexpr float GROUND_SHARE = 0.22f;
     // Room kept beside a front (clash) or a tower's outer wall (assault), in metres.

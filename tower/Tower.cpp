@@ -131,8 +131,9 @@ void Tower::ShowHit(const engine::Ref<Entity>& source) {
 void Tower::Collapse() {
     if (_collapsing) return;
     _collapsing = true;
+    // Its walls, floor and door stop; its triggers (its bounds among them) stay.
     for (engine::Collider2D* collider : gameObject().GetComponentsInChildren<engine::Collider2D>())
-        collider->SetEnabled(false);
+        if (!collider->isTrigger()) collider->SetEnabled(false);
     engine::Transform& t = transform();
     tween::Kill(t, false);
     const engine::Vector3 scale = t.localScale();

@@ -37,8 +37,8 @@ public:
     // the hit sounds and the phone vibrates. Called by TakeDamages for every damage above 0.
     void ShowHit(const engine::Ref<Entity>& source);
     // The fall of a beaten tower: it sinks into its base in a cloud of dust with a strong shake,
-    // and the fight camera turns to it. Once per level; its colliders stop at once so nothing
-    // rests on what is falling.
+    // and the fight camera turns to it. Once per level; its solid colliders stop at once, so
+    // nothing rests on what is falling and nothing hits it any more.
     void Collapse();
     bool collapsing() const { return _collapsing; }
     // Seconds the fall takes.

@@ -425,6 +425,21 @@ void Effects() {
         Save(c, "Sprites/FX/Spark.png");
     }
     {
+        // A pointing hand, fingertip at the top centre, for the drop hint.
+        Canvas c(150, 190);
+        const Rgba skin = Hex("#FFE2C6");
+        const auto hand = [&](float grow, const Rgba& col) {
+            c.Capsule(62, 24, 62, 110, 15 + grow, col);                  // index finger
+            c.RoundRect(36 - grow, 84 - grow, 88 + 2 * grow, 84 + 2 * grow, 28 + grow, col);  // palm
+            for (int i = 0; i < 3; ++i) c.Capsule(84 + i * 14.0f, 92, 88 + i * 14.0f, 118, 11 + grow, col);
+            c.Capsule(40, 128, 18, 104, 12 + grow, col);  // thumb
+        };
+        hand(7, OUTLINE);
+        hand(0, skin);
+        c.Capsule(54, 178, 110, 178, 6, Rgba{0.17f, 0.15f, 0.25f, 0.35f});  // the cuff's shadow
+        Save(c, "Sprites/UI/Hand.png");
+    }
+    {
         Canvas c(128, 128);  // a hit flash
         c.Polygon({{64, 4},
                    {76, 44},

@@ -10,6 +10,8 @@
 #include "game/Game.h"
 #include "game/Map.h"
 #include "game/MenuHome.h"
+#include "game/MenuWin.h"
+#include "game/ResultCard.h"
 #include "game/ServiceLayer.h"
 #include "sdk/HouseAdsMediation.h"
 #include "sdk/Sdks.h"
@@ -20,6 +22,7 @@
 #include "services/RateManager.h"
 #include "services/SettingManager.h"
 #include "tools/shots/ShotRun.h"
+#include "tower/Killzone.h"
 #include "tower/Tower.h"
 
 namespace dropfort::shots {
@@ -156,6 +159,24 @@ bool Interstitial(const fs::path& out, std::vector<std::string>&) {
     return run.Capture(out / "interstitial.png");
 }
 
+// Frames from a result to its card at full size (its delay and its pop), before the built-in
+// player's reaction presses its button.
+int CardFrames() { return static_cast<int>((ResultCard::DELAY + 0.3f) / ShotRun::FRAME); }
+
+// The killzone of the current map's blue tower, or nullptr.
+const Killzone* BlueKillzone() {
+    Tower* blue =
+        Game::instance && Game::instance->map() ? Game::instance->map()->blueTower().TryGet() : nullptr;
+    return blue ? blue->gameObject().GetComponentInChildren<Killzone>() : nullptr;
+}
+
+// Whether the win menu's card shows.
+bool WinCardShown() {
+    const MenuWin* menu = Game::instance ? Game::instance->menuWin.TryGet() : nullptr;
+    const ResultCard* card = menu ? menu->gameObject().GetComponent<ResultCard>() : nullptr;
+    return card && card->shown();
+}
+
 // Seeds of the built-in player's first level, tried in turn until one is won: a level whose
 // fight stands still (every ball-man down, both towers up) never reaches the win screen.
 constexpr uint32_t PLAY_SEEDS[] = {2, 1, 4, 5, 7, 10, 11, 12};
@@ -170,8 +191,9 @@ bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made
     o.seed = seed;
     ShotRun run(o);
     if (!run.ok()) return false;
-    bool dropping = false, merge = false, doors = false, fight = false, win = false;
-    int dropSpawn = -1, mergeAt = -1, fightAt = -1, firstBlowAt = -1;
+    bool dropping = false, merge = false, overflow = false, doors = false, fight = false, assault = false,
+         fall = false, win = false;
+    int dropSpawn = -1, mergeAt = -1, fightAt = -1, firstBlowAt = -1, assaultAt = -1, wonAt = -1;
     const auto take = [&](const char* file) {
         const bool saved = run.Capture(out / file);
         if (saved) made.emplace_back(file);
@@ -192,13 +214,18 @@ bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made
         if (!merge) {
             if (mergeAt < 0) {
                 if (run.Find("merge", 0, {{"team", "Blue"}}) >= 0) mergeAt = frame;
-            } else if (frame - mergeAt == 3) {
+            } else if (frame - mergeAt == 6) {  // the pop at its fullest
                 merge = take("merge.png");
             }
         }
+        // The overflow's countdown at the red line, at its last second.
+        if (!overflow && fightAt < 0) {
+            const Killzone* line = BlueKillzone();
+            if (line && line->timer() > 0 && line->timer() < 0.9f) overflow = take("overflow.png");
+        }
         // Both doors open, the first fighters on their way out.
         if (!doors && fightAt >= 0 && frame - fightAt == 45) doors = take("doors-open.png");
-        // The fight two seconds after its first blow, when the fronts have met.
+        // The fight half a second after its first blow.
         if (!fight) {
             if (fightAt < 0) {
                 if (run.Find("fight_start") >= 0) fightAt = frame;
@@ -207,13 +234,25 @@ bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made
                     firstBlowAt = frame;
                 if (frame - fightAt > 600) firstBlowAt = frame - 120;
             }
-            if (firstBlowAt >= 0 && frame - firstBlowAt == 120) {
+            if (firstBlowAt >= 0 && frame - firstBlowAt == 30) {
                 fight = take("fight.png");
             }
         }
-        // The win menu in its first frame: the built-in player presses next at once.
+        // The assault: a blue ball-man has just struck the red tower (the tower and its bar
+        // flash, the smoke of the impact).
+        if (!assault) {
+            if (assaultAt < 0) {
+                if (run.Find("damage", 0, {{"team", "Red"}, {"target", "Tower"}}) >= 0) assaultAt = frame;
+            } else if (frame - assaultAt == 3) {
+                assault = take("assault.png");
+            }
+        }
+        // The red tower's fall, then the win card once it has popped in (the built-in player
+        // presses next a moment later).
         if (!win) {
-            if (run.Find("state", 0, {{"state", "Win"}}) >= 0) win = take("win.png");
+            if (wonAt < 0 && run.Find("state", 0, {{"state", "Win"}}) >= 0) wonAt = frame;
+            if (wonAt >= 0 && !fall && frame - wonAt == 40) fall = take("tower-fall.png");
+            if (wonAt >= 0 && !win && WinCardShown() && frame - wonAt >= CardFrames()) win = take("win.png");
             if (run.Find("state", 0, {{"state", "Lose"}}) >= 0) {
                 engine::Log::Warning("shots: the built-in player lost the level of seed " +
                                      std::to_string(seed));
@@ -233,7 +272,8 @@ bool Play(const fs::path& out, std::vector<std::string>& missed) {
         made.clear();
         if (PlayOnce(out, seed, made)) break;
     }
-    for (const char* file : {"dropping.png", "merge.png", "doors-open.png", "fight.png", "win.png"})
+    for (const char* file : {"dropping.png", "merge.png", "overflow.png", "doors-open.png", "fight.png",
+                             "assault.png", "tower-fall.png", "win.png"})
         if (std::find(made.begin(), made.end(), file) == made.end()) missed.emplace_back(file);
     return !made.empty();
 }
@@ -259,6 +299,7 @@ bool Lose(const fs::path& out, std::vector<std::string>&) {
         engine::Log::Error("shots: the fallen blue tower did not lose the level");
         return false;
     }
+    run.Frames(CardFrames());
     return run.Capture(out / "lose.png");  // before the built-in player presses retry
 }
 
@@ -299,7 +340,10 @@ const std::vector<ShotScene>& ShotScenes() {
         {"no-internet", {"no-internet.png"}, &NoInternet},
         {"rate-popup", {"rate-popup.png"}, &RatePopup},
         {"interstitial", {"interstitial.png"}, &Interstitial},
-        {"play", {"dropping.png", "merge.png", "doors-open.png", "fight.png", "win.png"}, &Play},
+        {"play",
+         {"dropping.png", "merge.png", "overflow.png", "doors-open.png", "fight.png", "assault.png",
+          "tower-fall.png", "win.png"},
+         &Play},
         {"lose", {"lose.png"}, &Lose},
         {"9x16", {"home-9x16.png", "dropping-9x16.png"}, &NineBySixteen},
     };
