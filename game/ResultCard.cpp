@@ -3,6 +3,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/Game.h"
 
 DF_REFLECT(ResultCard, "ResultCard") {
     type.Base<QSBehaviour>();
@@ -12,6 +13,9 @@ DF_REFLECT(ResultCard, "ResultCard") {
 }
 
 void ResultCard::OnEnable() {
+    // Only a result waits: the scene's first enabling (before any state) leaves the card be.
+    const Game::States state = game() ? game()->state() : Game::States::None;
+    if (state != Game::States::Win && state != Game::States::Lose) return;
     if (delay <= 0) {
         Show();
         return;
