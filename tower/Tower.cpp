@@ -52,6 +52,10 @@ void Tower::Start() {
         return;
     }
     fight->Register(*this);
+    // The fight's result, however it came (damage or sudden death), brings the beaten tower down.
+    fight->onDecided.Add(this, [this](Team fallen) {
+        if (fallen == team) Collapse();
+    });
     if (team == Team::Red) {
         if (_blueFlag) _blueFlag->SetActive(false);
         fight->RedTower = engine::Ref<Tower>(this);
@@ -69,9 +73,16 @@ void Tower::OnDestroy() {
 engine::Bounds Tower::GetBounds() const { return _collider2D->bounds(); }
 
 void Tower::TakeDamages(const engine::Ref<Entity>& source, float damages) {
+    const engine::Ref<FightManager>& fight = FightManager::Instance();
+    // Once the level's result is decided the fight is over: nothing hits a tower any more.
+    if (fight && fight->decided()) return;
     Entity::TakeDamages(source, damages);
     if (damages > 0) ShowHit(source);
     if (health()->Value() > 0) return;
+    if (fight) {
+        fight->Decide(*this);
+        return;
+    }
     const engine::Ref<Game>& g = game();
     if (!g) return;
     if (g->state() == Game::States::Playing) Collapse();
