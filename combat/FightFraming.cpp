@@ -12,12 +12,14 @@ FightFraming::Shot FightFraming::Frame(const Scene& s) {
         shot.x = s.redFalls ? s.redTower : s.blueTower;
     } else if (s.blueFront && s.redTower - *s.blueFront <= ASSAULT_REACH) {
         shot.kind = Kind::AssaultRed;
-        shot.lens = TOWER_LENS;
-        shot.x = s.redTower + s.redHalfWidth + WALL_MARGIN - shot.lens * aspect;
+        const float wall = s.redTower + s.redHalfWidth + WALL_MARGIN;
+        shot.lens = std::clamp((wall - (*s.blueFront - MARGIN)) / (2 * aspect), TOWER_LENS, MAX_ASSAULT_LENS);
+        shot.x = wall - shot.lens * aspect;
     } else if (s.redFront && *s.redFront - s.blueTower <= ASSAULT_REACH) {
         shot.kind = Kind::AssaultBlue;
-        shot.lens = TOWER_LENS;
-        shot.x = s.blueTower - s.blueHalfWidth - WALL_MARGIN + shot.lens * aspect;
+        const float wall = s.blueTower - s.blueHalfWidth - WALL_MARGIN;
+        shot.lens = std::clamp(((*s.redFront + MARGIN) - wall) / (2 * aspect), TOWER_LENS, MAX_ASSAULT_LENS);
+        shot.x = wall + shot.lens * aspect;
     } else if (s.blueFront && s.redFront) {
         const float span = std::abs(*s.redFront - *s.blueFront) + 2 * MARGIN;
         shot.lens = std::clamp(span / (2 * aspect), CLASH_LENS, MAX_CLASH_LENS);
@@ -32,6 +34,7 @@ FightFraming::Shot FightFraming::Frame(const Scene& s) {
     const float low = s.blueTower - s.blueHalfWidth - WALL_MARGIN + halfWidth;
     const float high = s.redTower + s.redHalfWidth + WALL_MARGIN - halfWidth;
     if (low <= high) shot.x = std::clamp(shot.x, low, high);
-    shot.y = s.ground + shot.lens * (1 - 2 * GROUND_SHARE);
+    // A wide shot keeps the ground higher rather than show what lies below the scenery.
+    shot.y = s.ground + std::max(shot.lens * (1 - 2 * GROUND_SHARE), shot.lens - MAX_DEPTH);
     return shot;
 }

@@ -46,8 +46,13 @@ TEST(FightFraming, EachMomentOfTheFightHasItsShot) {
         s.blueFalls = c.blueFalls;
         const FightFraming::Shot shot = FightFraming::Frame(s);
         EXPECT_EQ(shot.kind, c.kind);
-        // The ground sits at the same share of the screen in every shot.
-        EXPECT_NEAR((0 - (shot.y - shot.lens)) / (2 * shot.lens), FightFraming::GROUND_SHARE, 1e-5);
+        // The ground sits at its share of the screen, or higher rather than show below the earth.
+        const float share = (0 - (shot.y - shot.lens)) / (2 * shot.lens);
+        EXPECT_LE(share, FightFraming::GROUND_SHARE + 1e-5f);
+        EXPECT_GE(shot.y - shot.lens, -FightFraming::MAX_DEPTH - 1e-4f);
+        if (shot.lens * 2 * FightFraming::GROUND_SHARE <= FightFraming::MAX_DEPTH) {
+            EXPECT_NEAR(share, FightFraming::GROUND_SHARE, 1e-5);
+        }
         // Never beyond the outer walls.
         EXPECT_GE(shot.x - HalfWidth(shot), -2.6f - FightFraming::WALL_MARGIN - 1e-4f);
         EXPECT_LE(shot.x + HalfWidth(shot), 36 + 2.6f + FightFraming::WALL_MARGIN + 1e-4f);
@@ -59,6 +64,13 @@ TEST(FightFraming, TheAssaultShowsTheWholeTowerThatIsHit) {
     EXPECT_LE(red.x - HalfWidth(red), 36 - 2.6f) << "the red tower's door wall is in view";
     EXPECT_GE(red.x + HalfWidth(red), 36 + 2.6f) << "its back wall too";
     EXPECT_GE(red.y + red.lens, 10.5f) << "and its top";
+
+    const FightFraming::Shot close = FightFraming::Frame(Level(32.0f, 34.0f));
+    EXPECT_EQ(close.lens, FightFraming::TOWER_LENS) << "a front at the door: the tower at its readable size";
+    const FightFraming::Shot coming = FightFraming::Frame(Level(28.0f, 31.0f));
+    EXPECT_GT(coming.lens, FightFraming::TOWER_LENS) << "zoomed out to show the front coming";
+    EXPECT_LE(coming.x - HalfWidth(coming), 28.0f - FightFraming::MARGIN + 1e-4f);
+    EXPECT_LE(FightFraming::Frame(Level(20.5f, 30.0f)).lens, FightFraming::MAX_ASSAULT_LENS);
 
     const FightFraming::Shot blue = FightFraming::Frame(Level(std::nullopt, 14.0f));
     EXPECT_LE(blue.x - HalfWidth(blue), -2.6f);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "combat/BallMan.h"
 #include "combat/Entity.h"
+#include "combat/FightManager.h"
+#include "combat/SuddenDeath.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
@@ -177,6 +180,10 @@ bool WinCardShown() {
     return card && card->shown();
 }
 
+// Frames from a blue ball-man's jump at the red tower to the assault's picture: the jumper is
+// close to the tower by then.
+constexpr int ASSAULT_FRAMES = 58;
+
 // Seeds of the built-in player's first level, tried in turn until one is won: a level whose
 // fight stands still (every ball-man down, both towers up) never reaches the win screen.
 constexpr uint32_t PLAY_SEEDS[] = {2, 1, 4, 5, 7, 10, 11, 12};
@@ -238,12 +245,11 @@ bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made
                 fight = take("fight.png");
             }
         }
-        // The assault: a blue ball-man has just struck the red tower (the tower and its bar
-        // flash, the smoke of the impact).
+        // The assault: a blue ball-man in its jump at the red tower.
         if (!assault) {
             if (assaultAt < 0) {
-                if (run.Find("damage", 0, {{"team", "Red"}, {"target", "Tower"}}) >= 0) assaultAt = frame;
-            } else if (frame - assaultAt == 3) {
+                if (run.Find("tower_attack", 0, {{"team", "Blue"}}) >= 0) assaultAt = frame;
+            } else if (frame - assaultAt == ASSAULT_FRAMES) {
                 assault = take("assault.png");
             }
         }
@@ -303,6 +309,40 @@ bool Lose(const fs::path& out, std::vector<std::string>&) {
     return run.Capture(out / "lose.png");  // before the built-in player presses retry
 }
 
+// Sudden death: the built-in player plays until the fight is under way, then every ball-man
+// leaves the field, so no tower loses health any more; the picture shows the countdown, the next
+// the tower that lost the larger share falling.
+bool SuddenDeathShots(const fs::path& out, std::vector<std::string>& missed) {
+    ShotRunOptions o = Options();
+    o.autoplay = true;
+    o.seed = 2;
+    ShotRun run(o);
+    if (!run.ok()) return false;
+    if (!run.RunUntil([&] { return run.Find("fight_start") >= 0; }, PLAY_SECONDS)) {
+        engine::Log::Error("shots: the fight never started");
+        return false;
+    }
+    run.Frames(150);
+    Map* map = Game::instance ? Game::instance->map().TryGet() : nullptr;
+    const engine::Ref<FightManager>& fight = FightManager::Instance();
+    if (!map || !fight) return false;
+    for (BallMan* man : map->gameObject().GetComponentsInChildren<BallMan>()) engine::Object::Destroy(man->gameObject());
+    const bool counting = run.RunUntil(
+        [&] { return fight->suddenDeath().counting() && fight->suddenDeath().left() < 6.5f; },
+        SuddenDeath::QUIET + SuddenDeath::COUNTDOWN);
+    if (!counting || !run.Capture(out / "sudden-death.png")) {
+        missed.emplace_back("sudden-death.png");
+        return false;
+    }
+    if (!run.RunUntil([&] { return run.Find("sudden_death") >= 0; }, SuddenDeath::COUNTDOWN)) {
+        missed.emplace_back("sudden-death-fall.png");
+        return true;
+    }
+    run.Frames(40);
+    if (!run.Capture(out / "sudden-death-fall.png")) missed.emplace_back("sudden-death-fall.png");
+    return true;
+}
+
 // The home screen and a held ball-man in a 9:16 window (540 x 960), where the canvas keeps the
 // reference width and loses height.
 bool NineBySixteen(const fs::path& out, std::vector<std::string>& missed) {
@@ -345,6 +385,7 @@ const std::vector<ShotScene>& ShotScenes() {
           "tower-fall.png", "win.png"},
          &Play},
         {"lose", {"lose.png"}, &Lose},
+        {"sudden-death", {"sudden-death.png", "sudden-death-fall.png"}, &SuddenDeathShots},
         {"9x16", {"home-9x16.png", "dropping-9x16.png"}, &NineBySixteen},
     };
     return scenes;
