@@ -284,18 +284,27 @@ bool Play(const fs::path& out, std::vector<std::string>& missed) {
     return !made.empty();
 }
 
-// The lose screen as the game reaches it: the built-in player plays until the fight is under
-// way, then the blue tower takes a blow of its whole health and falls.
-bool Lose(const fs::path& out, std::vector<std::string>&) {
+// The built-in player on the first level with seed 2.
+ShotRunOptions FightOptions() {
     ShotRunOptions o = Options();
     o.autoplay = true;
     o.seed = 2;
-    ShotRun run(o);
+    return o;
+}
+
+// Runs `run` until its fight has started; false (logged) when it never does.
+bool RunToTheFight(ShotRun& run) {
     if (!run.ok()) return false;
-    if (!run.RunUntil([&] { return run.Find("fight_start") >= 0; }, PLAY_SECONDS)) {
-        engine::Log::Error("shots: the fight never started");
-        return false;
-    }
+    if (run.RunUntil([&] { return run.Find("fight_start") >= 0; }, PLAY_SECONDS)) return true;
+    engine::Log::Error("shots: the fight never started");
+    return false;
+}
+
+// The lose screen as the game reaches it: the built-in player plays until the fight is under
+// way, then the blue tower takes a blow of its whole health and falls.
+bool Lose(const fs::path& out, std::vector<std::string>&) {
+    ShotRun run(FightOptions());
+    if (!RunToTheFight(run)) return false;
     run.Frames(120);
     Tower* blue =
         Game::instance && Game::instance->map() ? Game::instance->map()->blueTower().TryGet() : nullptr;
@@ -313,23 +322,17 @@ bool Lose(const fs::path& out, std::vector<std::string>&) {
 // leaves the field, so no tower loses health any more; the picture shows the countdown, the next
 // the tower that lost the larger share falling.
 bool SuddenDeathShots(const fs::path& out, std::vector<std::string>& missed) {
-    ShotRunOptions o = Options();
-    o.autoplay = true;
-    o.seed = 2;
-    ShotRun run(o);
-    if (!run.ok()) return false;
-    if (!run.RunUntil([&] { return run.Find("fight_start") >= 0; }, PLAY_SECONDS)) {
-        engine::Log::Error("shots: the fight never started");
-        return false;
-    }
+    ShotRun run(FightOptions());
+    if (!RunToTheFight(run)) return false;
     run.Frames(150);
     Map* map = Game::instance ? Game::instance->map().TryGet() : nullptr;
     const engine::Ref<FightManager>& fight = FightManager::Instance();
     if (!map || !fight) return false;
-    for (BallMan* man : map->gameObject().GetComponentsInChildren<BallMan>()) engine::Object::Destroy(man->gameObject());
-    const bool counting = run.RunUntil(
-        [&] { return fight->suddenDeath().counting() && fight->suddenDeath().left() < 6.5f; },
-        SuddenDeath::QUIET + SuddenDeath::COUNTDOWN);
+    for (BallMan* man : map->gameObject().GetComponentsInChildren<BallMan>())
+        engine::Object::Destroy(man->gameObject());
+    const bool counting =
+        run.RunUntil([&] { return fight->suddenDeath().counting() && fight->suddenDeath().left() < 6.5f; },
+                     SuddenDeath::QUIET + SuddenDeath::COUNTDOWN);
     if (!counting || !run.Capture(out / "sudden-death.png")) {
         missed.emplace_back("sudden-death.png");
         return false;
