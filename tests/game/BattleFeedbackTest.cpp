@@ -167,3 +167,21 @@ TEST(BattleFeedback, QuickMergesOfThePlayerCountAsACombo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleFeedback, ARankBadgeNeverReadsMirrored) {
+    GameWorld w(DROPFORT_RESOURCES_DIR);
+    BallMan* man = engine::Instantiate(engine::Resources::Load<BallMan>("Ballmen/Blue/Melee3"),
+                                       engine::Vector3(0, 20, 0), engine::Quaternion(1, 0, 0, 0));
+    w.Frames(1);
+    engine::Transform* badge = man->transform().Find("Body/Rank");
+    ASSERT_NE(badge, nullptr);
+    for (float facing : {1.0f, -1.0f, 1.0f}) {
+        man->LookAt(facing);
+        EXPECT_EQ(man->transform().localScale().x<0, facing> 0) << "the body turns";
+        EXPECT_GT(badge->lossyScale().x, 0) << "the badge does not, facing " << facing;
+    }
+}
+
+}  // namespace

@@ -122,15 +122,19 @@ void Hood(Canvas& c, const TeamColors& t, float cx, float cy, float r, int rank)
             c.Circle(cx - r * 0.72f, cy + r * 0.2f, 10, Hex("#FFD23F"));
 }
 
-// The kind's rank on a round badge at the bottom of the ball, readable at phone size.
-void RankBadge(Canvas& c, float cx, float cy, float r, int rank) {
-    const float by = cy + r * 0.68f, br = r * 0.26f;
-    c.Circle(cx, by, br + 6, OUTLINE);
-    c.Circle(cx, by, br, WHITE);
+// A kind's rank on a round badge, readable at phone size; the ball-man shows it over the bottom
+// of its body as a sprite of its own, so that it never reads mirrored.
+void RankBadge(int rank) {
+    constexpr int S = 64;
+    constexpr float br = 25;
+    Canvas c(S, S);
+    c.Circle(S / 2.0f, S / 2.0f, br + 6, OUTLINE);
+    c.Circle(S / 2.0f, S / 2.0f, br, WHITE);
     const Mask digit = Lettering(std::to_string(rank), static_cast<int>(br * 1.3f), 0);
-    if (digit.coverage.empty()) return;
-    c.Stamp(digit.coverage, digit.width, digit.height, static_cast<int>(cx - digit.width / 2.0f),
-            static_cast<int>(by - digit.height / 2.0f), OUTLINE);
+    if (!digit.coverage.empty())
+        c.Stamp(digit.coverage, digit.width, digit.height, static_cast<int>(S / 2.0f - digit.width / 2.0f),
+                static_cast<int>(S / 2.0f - digit.height / 2.0f), OUTLINE);
+    Save(c, "Sprites/Ballmen/Rank" + std::to_string(rank) + ".png");
 }
 
 // One ball-man kind (rank 1..6): a ball body with a face, its family's headgear and its rank.
@@ -148,7 +152,6 @@ void Ballman(const TeamColors& t, int rank, bool ranged) {
     else
         Helmet(c, cx, cy, r, rank);
     Face(c, cx, cy, r, rank, ranged);
-    RankBadge(c, cx, cy, r, rank);
     char rel[128];
     std::snprintf(rel, sizeof rel, "Sprites/Ballmen/%s/%s%d.png", t.name, ranged ? "Ranged" : "Melee", rank);
     Save(c, rel);
@@ -429,7 +432,7 @@ void Effects() {
         Canvas c(150, 190);
         const Rgba skin = Hex("#FFE2C6");
         const auto hand = [&](float grow, const Rgba& col) {
-            c.Capsule(62, 24, 62, 110, 15 + grow, col);                  // index finger
+            c.Capsule(62, 24, 62, 110, 15 + grow, col);                                       // index finger
             c.RoundRect(36 - grow, 84 - grow, 88 + 2 * grow, 84 + 2 * grow, 28 + grow, col);  // palm
             for (int i = 0; i < 3; ++i) c.Capsule(84 + i * 14.0f, 92, 88 + i * 14.0f, 118, 11 + grow, col);
             c.Capsule(40, 128, 18, 104, 12 + grow, col);  // thumb
@@ -469,6 +472,7 @@ int DrawAll(const std::string& root) {
             Ballman(t, rank, false);
             Ballman(t, rank, true);
         }
+    for (int rank = 1; rank <= 6; ++rank) RankBadge(rank);
     Weapons();
     Towers();
     Environment();
