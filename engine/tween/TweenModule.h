@@ -5,6 +5,8 @@
 // starts it. Finished tweens are dropped after each pass; steady playing allocates nothing.
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -21,6 +23,8 @@ struct TweenCounts {
 
 class TweenModule final : public EngineModule {
 public:
+    TweenModule() = default;
+    ~TweenModule() override;
     // Takes a new tween into the module and returns its handle.
     Tween Add(std::shared_ptr<TweenCore> core);
 
@@ -35,12 +39,27 @@ public:
     void OnFrameTweens() override;
     void OnQuit() override;
 
+    // Gives a tween of this module a new id (Tween::SetId).
+    void SetId(TweenCore& core, TweenTarget id);
+
 private:
     struct Walk;
     void Pass(UpdateType type, float gameDt, float realDt);
     void Compact();
+    void Index(const void* key, TweenCore* core);
+    void Unindex(const void* key, TweenCore* core);
+    // The tweens listed under `key` that match `target` and play, appended to `_found` in the
+    // module's order.
+    void FindPlaying(TweenTarget target);
 
     std::vector<std::shared_ptr<TweenCore>> _tweens;
+    // The tweens of each target and id, so that Kill and IsTweening do not walk every tween (a
+    // ball-man kills its weapon's tweens at each change of state). Its nodes come from a pool:
+    // steady playing allocates nothing.
+    std::pmr::unsynchronized_pool_resource _indexPool;
+    std::pmr::unordered_map<const void*, std::pmr::vector<TweenCore*>> _byKey{&_indexPool};
+    std::vector<TweenCore*> _found;  // scratch of Kill; nested calls use the part past their own
+    uint64_t _nextSequence = 0;
     uint64_t _stepsBegun = 0;
     int _passDepth = 0;
 };
