@@ -9,6 +9,7 @@
 #include "app/ProgressLine.h"
 #include "app/SoakReport.h"
 #include "app/StartupTimeline.h"
+#include "app/StrandedWatch.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -101,7 +102,11 @@ int App::Main(int argc, char** argv) {
         timeline.Mark("preferences");
         engine.RunBeforeFirstSceneHooks();
         timeline.Mark("services");
-        if (o.autoplay) Autoplay::Enable();
+        if (o.autoplay)
+            Autoplay::Enable().SetStyle(o.autoplayStyle == "fast" ? Autoplay::Style::Fast
+                                                                  : Autoplay::Style::Aim);
+        // Traced autoplay runs also report ball-men stranded outside their tower.
+        if (o.autoplay && !o.trace.empty()) StrandedWatch::Enable();
         // Counts finished levels for --levels, and reports for --soak-report.
         SoakReport* soak = nullptr;
         if (o.levels > 0 || o.soakReport)
