@@ -7,10 +7,12 @@
 #include <memory>
 #include <memory_resource>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenAllocator.h"
 
 namespace engine::tween {
 
@@ -27,6 +29,11 @@ public:
     ~TweenModule() override;
     // Takes a new tween into the module and returns its handle.
     Tween Add(std::shared_ptr<TweenCore> core);
+    // A new tween of type T, made in the module's pool (see TweenAllocator), taken in.
+    template <class T, class... Args>
+    Tween Make(Args&&... args) {
+        return Add(std::allocate_shared<T>(TweenAllocator<T>(_pool), std::forward<Args>(args)...));
+    }
 
     // Stops every playing tween of `target` (or with that id); with `complete`, each first jumps
     // to its end and runs its completion callbacks. Returns how many were stopped.
@@ -52,6 +59,8 @@ private:
     // module's order.
     void FindPlaying(TweenTarget target);
 
+    std::shared_ptr<std::pmr::memory_resource> _pool =
+        std::make_shared<std::pmr::unsynchronized_pool_resource>();
     std::vector<std::shared_ptr<TweenCore>> _tweens;
     // The tweens of each target and id, so that Kill and IsTweening do not walk every tween (a
     // ball-man kills its weapon's tweens at each change of state). Its nodes come from a pool:
