@@ -72,8 +72,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir,
                    "folder of the preferences, the log, the attribution journal and the service secrets "
                    "(default $XDG_DATA_HOME/dropfort, else ~/.local/share/dropfort)");
-    cli.add_option("--resources", o.resources,
-                   "folder of the game's resources (default: resources/ of the source tree)")
+    cli.add_option(
+           "--resources", o.resources,
+           "folder of the game's resources (default: the installed ../share/games/dropfort beside the "
+           "program, else resources/ of the source tree it was built from)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", o.scene, "first scene to load");
     cli.add_option(
