@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 
 namespace dropfort {
@@ -108,7 +109,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--soak-report", o.soakReport,
                  "print live counts (objects, components, routines, listeners, tweens, bodies, ...) at every "
                  "Home and, at the end, whether any grew past its first value after the warm-up levels");
-    cli.set_version_flag("--version", std::string("dropfort ") + DROPFORT_VERSION);
+    cli.set_version_flag("--version", "dropfort " + engine::Application::version());
     cli.footer(FOOTER);
 
     ParseResult result;

@@ -32,6 +32,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "foundation/StatBehaviour.h"
 #include "game/Game.h"
+#include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
 
@@ -311,6 +312,7 @@ std::vector<int> FigureSizes(int& argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    RegisterSystemTypes();
     Log::SetConsoleLevel(LogLevel::Warning);
     const std::vector<int> sizes = FigureSizes(argc, argv);
     if (!bench::RunBenchmarks(argc, argv)) return 1;
