@@ -3,10 +3,12 @@
 #include <iostream>
 
 #include "app/Autoplay.h"
+#include "app/DesktopConsole.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
 #include "app/LevelResults.h"
 #include "app/ProgressLine.h"
+#include "app/ResourcesFolder.h"
 #include "app/SoakReport.h"
 #include "app/StartupTimeline.h"
 #include "app/StrandedWatch.h"
@@ -46,8 +48,12 @@ int App::Main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const LaunchOptions& o = *parsed.options;
 
-    const std::string resources =
-        o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
+    const std::string resources = FindResourcesFolder(o.resources);
+    if (resources.empty()) {
+        std::cerr << "dropfort: no resources folder beside the program (../share/games/dropfort); "
+                     "give one with --resources\n";
+        return EXIT_BAD_ARGUMENTS;
+    }
     if (o.checkResources) {
         engine::Engine checker;
         std::vector<std::string> errors = engine::CheckResources(resources);
@@ -63,7 +69,10 @@ int App::Main(int argc, char** argv) {
     }
 
     const engine::DataFolder data = engine::DataFolder::Open(o.dataDir);
-    if (data.ready()) engine::Log::OpenFile(data.File("dropfort.log").string());
+    if (data.ready()) {
+        engine::Log::OpenFile(data.File("dropfort.log").string());
+        DesktopConsole::Use();
+    }
     ServiceSecrets::Load(data);
     if (o.importConfig) return ImportConfig(resources, data);
 

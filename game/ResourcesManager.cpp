@@ -13,6 +13,8 @@ DF_REFLECT(ResourcesManager, "ResourcesManager") {
     type.Field("numberMaps", &ResourcesManager::numberMaps);
     type.Field("SizeCurve", &ResourcesManager::SizeCurve);
     type.Field("smokeFX", &ResourcesManager::smokeFX);
+    type.Field("mergeFX", &ResourcesManager::mergeFX);
+    type.Field("dustFX", &ResourcesManager::dustFX);
 }
 
 void ResourcesManager::Awake() {

@@ -29,6 +29,9 @@ public:
     engine::AnimationCurve SizeCurve;
     // Spawned where ball-men merge and where one hits a tower.
     std::shared_ptr<engine::GameObject> smokeFX;
+    // The pop of a merge (sparks, a flash and the rank made) and the dust of a falling tower.
+    std::shared_ptr<engine::GameObject> mergeFX;
+    std::shared_ptr<engine::GameObject> dustFX;
 
     // The template of the current level (see above). None, with an error logged, when the
     // catalogue lacks it.

@@ -19,12 +19,6 @@ namespace sdk {
 
 namespace {
 
-[[maybe_unused]] const bool g_declared = [] {
-    engine::Settings::Declare(AttributionJournal::DEEPLINK_SETTING, nlohmann::json::object(),
-                              "members of the deferred deep link the attribution services report");
-    return true;
-}();
-
 double UnixNow() {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -36,6 +30,11 @@ const char* EnvironmentName(AttributionEnvironment e) {
 }
 
 }  // namespace
+
+void AttributionJournal::DeclareSettings() {
+    engine::Settings::Declare(AttributionJournal::DEEPLINK_SETTING, nlohmann::json::object(),
+                              "members of the deferred deep link the attribution services report");
+}
 
 std::filesystem::path AttributionJournal::FileIn(const engine::DataFolder& folder) {
     return folder.ready() ? folder.File(FILE_NAME) : std::filesystem::path();
@@ -128,6 +127,12 @@ bool AttributionJournal::SendEvent(const std::string& name) {
                              (_started ? "" : " before start") + "; ignored");
         return false;
     }
+    if (!_optedIn) {
+        if (!_refusalLogged)
+            engine::Log::Info("[" + _name + "] consent refused: events are not sent until it is given");
+        _refusalLogged = true;
+        return false;
+    }
     Append({{"kind", "event"}, {"event", name}});
     if (engine::Trace::enabled()) engine::Trace::Write("mmp", {{"service", _name}, {"name", name}});
     Info("event " + name);
@@ -136,6 +141,7 @@ bool AttributionJournal::SendEvent(const std::string& name) {
 
 void AttributionJournal::OptIn() {
     _optedIn = true;
+    _refusalLogged = false;
     Append({{"kind", "consent"}, {"consent", true}});
 }
 

@@ -35,6 +35,8 @@ public:
 
     // The journal file of a data folder; empty when the folder is not ready.
     static std::filesystem::path FileIn(const engine::DataFolder& folder);
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
 
     // Appends to `journalFile`; an empty path keeps the lines in memory only. A file that
     // cannot be opened is logged once and the lines are kept in memory.
@@ -60,7 +62,8 @@ public:
     const std::vector<Json>& lines() const { return _lines; }
     // Named events sent so far.
     std::vector<std::string> events() const;
-    // Consent as last given: true after OptIn, false after OptOut, true before either.
+    // Consent as last given: true after OptIn, false after OptOut, true before either. While it
+    // is false, named events are dropped (false), the first of them with one line in the log.
     bool optedIn() const { return _optedIn; }
     const std::filesystem::path& file() const { return _file; }
 
@@ -76,6 +79,7 @@ private:
     bool _started = false;
     bool _suppressLogs = true;
     bool _optedIn = true;
+    bool _refusalLogged = false;  // a refused event was logged since the last OptIn
     std::vector<Json> _lines;
     SdkLife _life = std::make_shared<int>(0);
 };

@@ -10,6 +10,7 @@
 #include "sdk/Sdks.h"
 #include "services/AnalyticsManager.h"
 #include "services/GdprManager.h"
+#include "services/I18nManager.h"
 #include "services/MmpManager.h"
 #include "services/QSConfig.h"
 #include "services/QSDataManager.h"
@@ -28,18 +29,6 @@ DF_REFLECT(AdsManager, "AdsManager") {
 
 namespace {
 
-[[maybe_unused]] const bool g_declared = [] {
-    // The build may carry a default key (DROPFORT_SDK_KEY); the run or the data folder can
-    // replace it.
-    engine::Settings::Declare(
-        AdsManager::SDK_KEY_SETTING, DROPFORT_SDK_KEY,
-        "key of the game's account at the ad-mediation SDK (a secret: give it here or in "
-        "the data folder's service-secrets.json)");
-    engine::Settings::Declare(AdsManager::PUBLISHER_HOST_SETTING, "https://quarlstone.example",
-                              "the publisher's web host, home of its privacy-policy pages");
-    return true;
-}();
-
 // Spinner speed, degrees per second of game time (clockwise).
 constexpr float LOADER_DEGREES_PER_SECOND = -270.0f;
 
@@ -48,6 +37,17 @@ void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
 }
 
 }  // namespace
+
+void AdsManager::DeclareSettings() {
+    // The build may carry a default key (DROPFORT_SDK_KEY); the run or the data folder can
+    // replace it.
+    engine::Settings::Declare(
+        AdsManager::SDK_KEY_SETTING, DROPFORT_SDK_KEY,
+        "key of the game's account at the ad-mediation SDK (a secret: give it here or in "
+        "the data folder's service-secrets.json)");
+    engine::Settings::Declare(AdsManager::PUBLISHER_HOST_SETTING, "https://quarlstone.example",
+                              "the publisher's web host, home of its privacy-policy pages");
+}
 
 std::string AdsManager::DATA_PRIVACY_URL() {
     return engine::Settings::GetString(PUBLISHER_HOST_SETTING) + "/privacy-policy";
@@ -92,6 +92,12 @@ void AdsManager::Awake() {
     mediation.SetSdkKey(SDK_KEY());
     mediation.SetUserId(engine::SystemInfo::deviceUniqueIdentifier());
     mediation.SetVerboseLogging(HasFlag(Config().activeLogs, QSLogCategories::ApplovinMax));
+    // The SDK's own texts in the player's language, looked up when drawn.
+    mediation.SetTextTranslation([](const std::string& text) {
+        const engine::Ref<QSManager>& root = BaseManager::qsManager();
+        const I18nManager* languages = root ? root->i18nManager.TryGet() : nullptr;
+        return languages ? languages->GetString(text) : text;
+    });
     mediation.InitializeSdk();
 }
 
