@@ -19,7 +19,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/WebRequestModule.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderBackends.h"
@@ -73,6 +75,12 @@ int App::Main(int argc, char** argv) {
         engine::Log::OpenFile(data.File("dropfort.log").string());
         DesktopConsole::Use();
     }
+    // A second program on the folder plays on, but keeps what it would store in memory.
+    const engine::FolderLock folderLock(data);
+    const bool ownsFolder = folderLock.held();
+    if (data.ready() && !ownsFolder)
+        engine::Log::Warning("data folder " + data.path().string() + ": " + folderLock.failure() +
+                             "; this run keeps its preferences and attribution journal in memory");
     ServiceSecrets::Load(data);
     if (o.importConfig) return ImportConfig(resources, data);
 
@@ -102,7 +110,7 @@ int App::Main(int argc, char** argv) {
         if (!windowed && !o.screenshot.empty())
             engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
         engine::Resources::SetRoot(resources);
-        if (data.ready()) {
+        if (ownsFolder) {
             engine::PlayerPrefs::Open(data);
             sdk::Sdks::Current().SetDataFolder(data);
         }
@@ -130,6 +138,7 @@ int App::Main(int argc, char** argv) {
         ProgressLine progress(o.levels, STDERR_FILENO, printLevels);
         const bool showProgress = progress.enabled();
         auto last = std::chrono::steady_clock::now();
+        engine::QuitSignals::Install();
         while (!engine.quitRequested() && (o.maxSeconds <= 0 || engine.time() < o.maxSeconds)) {
             float dt = 1.0f / 60.0f;  // headless: the manual clock, as fast as it runs
             if (windowed) {
@@ -172,6 +181,7 @@ int App::Main(int argc, char** argv) {
                 break;
             }
             if (shotRequested && quitAfterShot && ++framesAfterShot >= 1) break;
+            if (engine::QuitSignals::Received()) engine.RequestQuit();
         }
         progress.Clear();
         if (printLevels) std::cout << levels.Summary() << std::endl;
@@ -186,7 +196,10 @@ int App::Main(int argc, char** argv) {
             web->FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
         if (soak) soak->PrintVerdict();
     }
-    engine::Trace::Close();
+    if (!engine::Trace::Close()) {
+        std::cerr << "dropfort: --trace " << o.trace << ": the trace could not be written whole\n";
+        status = EXIT_BAD_ARGUMENTS;
+    }
     return status;
 }
 

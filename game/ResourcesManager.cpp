@@ -24,9 +24,10 @@ void ResourcesManager::Awake() {
 
 std::shared_ptr<Map> ResourcesManager::GetMap() {
     if (_mapLast) return _mapLast;
-    if (numberMaps <= 0) {
+    if (numberMaps <= 0 || numberMaps > MAX_NUMBER_MAPS) {
         engine::Log::Error("ResourcesManager.numberMaps is " + std::to_string(numberMaps) +
-                               ": the map catalogue needs at least one template",
+                               (numberMaps <= 0 ? ": the map catalogue needs at least one template"
+                                                : ", over " + std::to_string(MAX_NUMBER_MAPS) + " maps"),
                            this);
         return nullptr;
     }

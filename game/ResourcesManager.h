@@ -18,6 +18,8 @@ public:
     static constexpr int EXECUTION_ORDER = -1;
 
     static constexpr const char* PATH_MAP = "Maps/";
+    // A catalogue larger than this is an error (the check would look for each one).
+    static constexpr int MAX_NUMBER_MAPS = 10000;
 
     // Not read by the game.
     std::shared_ptr<Map> forceMap;
