@@ -107,8 +107,10 @@ int App::Main(int argc, char** argv) {
             } else
                 engine::Log::Warning("no display: running headless");
         }
-        if (!windowed && !o.screenshot.empty())
+        if (!windowed && !o.screenshot.empty()) {
             engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
+            engine::RenderModule::Get().SetDrawOnlyScreenshotFrames(true);
+        }
         engine::Resources::SetRoot(resources);
         if (ownsFolder) {
             engine::PlayerPrefs::Open(data);
