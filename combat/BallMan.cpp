@@ -27,6 +27,13 @@ namespace {
 using engine::RigidbodyConstraints2D;
 namespace tween = engine::tween;
 
+void MirrorBack(engine::Transform& badge, bool mirrored) {
+    engine::Vector3 own = badge.localScale();
+    if ((own.x < 0) == mirrored) return;
+    own.x = -own.x;
+    badge.SetLocalScale(own);
+}
+
 bool HeldOnSpawnLine(const engine::Rigidbody2D& body) {
     return engine::HasConstraint(body.constraints(), RigidbodyConstraints2D::FreezePositionY);
 }
@@ -44,6 +51,20 @@ void BallMan::Start() {
                             std::make_shared<StatSystem::StatModifier>(GetBounds().extents.x,
                                                                        StatSystem::StatModType::Flat, this));
     _weapon->Init(*this);
+}
+
+void BallMan::LateUpdate() {
+    engine::Transform* badge = _rankBadge.TryGet();
+    if (!badge || !badge->parent()) return;
+    // The parent as drawn: the roll, the body's own sway and the facing mirror (a scale tween
+    // may have set the facing afresh since LookAt).
+    const engine::Matrix4x4 drawn = badge->parent()->localToWorldMatrix();
+    const bool mirrored = drawn[0][0] * drawn[1][1] - drawn[0][1] * drawn[1][0] < 0;
+    MirrorBack(*badge, mirrored);
+    // Under a mirror, mirrored back, a turn reads the other way round.
+    const float tilt = std::atan2(-drawn[1][0], drawn[1][1]);
+    const engine::Quaternion upright = glm::angleAxis(mirrored ? tilt : -tilt, engine::Vector3(0, 0, 1));
+    if (upright != badge->localRotation()) badge->SetLocalRotation(upright);
 }
 
 void BallMan::OnDestroy() {
@@ -94,11 +115,7 @@ void BallMan::LookAt(float x) {
         scale.x = -scale.x;
         transform().SetLocalScale(scale);
         // The rank badge turns back, so its number never reads mirrored.
-        if (engine::Transform* badge = _rankBadge.TryGet()) {
-            engine::Vector3 own = badge->localScale();
-            own.x = scale.x < 0 ? -std::abs(own.x) : std::abs(own.x);
-            badge->SetLocalScale(own);
-        }
+        if (engine::Transform* badge = _rankBadge.TryGet()) MirrorBack(*badge, scale.x < 0);
     }
 }
 

@@ -68,6 +68,8 @@ public:
     // Scales the weapon to 0 over 0.35 s, then hides its object; a DisplayWeapon before the end
     // cancels the hide.
     void HideWeapon();
+    // Holds the rank badge upright on screen, after the roll, the tweens and the animators.
+    void LateUpdate() override;
 
 protected:
     void Awake() override;
@@ -82,7 +84,8 @@ private:
     engine::Ref<RB2Controller> _controller;
     engine::Ref<engine::TrailRenderer> _trailRenderer;
     engine::Ref<engine::Animator> _animator;
-    // The rank's badge over the body, kept readable whichever way the ball-man faces; optional.
+    // The rank's badge over the body, kept upright and unmirrored whichever way the ball-man rolls
+    // or faces; optional.
     engine::Ref<engine::Transform> _rankBadge;
     int32_t _currentAnim = 0;
 };

@@ -184,4 +184,36 @@ TEST(BattleFeedback, ARankBadgeNeverReadsMirrored) {
     }
 }
 
+TEST(BattleFeedback, ARankBadgeStaysUprightHoweverItsBallManRollsOrFaces) {
+    struct Case {
+        const char* kind;
+        float roll;  // degrees
+        float facing;
+    };
+    const Case cases[] = {{"Ballmen/Blue/Melee3", 37, 1},    {"Ballmen/Blue/Melee3", 37, -1},
+                          {"Ballmen/Red/Ranged2", 90, -1},   {"Ballmen/Red/Ranged2", 180, 1},
+                          {"Ballmen/Blue/Ranged5", 250, -1}, {"Ballmen/Red/Melee1", -120, 1}};
+    GameWorld w(DROPFORT_RESOURCES_DIR);
+    float x = -15;  // apart, so that no twins meet and merge
+    for (const Case& c : cases) {
+        BallMan* man = engine::Instantiate(engine::Resources::Load<BallMan>(c.kind),
+                                           engine::Vector3(x += 5, 20, 0), engine::Quaternion(1, 0, 0, 0));
+        w.Frames(1);
+        man->LookAt(c.facing);
+        man->transform().SetRotation(engine::Euler(0, 0, c.roll));
+        w.Frames(1);
+        engine::Transform* badge = man->transform().Find("Body/Rank");
+        ASSERT_NE(badge, nullptr) << c.kind;
+        // As drawn: the body is turned, its badge's axes are the screen's.
+        const engine::Matrix4x4 body = badge->parent()->localToWorldMatrix();
+        ASSERT_LT(glm::normalize(engine::Vector2(body[1])).y, 0.9f) << c.kind << " rolled " << c.roll;
+        const engine::Matrix4x4 drawn = badge->localToWorldMatrix();
+        const engine::Vector2 right = glm::normalize(engine::Vector2(drawn[0]));
+        const engine::Vector2 up = glm::normalize(engine::Vector2(drawn[1]));
+        EXPECT_NEAR(right.x, 1, 1e-3f) << c.kind << " rolled " << c.roll << " facing " << c.facing;
+        EXPECT_NEAR(up.y, 1, 1e-3f) << c.kind << " rolled " << c.roll << " facing " << c.facing;
+        engine::Object::Destroy(man->gameObject());
+    }
+}
+
 }  // namespace

@@ -186,6 +186,19 @@ TEST(ScreensTexts, EveryTranslatedMenuTextFitsItsRectangleInEveryLanguage) {
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
+TEST(RivalGaugeCaption, TheComputersGaugeIsNamedInThePlayersLanguageWhileItShows) {
+    GameWorld w(DROPFORT_RESOURCES_DIR);
+    w.Frames(2);
+    w.game().SetState(States::Playing);
+    w.Frames(2);
+    GameObject& caption = w.Find("UI/MenuGame/Rival/Gauge/Caption");
+    EXPECT_TRUE(caption.activeInHierarchy()) << "shown with the gauge";
+    const auto* element = caption.GetComponent<I18nElement>();
+    ASSERT_TRUE(element) << "the caption follows the player's language (and the text-fits check)";
+    EXPECT_EQ(element->key(), "Red tower");
+    EXPECT_FALSE(caption.GetComponent<Text>()->text.empty());
+}
+
 TEST(SuddenDeathCaption, TheShippedCountdownIsTranslatedTextWithTheSecondsFilledIn) {
     GameWorld w(DROPFORT_RESOURCES_DIR);
     w.Frames(2);
