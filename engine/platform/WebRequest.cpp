@@ -11,10 +11,14 @@ namespace engine {
 WebRequest::WebRequest(Token, HttpMethod method, std::string url, std::string body)
     : _method(method), _url(std::move(url)), _body(std::move(body)) {}
 
+#ifndef __EMSCRIPTEN__
 WebRequest::~WebRequest() {
     if (_curl) curl_easy_cleanup(_curl);
     curl_slist_free_all(_headerList);
 }
+#else
+WebRequest::~WebRequest() = default;
+#endif
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::make_shared<WebRequest>(Token{}, HttpMethod::Get, std::move(url), std::string());
@@ -65,6 +69,7 @@ void WebRequest::Abort() {
     End("aborted");
 }
 
+#ifndef __EMSCRIPTEN__
 CURL* WebRequest::Prepare() {
     _curl = curl_easy_init();
     if (!_curl) return nullptr;
@@ -107,6 +112,7 @@ void WebRequest::Finish(CURLcode result) {
         End({});
     }
 }
+#endif
 
 void WebRequest::End(std::string error) {
     _module = nullptr;
