@@ -8,7 +8,8 @@ endif()
 
 set(_lib "${DROPFORT_WEB_PREFIX}/lib")
 add_library(dropfort_deps INTERFACE)
-target_include_directories(dropfort_deps SYSTEM INTERFACE "${DROPFORT_WEB_PREFIX}/include")
+target_include_directories(dropfort_deps SYSTEM INTERFACE
+  "${CMAKE_SOURCE_DIR}/cmake/web-include" "${DROPFORT_WEB_PREFIX}/include")
 # Not a system folder: searched before emscripten's own (older) SDL headers.
 target_include_directories(dropfort_deps INTERFACE "${DROPFORT_WEB_PREFIX}/include/SDL2")
 target_link_libraries(dropfort_deps INTERFACE
@@ -30,11 +31,13 @@ set(DROPFORT_SDK_KEY "desktop-house-ads" CACHE STRING "ad-mediation SDK key of t
 
 # Objects go straight into the program, so every registration in them is linked.
 add_executable(dropfort ${_sources} ${_web_sources})
-set_target_properties(dropfort PROPERTIES SUFFIX ".html")
+set_target_properties(dropfort PROPERTIES SUFFIX ".js")
 target_include_directories(dropfort PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(dropfort PRIVATE DROPFORT_SDK_KEY="${DROPFORT_SDK_KEY}")
 target_link_libraries(dropfort PRIVATE dropfort_deps)
 dropfort_warnings(dropfort)
+# Clang's own warnings, over code written for GCC and a newer libc++ (<coroutine>).
+target_compile_options(dropfort PRIVATE -Wno-deprecated-experimental-coroutine -Wno-potentially-evaluated-expression)
 
 set(_page "${CMAKE_SOURCE_DIR}/app/web")
 set(_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
@@ -46,10 +49,11 @@ target_link_options(dropfort PRIVATE
   -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-  --shell-file "${_page}/shell.html"
-  --js-library "${_page}/library_dropfort.js"
-  --pre-js "${_page}/pre.js"
-  --preload-file "${CMAKE_SOURCE_DIR}/resources@/resources"
-  --preload-file "${_font}@${_font}")
-set_property(TARGET dropfort APPEND PROPERTY LINK_DEPENDS
-  "${_page}/shell.html" "${_page}/library_dropfort.js" "${_page}/pre.js")
+  "SHELL:--js-library ${_page}/library_dropfort.js"
+  "SHELL:--pre-js ${_page}/pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
+  "SHELL:--preload-file ${_font}@${_font}")
+set_property(TARGET dropfort APPEND PROPERTY LINK_DEPENDS "${_page}/library_dropfort.js" "${_page}/pre.js")
+# The page itself: the canvas, and dropfort.js loading the rest.
+add_custom_command(TARGET dropfort POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${_page}/dropfort.html" "${CMAKE_BINARY_DIR}/dropfort.html")
