@@ -19,7 +19,7 @@ target_link_libraries(dropfort_deps INTERFACE
 target_compile_definitions(dropfort_deps INTERFACE
   GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY SPDLOG_HEADER_ONLY
   DROPFORT_VERSION="${PROJECT_VERSION}" DROPFORT_SOURCE_DIR="/" DROPFORT_STORE_BUILD=$<BOOL:${DROPFORT_STORE_BUILD}>)
-target_compile_options(dropfort_deps INTERFACE -fexceptions)
+target_compile_options(dropfort_deps INTERFACE -fwasm-exceptions)
 
 # Every source of the game, less the desktop-only backends, plus the browser's.
 file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
@@ -42,7 +42,7 @@ target_compile_options(dropfort PRIVATE -Wno-deprecated-experimental-coroutine -
 set(_page "${CMAKE_SOURCE_DIR}/app/web")
 set(_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 target_link_options(dropfort PRIVATE
-  -fexceptions
+  -fwasm-exceptions
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=2MB
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal

@@ -101,8 +101,10 @@ mergeInto(LibraryManager.library, {
       return;
     }
     DropfortStorage.syncing = true;
+    Module['storageIdle'] = false;
     FS.syncfs(false, function(error) {
       DropfortStorage.syncing = false;
+      Module['storageIdle'] = !DropfortStorage.again;
       if (error) err('dropfort: the data folder could not be saved to IndexedDB: ' + error);
       if (Module['onStorageSynced']) Module['onStorageSynced'](!error);
       if (DropfortStorage.again) {

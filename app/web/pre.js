@@ -53,6 +53,18 @@
     print(text);
   };
 
+  // The end of the run (after --levels, or a quit), for the page and a test driving it.
+  var initialized = Module['onRuntimeInitialized'];
+  Module['onRuntimeInitialized'] = function() {
+    Module['mainStartMs'] = performance.now();
+    if (initialized) initialized();
+  };
+  Module['onGameExit'] = function(status) {
+    Module['runMs'] = performance.now() - Module['mainStartMs'];
+    Module['exitStatus'] = status;
+    console.log('dropfort: the run ended with status ' + status);
+  };
+
   // Hidden or left, the game pauses as an app sent to the background does (the analytics
   // session is posted then) and its data folder is saved.
   function hidden(isHidden) {

@@ -21,7 +21,7 @@ namespace engine {
 namespace {
 
 // Real time an unpaced loop spends on frames before it lets the browser run again.
-constexpr double UNPACED_SLICE_MS = 12.0;
+constexpr double UNPACED_SLICE_MS = 50.0;
 
 struct Loop {
     MainLoop::Frame frame;
@@ -50,6 +50,9 @@ int MainLoop::Run(Frame frame, Finish finish, bool unpaced) {
     // The loop outlives this call: main returns and the browser calls Tick from then on.
     auto* loop = new Loop{std::move(frame), std::move(finish), unpaced};
     emscripten_set_main_loop_arg(&Tick, loop, 0, 0);
+    // Unpaced, the next slice follows as soon as the browser has had its turn, not at the
+    // next animation frame.
+    if (unpaced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }
 

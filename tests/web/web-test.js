@@ -1,0 +1,312 @@
+// Plays the web build in headless Chromium: node web-test.js CASE --build DIR --chromium PATH
+// [--native BIN] [--shots DIR]. CASE is one of: autoplay, input, reload, figures.
+// Exits 0 when every check holds, 1 with the failures listed, 77 when it cannot run here.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const {spawnSync} = require('child_process');
+const {start} = require('./serve');
+const frame = require('./frame');
+
+const SKIP = 77;
+
+function options(argv) {
+  const o = {case: argv[0], build: 'build-web', chromium: '/usr/bin/chromium', native: '', shots: ''};
+  for (let i = 1; i < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
+  return o;
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+  return ok;
+}
+function figure(name, value) { console.log('figure ' + name + ' ' + value); }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The browser, as a test machine runs it: headless, software GL, nothing fetched of its own.
+async function launch(o) {
+  let puppeteer;
+  try {
+    puppeteer = require('puppeteer-core');
+  } catch (e) {
+    console.log('web tests skipped: puppeteer-core is not installed (run scripts/setup-web)');
+    process.exit(SKIP);
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dropfort-chromium-'));
+  const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
+                '--user-data-dir=' + profile];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: o.chromium, headless: true, args,
+                                          protocolTimeout: 600000});
+  browser.profile = profile;
+  return browser;
+}
+
+// A page of the game that keeps what the console says.
+async function openGame(browser, url, viewport) {
+  const page = await browser.newPage();
+  await page.emulate({viewport, userAgent: await browser.userAgent()});
+  page.logLines = [];
+  page.on('console', (m) => page.logLines.push(m.text()));
+  page.on('pageerror', (e) => page.logLines.push('page error: ' + e.message));
+  await page.goto(url, {waitUntil: 'load'});
+  return page;
+}
+
+const trace = (page) => page.evaluate(() => (window.Module && Module.trace) || []);
+
+// Waits until `test(trace)` holds; the trace at that point, or null after `ms`.
+async function waitForTrace(page, test, ms) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const lines = await trace(page);
+    if (test(lines)) return lines;
+    await sleep(200);
+  }
+  return null;
+}
+
+const events = (lines, name) => lines.filter((l) => l.event === name);
+const lastState = (lines) => { const s = events(lines, 'state'); return s.length ? s[s.length - 1].state : ''; };
+
+async function shot(page, o, name) {
+  const png = await page.screenshot({type: 'png'});
+  if (o.shots) {
+    fs.mkdirSync(o.shots, {recursive: true});
+    fs.writeFileSync(path.join(o.shots, name + '.png'), png);
+    console.log('screenshot ' + path.join(o.shots, name + '.png'));
+  }
+  return frame.decode(png);
+}
+
+// Home and the fight drawn in a landscape page: the portrait game area centred, bars beside it.
+async function autoplayCase(o, base) {
+  const browser = await launch(o);
+  try {
+    const viewport = {width: 800, height: 600, deviceScaleFactor: 1};
+    const area = frame.gameArea(viewport.width, viewport.height);
+    // Home as a player sees it (the built-in player leaves it at once).
+    const still = await openGame(browser, base + '?seed=1', viewport);
+    check(await waitForTrace(still, (t) => lastState(t) === 'Home', 60000) !== null, 'the Home screen comes up');
+    await sleep(1500);
+    const home = await shot(still, o, 'web-home');
+    check(frame.barsAreBlack(home, area), 'Home: the bars beside the game area are black');
+    check(frame.isDrawn(home, area), 'Home: the game area is drawn (not blank)');
+    check(frame.playButtonAt(home, area), 'Home: the Play button is where the layout puts it');
+    await still.close();
+
+    const page = await openGame(browser, base + '?autoplay&levels=2&seed=1', viewport);
+    let lines = await waitForTrace(page, (t) => events(t, 'fight_start').length > 0, 240000);
+    check(lines !== null, 'the built-in player reaches the fight');
+    await sleep(1500);
+    const fight = await shot(page, o, 'web-fight');
+    check(frame.barsAreBlack(fight, area), 'fight: the bars beside the game area are black');
+    check(frame.isDrawn(fight, area), 'fight: the game area is drawn (not blank)');
+    check(frame.differs(home, fight, area) > 0.1, 'fight: the picture has moved on from Home');
+
+    lines = await waitForTrace(page, (t) => events(t, 'level_end').length >= 2, 480000);
+    check(lines !== null, 'two levels end (level_end twice in the trace)');
+    if (lines) {
+      const ends = events(lines, 'level_end');
+      ends.forEach((e, i) => console.log('level_end ' + JSON.stringify(e)));
+      check(ends.every((e) => e.result === 'Win' || e.result === 'Lose'), 'each level ends won or lost');
+      const played = (e) => {
+        const starts = events(lines, 'state').filter((s) => s.state === 'Playing' && s.t < e.t);
+        return starts.length > 0 && e.t - starts[starts.length - 1].t > 10;
+      };
+      check(ends.every(played), 'each level was played for more than 10 s of game time');
+      check(ends[0].level === 1 && ends[1].level === (ends[0].result === 'Win' ? 2 : 1),
+            'the second level follows from the first one\'s result');
+    }
+    const exit = await waitFor(page, () => Module.exitStatus, 30000);
+    check(exit === 0, 'the run ends with status 0 after --levels 2');
+  } finally {
+    await browser.close();
+  }
+}
+
+async function waitFor(page, fn, ms) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const v = await page.evaluate(fn);
+    if (v !== undefined && v !== null) return v;
+    await sleep(200);
+  }
+  return undefined;
+}
+
+// A real tap on Play and real drags on a phone-shaped touch page; a click in a bar does nothing.
+async function inputCase(o, base) {
+  const browser = await launch(o);
+  try {
+    const viewport = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+    const page = await openGame(browser, base + '?seed=3', viewport);
+    const area = frame.gameArea(viewport.width, viewport.height);
+    check(await waitForTrace(page, (t) => lastState(t) === 'Home', 60000) !== null, 'the Home screen comes up');
+    await sleep(1000);
+    const audioState = () => (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx.state : 'none';
+    const before = await page.evaluate(audioState);
+    check(before === 'suspended', 'before the first touch the sound waits (audio context ' + before + ')');
+    const play = frame.playButtonCentre(area);
+    await page.touchscreen.tap(play.x, play.y);
+    check(await waitForTrace(page, (t) => lastState(t) === 'Playing', 10000) !== null, 'a tap on Play starts the level');
+    const audio = await page.evaluate(audioState);
+    check(audio === 'running', 'the first touch starts the sound (audio context ' + audio + ')');
+
+    // Drag from the middle to a quarter of the way across, then to three quarters.
+    const y = area.y + area.height * 0.35;
+    const drops = [];
+    for (const fraction of [0.25, 0.75]) {
+      await sleep(1500);  // the next ball comes
+      const before = events(await trace(page), 'drop').filter((d) => d.team === 'Blue').length;
+      const x0 = area.x + area.width * 0.5, x1 = area.x + area.width * fraction;
+      await page.touchscreen.touchStart(x0, y);
+      for (let i = 1; i <= 8; ++i) {
+        await page.touchscreen.touchMove(x0 + (x1 - x0) * i / 8, y);
+        await sleep(30);
+      }
+      await sleep(100);
+      await page.touchscreen.touchEnd();
+      const lines = await waitForTrace(page, (t) => events(t, 'drop').filter((d) => d.team === 'Blue').length > before, 5000);
+      const drop = lines ? events(lines, 'drop').filter((d) => d.team === 'Blue')[before] : null;
+      check(drop !== null, 'a drag released at ' + fraction + ' of the width drops a ball-man');
+      drops.push(drop ? drop.x : NaN);
+    }
+    console.log('drop x for releases at 0.25 and 0.75 of the width: ' + drops.join(', '));
+    check(drops[0] < -0.3 && drops[1] > 0.3, 'each ball-man falls on the side it was released');
+    check(Math.abs(drops[0] + drops[1]) < 0.4, 'releases mirrored about the middle drop mirrored ball-men');
+  } finally {
+    await browser.close();
+  }
+  // A mouse click in the bar beside the game area is no click on Play.
+  const desk = await launch(o);
+  try {
+    const viewport = {width: 800, height: 600, deviceScaleFactor: 1};
+    const page = await openGame(desk, base + '?seed=3', viewport);
+    const area = frame.gameArea(viewport.width, viewport.height);
+    await waitForTrace(page, (t) => lastState(t) === 'Home', 60000);
+    await sleep(1000);
+    const play = frame.playButtonCentre(area);
+    await page.mouse.click(area.x / 2, play.y);
+    await sleep(1500);
+    check(lastState(await trace(page)) === 'Home', 'a click in the bar at Play\'s height does nothing');
+    await page.mouse.click(play.x, play.y);
+    check(await waitForTrace(page, (t) => lastState(t) === 'Playing', 10000) !== null, 'a mouse click on Play starts the level');
+  } finally {
+    await desk.close();
+  }
+}
+
+// A level won is still won after a reload: the stored level comes back from IndexedDB.
+async function reloadCase(o, base) {
+  const browser = await launch(o);
+  try {
+    const page = await openGame(browser, base + '?headless&autoplay&levels=3&seed=1', {width: 450, height: 800});
+    const exit = await waitFor(page, () => Module.exitStatus, 300000);
+    check(exit === 0, 'a headless run of levels ends');
+    const first = events(await trace(page), 'level_end');
+    const wins = first.filter((e) => e.result === 'Win').length;
+    check(wins > 0, 'the built-in player wins a level (' + first.map((e) => e.result).join(', ') + ')');
+    const expected = first[first.length - 1].level + (first[first.length - 1].result === 'Win' ? 1 : 0);
+    check(await waitFor(page, () => Module.storageIdle ? true : null, 10000) === true,
+          'the data folder is saved to IndexedDB');
+    await page.goto(base + '?headless&autoplay&levels=1&seed=2', {waitUntil: 'load'});
+    const lines = await waitForTrace(page, (t) => events(t, 'level_end').length >= 1, 300000);
+    const level = lines ? events(lines, 'level_end')[0].level : 0;
+    check(level === expected, 'after the reload the game plays level ' + expected + ' (it plays ' + level + ')');
+  } finally {
+    await browser.close();
+  }
+}
+
+// First frame, a headless level against the native build, and what a player downloads.
+async function figuresCase(o, base) {
+  const files = ['dropfort.html', 'dropfort.js', 'dropfort.wasm', 'dropfort.data'].map((f) => path.join(o.build, f));
+  let raw = 0, gz = 0;
+  for (const f of files) {
+    const bytes = fs.readFileSync(f);
+    raw += bytes.length;
+    gz += zlib.gzipSync(bytes, {level: 9}).length;
+  }
+  figure('web_download_mb', (raw / 1e6).toFixed(2));
+  figure('web_download_gzip_mb', (gz / 1e6).toFixed(2));
+  check(gz < 12e6, 'the compressed download is under 12 MB');
+
+  const browser = await launch(o);
+  try {
+    const page = await openGame(browser, base, {width: 450, height: 800});
+    const first = await waitFor(page, () => Module.firstHomeFrameMs, 60000);
+    check(first > 0, 'the first Home frame is drawn');
+    if (first > 0) figure('web_first_frame_ms', first.toFixed(0));
+    await page.close();
+
+    // Whole runs (start-up and one level) on both sides, the best of a few of each.
+    let web = Infinity, ends = [];
+    for (let i = 0; i < 2; ++i) {
+      const level = await openGame(browser, base + '?headless&autoplay&levels=1&seed=1', {width: 450, height: 800});
+      check(await waitFor(level, () => Module.exitStatus, 300000) === 0, 'a headless level ends in the browser');
+      web = Math.min(web, await level.evaluate(() => Module.runMs));
+      ends = events(await trace(level), 'level_end');
+      await level.close();
+    }
+    console.log('web level: ' + JSON.stringify(ends[0]) + ' in ' + web.toFixed(0) + ' ms');
+    if (o.native && fs.existsSync(o.native)) {
+      let native = Infinity, line = '';
+      for (let i = 0; i < 3; ++i) {
+        const data = fs.mkdtempSync(path.join(os.tmpdir(), 'dropfort-native-'));
+        const t0 = process.hrtime.bigint();
+        const run = spawnSync(o.native, ['--headless', '--autoplay', '--levels', '1', '--seed', '1', '--data-dir', data],
+                              {encoding: 'utf8'});
+        native = Math.min(native, Number(process.hrtime.bigint() - t0) / 1e6);
+        fs.rmSync(data, {recursive: true, force: true});
+        line = (run.stdout || '').split('\n').find((l) => l.startsWith('level 1 ')) || '';
+      }
+      console.log('native level: ' + line + ' in ' + native.toFixed(0) + ' ms');
+      if (ends[0])
+        console.log('same result as the native build: ' +
+                    (line.includes(' ' + ends[0].result + ' ') ? 'yes' : 'no (the physics of the two builds differ)'));
+      figure('web_level_ratio', (web / native).toFixed(2));
+    } else {
+      console.log('web_level_ratio not measured: no native build given (--native)');
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+const CASES = {autoplay: autoplayCase, input: inputCase, reload: reloadCase, figures: figuresCase};
+
+(async () => {
+  const o = options(process.argv.slice(2));
+  if (!CASES[o.case]) {
+    console.error('usage: node web-test.js ' + Object.keys(CASES).join('|') + ' --build DIR --chromium PATH');
+    process.exit(2);
+  }
+  if (!fs.existsSync(path.join(o.build, 'dropfort.html'))) {
+    console.log('web tests skipped: no web build in ' + o.build + ' (run scripts/build-web)');
+    process.exit(SKIP);
+  }
+  if (!fs.existsSync(o.chromium)) {
+    console.log('web tests skipped: no browser at ' + o.chromium + ' (run scripts/setup-web)');
+    process.exit(SKIP);
+  }
+  const server = await start(o.build, 0);
+  const base = 'http://127.0.0.1:' + server.address().port + '/dropfort.html';
+  try {
+    await CASES[o.case](o, base);
+  } catch (e) {
+    check(false, 'the case ran to its end: ' + (e && e.stack || e));
+  } finally {
+    server.close();
+  }
+  if (failures.length) {
+    console.log(failures.length + ' check(s) failed');
+    process.exit(1);
+  }
+})();
