@@ -62,7 +62,8 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
     _timeline.Mark("services");
     if (o.autoplay) Autoplay::Enable();
     // Counts finished levels for --levels, and reports for --soak-report.
-    if (o.levels > 0 || o.soakReport) _soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);
+    if (o.levels > 0 || o.soakReport)
+        _soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);
     engine::SceneManager::LoadScene(o.scene);
 
     // A screenshot run without another limit ends once the picture is saved.
@@ -105,7 +106,8 @@ bool GameRun::Frame() {
         }
     if (_progress.enabled()) _progress.Update(static_cast<int>(_levels.results().size()), _levels.wins());
     if (o.levels > 0 && static_cast<int>(_levels.results().size()) >= o.levels) return false;
-    if (o.quitAfterFirstFrame) _timeline.Mark(sceneFrame ? "first scene frame" : "frame with the scene built");
+    if (o.quitAfterFirstFrame)
+        _timeline.Mark(sceneFrame ? "first scene frame" : "frame with the scene built");
     if (o.quitAfterFirstFrame && sceneFrame) {
         engine::Log::Info(_timeline.Summary());
         timespec now{};
@@ -132,7 +134,8 @@ int GameRun::Finish() {
     }
     engine.Quit();
     // A run that never sent a request has no web stack to start just to find nothing to wait for.
-    if (auto* web = engine.FindModule<engine::WebRequestModule>()) web->FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
+    if (auto* web = engine.FindModule<engine::WebRequestModule>())
+        web->FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
     if (_soak) _soak->PrintVerdict();
     return _status;
 }

@@ -32,8 +32,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::strin
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) <
-        0) {
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
+                          spec.freq) < 0) {
         SetError(error, path + ": unsupported audio format: " + SDL_GetError());
         return nullptr;
     }

@@ -41,7 +41,11 @@ void Tick(void* arg) {
     const int status = loop->finish();
     delete loop;
     // The page (and a test driving it) learns that the run is over.
-    EM_ASM({ if (Module["onGameExit"]) Module["onGameExit"]($0); }, status);
+    EM_ASM(
+        {
+            if (Module["onGameExit"]) Module["onGameExit"]($0);
+        },
+        status);
 }
 
 }  // namespace

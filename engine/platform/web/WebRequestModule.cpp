@@ -45,9 +45,9 @@ void WebRequestModule::Start(std::shared_ptr<WebRequest> request) {
     std::string headers;
     for (const std::string& h : request->_headers) headers += h + "\n";
     const bool post = request->_method == HttpMethod::Post;
-    const int fetch = dropfort_fetch_start(post ? "POST" : "GET", request->_url.c_str(), headers.c_str(),
-                                           request->_body.data(), post ? static_cast<int>(request->_body.size()) : -1,
-                                           static_cast<int>(request->_timeoutMs));
+    const int fetch = dropfort_fetch_start(
+        post ? "POST" : "GET", request->_url.c_str(), headers.c_str(), request->_body.data(),
+        post ? static_cast<int>(request->_body.size()) : -1, static_cast<int>(request->_timeoutMs));
     if (fetch <= 0) {
         request->End("the request could not be started");
         Log::Error("web request " + request->url() + ": could not be started");
