@@ -114,6 +114,16 @@ void WebRequest::Finish(CURLcode result) {
 }
 #endif
 
+void WebRequest::Complete() {
+    Completion completion = std::move(_completion);
+    if (!completion) return;
+    try {
+        completion(*this);
+    } catch (const std::exception& e) {
+        Log::Error("web request " + _url + ": completion failed: " + e.what());
+    }
+}
+
 void WebRequest::End(std::string error) {
     _module = nullptr;
     _done = true;

@@ -77,6 +77,8 @@ private:
     static size_t Receive(char* data, size_t size, size_t count, void* self);
 #endif
     void End(std::string error);
+    // Calls the completion once (an ended request); a failure in it is logged.
+    void Complete();
 
     HttpMethod _method;
     std::string _url;
