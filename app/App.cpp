@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/DesktopConsole.h"
 #include "app/GameRun.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
@@ -42,7 +43,10 @@ int App::Main(int argc, char** argv) {
     }
 
     const engine::DataFolder data = engine::DataFolder::Open(o.dataDir);
-    if (data.ready()) engine::Log::OpenFile(data.File("dropfort.log").string());
+    if (data.ready()) {
+        engine::Log::OpenFile(data.File("dropfort.log").string());
+        DesktopConsole::Use();
+    }
     ServiceSecrets::Load(data);
     if (o.importConfig) return ImportConfig(resources, data);
 

@@ -159,12 +159,14 @@ bool Autoplay::GiveUpStill(float now) {
     // Where everything of the world on screen is drawn, summed: it changes when anything in view
     // moves. What creeps along out of view (a ball settling in the far tower) is not seen.
     const engine::RenderList& list = engine::RenderModule::Get().list();
-    const Vector2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    const Vector2 screen{static_cast<float>(engine::Screen::width()),
+                         static_cast<float>(engine::Screen::height())};
     Vector2 signature{0};
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].kind != RenderItem::Kind::Quad || list[i].key.pass != engine::RenderPass::World) continue;
         const Vector2 centre = Centre(list[i]);
-        if (centre.x >= 0 && centre.y >= 0 && centre.x <= screen.x && centre.y <= screen.y) signature += centre;
+        if (centre.x >= 0 && centre.y >= 0 && centre.x <= screen.x && centre.y <= screen.y)
+            signature += centre;
     }
     // Compared a glance apart, so that a ball settling by a pixel every few seconds reads as still.
     if (now - _glancedAt >= GLANCE) {
@@ -242,6 +244,10 @@ void Autoplay::PlayHeldBall(float now) {
         _lastBall = held;
         _ballSeenAt = now;
     }
+    if (_style == Style::Fast) {
+        DropAtRandom(now);
+        return;
+    }
     if (now - _ballSeenAt < REACTION) return;
 
     const engine::Vector3 heldScreen = camera->WorldToScreenPoint(held->transform().position());
@@ -269,6 +275,17 @@ void Autoplay::PlayHeldBall(float now) {
     }
     _gesture.push_back({DRAG + 0.05f, PointerEvent::Up, {targetX, y}});
     _readyAt = now + DRAG + 0.05f + REACTION;
+    ++_drops;
+    Busy(now);
+}
+
+void Autoplay::DropAtRandom(float now) {
+    const Vector2 at{engine::Random::Range(0.15f, 0.85f) * static_cast<float>(engine::Screen::width()),
+                     static_cast<float>(engine::Screen::height()) * 0.3f};
+    _gestureStart = now;
+    // The press moves the held ball-man under the finger; the release in the next frame drops it.
+    _gesture = {{0.0f, PointerEvent::Down, at}, {0.001f, PointerEvent::Up, at}};
+    _readyAt = now;
     ++_drops;
     Busy(now);
 }

@@ -6,11 +6,12 @@
 // person's pace, on real time:
 // - an advertisement's close button, once it shows, is tapped first;
 // - the menus' "Play", "Next" and "Retry" buttons are tapped when they show;
-// - while a ball-man is held: a press at it, a drag to above a resting twin of its kind (the
-//   highest one, where a drop lands on it) or, without one, to a random x, then the release;
-// - a level in which nothing on screen has moved for STALL seconds (a fight that nobody can end),
-//   or whose fight has not moved either tower's health bar for UNDECIDED seconds, is left with
-//   the in-game menu's back button.
+// - while a ball-man is held, in the Aim style: a press at it, a drag to above a resting twin of
+//   its kind (the highest one, where a drop lands on it) or, without one, to a random x, then the
+//   release; in the Fast style: a tap at a random x as soon as the ball-man is held, no aiming;
+// - a level in which nothing on screen has moved for STALL seconds, or whose fight has not moved
+//   either tower's health bar for UNDECIDED seconds, is left with the in-game menu's back button.
+//   A stalled fight ends by itself (sudden death) well before either, so this is only a safety.
 // Enabled for one engine with Autoplay::Enable(); it stays for that engine's life.
 #include <cstdint>
 #include <memory>
@@ -34,9 +35,14 @@ public:
     static constexpr float DRAG = 0.25f;
     // Finger used for every gesture.
     static constexpr int FINGER = 0;
-    // Seconds of real time without any movement in the world after which a level is given up.
-    static constexpr float STALL = 15.0f;
-    static constexpr float UNDECIDED = 45.0f;
+    // Seconds of real time without any movement in the world after which a level is given up;
+    // longer than the quiet time and countdown of sudden death together.
+    static constexpr float STALL = 45.0f;
+    static constexpr float UNDECIDED = 60.0f;
+
+    enum class Style { Aim, Fast };
+    void SetStyle(Style style) { _style = style; }
+    Style style() const { return _style; }
 
     // The current engine's built-in player (made on first use).
     static Autoplay& Enable();
@@ -69,6 +75,8 @@ private:
     // The towers' health as the HUD shows it: the drawn widths of the bars' fills, summed.
     float TowerHealthSeen() const;
     void PlayHeldBall(float now);
+    // Fast style: a tap at a random x, at once.
+    void DropAtRandom(float now);
     void Tap(engine::Vector2 screen, float now);
     // Centres of the quads drawn with `texture` this frame.
     void Look(const engine::Texture* texture, std::vector<Seen>& out) const;
@@ -92,6 +100,7 @@ private:
     std::vector<Seen> _previous, _current;
     int _taps = 0;
     int _drops = 0;
+    Style _style = Style::Aim;
 };
 
 }  // namespace dropfort

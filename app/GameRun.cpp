@@ -7,6 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "app/SoakReport.h"
+#include "app/StrandedWatch.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
@@ -60,7 +61,10 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
     _timeline.Mark("preferences");
     _engine->RunBeforeFirstSceneHooks();
     _timeline.Mark("services");
-    if (o.autoplay) Autoplay::Enable();
+    if (o.autoplay)
+        Autoplay::Enable().SetStyle(o.autoplayStyle == "fast" ? Autoplay::Style::Fast : Autoplay::Style::Aim);
+    // Traced autoplay runs also report ball-men stranded outside their tower.
+    if (o.autoplay && !o.trace.empty()) StrandedWatch::Enable();
     // Counts finished levels for --levels, and reports for --soak-report.
     if (o.levels > 0 || o.soakReport)
         _soak = &SoakReport::Enable(o.levels, o.soakReport ? &std::cout : nullptr);

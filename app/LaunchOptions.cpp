@@ -53,6 +53,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::vector<std::string> sets;
     cli.add_flag("--headless", o.headless, "run without a window, on the manual clock, many times real time");
     cli.add_flag("--autoplay", o.autoplay, "let the built-in player drop, merge and fight");
+    cli.add_option("--autoplay-style", o.autoplayStyle,
+                   "how the built-in player drops: aim (drags each ball-man over a resting twin) or fast "
+                   "(drops each one at a random x as soon as it is held)")
+        ->check(CLI::IsMember({"aim", "fast"}))
+        ->capture_default_str();
     cli.add_option(
            "--levels", o.levels,
            "quit after this many finished levels (with --headless --autoplay: a line per level, and a "

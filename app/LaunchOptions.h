@@ -11,11 +11,12 @@ namespace dropfort {
 struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
-    int levels = 0;         // 0: no limit
-    float maxSeconds = 0;   // of game time; 0: no limit
-    uint32_t seed = 0;      // 0: from the clock
-    std::string dataDir;    // empty: the default data folder
-    std::string resources;  // empty: the built-in resources folder
+    std::string autoplayStyle = "aim";  // "aim" or "fast" (see Autoplay::Style)
+    int levels = 0;                     // 0: no limit
+    float maxSeconds = 0;               // of game time; 0: no limit
+    uint32_t seed = 0;                  // 0: from the clock
+    std::string dataDir;                // empty: the default data folder
+    std::string resources;              // empty: the built-in resources folder
     std::string scene = "Scenes/Game";
     std::vector<std::pair<std::string, std::string>> sets;
     std::string trace;

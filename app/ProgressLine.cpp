@@ -26,8 +26,9 @@ ProgressLine::~ProgressLine() {
 
 void ProgressLine::WriteLog() {
     if (!_log || _log->entries().empty()) return;
-    std::string text = _shown ? "\r\033[K" : "";
+    std::string text;
     for (const engine::LogEntry& e : _log->entries()) {
+        if (!engine::Log::ForConsole(e)) continue;
         text += e.level == engine::LogLevel::Error     ? "[error] "
                 : e.level == engine::LogLevel::Warning ? "[warning] "
                                                        : "[info] ";
@@ -36,7 +37,8 @@ void ProgressLine::WriteLog() {
         text += "\n";
     }
     _log->Clear();
-    Write(text);
+    if (text.empty()) return;
+    Write((_shown ? "\r\033[K" : "") + text);
     _shown = false;
 }
 

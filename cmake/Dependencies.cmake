@@ -15,6 +15,8 @@ find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Where there is ALSA, the engine routes its error lines into the log.
+find_package(ALSA)
 
 add_library(dropfort_deps INTERFACE)
 target_link_libraries(dropfort_deps INTERFACE

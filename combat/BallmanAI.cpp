@@ -78,6 +78,7 @@ void BallmanAI::Update() {
 }
 
 void BallmanAI::Activate() {
+    if (_halted) return;
     if (!_isInit) Init();
     _isActivated = true;
     _statemachine->Start(*this);
@@ -90,6 +91,19 @@ void BallmanAI::Activate() {
 void BallmanAI::Deactivate() {
     _isActivated = false;
     _context->BallMode();
+}
+
+void BallmanAI::Halt() {
+    _halted = true;
+    _isActivated = false;
+    _stop = true;
+    _context->Stop();
+    if (_context->Controller()) _context->Controller()->SetEnabled(false);
+    if (auto* rb = GetComponent<engine::Rigidbody2D>()) {
+        rb->SetVelocity(engine::Vector2(0));
+        rb->SetAngularVelocity(0);
+        rb->SetIsKinematic(true);
+    }
 }
 
 engine::Ref<Entity> BallmanAI::EnemyTower() const {
@@ -165,6 +179,7 @@ void BallmanAI::TowerKill(const engine::Collision2D& contact) {
 }
 
 void BallmanAI::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (_halted) return;
     ShouldStop(collision);
     TowerKill(collision);
 }

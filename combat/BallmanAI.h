@@ -42,6 +42,10 @@ public:
     void Activate();
     // Ball mode; the machine keeps its state but is no longer stepped.
     void Deactivate();
+    // The end of the fight: the machine is no longer stepped, contacts change nothing, and the
+    // body stops where it is (velocity zero, no longer moved by forces or contacts).
+    void Halt();
+    bool IsHalted() const { return _halted; }
 
     // The weapon's Use, then the attack clip at a speed that fits AttackSpeed, and a return to
     // idle after the attack's duration (real time) if still attacking.
@@ -74,4 +78,5 @@ private:
     bool _isActivated = false;
     bool _stop = false;
     bool _isInit = false;
+    bool _halted = false;
 };

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "combat/BallmanAI.h"
+#include "combat/Projectile.h"
 #include "combat/Targeting.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/Game.h"
+#include "game/Map.h"
 #include "tower/Mergable.h"
 #include "tower/Tower.h"
 
@@ -68,12 +72,14 @@ void FightManager::OnMerge(Mergable& A, Mergable& B, Mergable& result) {
     Unregister(*driverA->Context());
     Unregister(*driverB->Context());
     driverResult->Context()->SetTeam(driverA->Context()->team);
-    if (driverA->IsActivated() || driverB->IsActivated()) driverResult->Activate();
+    if ((driverA->IsActivated() || driverB->IsActivated()) && !_decided) driverResult->Activate();
 }
 
 void FightManager::OnStateChanged(Game::States state) {
     if (state != Game::States::Home) return;
     _started = false;
+    _decided = false;
+    _suddenDeath.Reset();
     _redTeam.clear();
     _blueTeam.clear();
     InvalidateRosterIndexes();
@@ -81,15 +87,60 @@ void FightManager::OnStateChanged(Game::States state) {
 }
 
 void FightManager::StartFight() {
+    // The killzone fires again every few seconds while something stays counted: the fight (and
+    // the camera's follow point) must not start over.
+    if (_started) return;
     _followPoint->SetPosition(engine::Vector3(0));
     _vcam->SetActive(true);
     _started = true;
+    _suddenDeath.Reset();
+    _seenHealth[0] = BlueTower->health()->Value();
+    _seenHealth[1] = RedTower->health()->Value();
     RedTower->OpenDoor();
     BlueTower->OpenDoor();
 }
 
+void FightManager::Decide(const Tower& fallen) {
+    const engine::Ref<Game>& g = game();
+    if (_decided || !g || g->state() != Game::States::Playing) return;
+    _decided = true;
+    Freeze();
+    onDecided.Invoke(fallen.team);
+    if (fallen.team == Team::Red)
+        g->Win();
+    else
+        g->Lose();
+}
+
+void FightManager::Freeze() {
+    const engine::Ref<Game>& g = game();
+    if (!g || !g->map()) return;
+    engine::GameObject& level = g->map()->gameObject();
+    for (BallmanAI* ai : level.GetComponentsInChildren<BallmanAI>()) ai->Halt();
+    for (Projectile* shot : level.GetComponentsInChildren<Projectile>()) shot->SetEnabled(false);
+}
+
 void FightManager::Update() {
-    if (!_started) return;
+    if (!_started || _decided) return;
+    Follow();
+    WatchStall();
+}
+
+void FightManager::WatchStall() {
+    if (!BlueTower || !RedTower) return;
+    const float blue = BlueTower->health()->Value(), red = RedTower->health()->Value();
+    const bool damaged = blue < _seenHealth[0] || red < _seenHealth[1];
+    _seenHealth[0] = blue;
+    _seenHealth[1] = red;
+    if (!_suddenDeath.Step(engine::Time::deltaTime(), damaged)) return;
+    const Team team = SuddenDeath::Fallen(BlueTower->health()->Ratio(), RedTower->health()->Ratio());
+    engine::Trace::Write("sudden_death", {{"team", engine::EnumToString(team)}});
+    Tower& tower = team == Team::Red ? *RedTower : *BlueTower;
+    // The fall goes the way of any tower at zero health.
+    tower.TakeDamages({}, std::max(tower.health()->Value(), 0.0f));
+}
+
+void FightManager::Follow() {
     float sq = 0;
     const engine::Ref<Entity> front = _blueIndex.NearestAlive(*RedTower, _blueTeam, sq);
     if (sq < FRONT_HOLD_SQ || !front) return;

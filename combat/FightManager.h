@@ -8,6 +8,8 @@
 
 #include "combat/Entity.h"
 #include "combat/RosterIndex.h"
+#include "combat/SuddenDeath.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -30,6 +32,14 @@ public:
     std::span<const engine::Ref<Entity>> BlueTeam() const { return _blueTeam; }
     std::span<const engine::Ref<Entity>> RedTeam() const { return _redTeam; }
     bool started() const { return _started; }
+    // True from the moment a tower fell (by damage or by sudden death) until the next Home.
+    bool decided() const { return _decided; }
+    // The stalled-fight rule of this level's fight.
+    const SuddenDeath& suddenDeath() const { return _suddenDeath; }
+
+    // Raised once per level, with the team whose tower fell, when the result is decided: the
+    // fight has just been frozen and the game has not left Playing yet.
+    engine::Event<Team> onDecided;
 
     // Targeting::NearestEntityAlive(entity, the roster of entity's enemies), through that
     // roster's index: the same result, without a pass over the whole roster per call.
@@ -49,8 +59,15 @@ public:
     // Only Home matters: not started, both rosters emptied, fight camera off.
     void OnStateChanged(Game::States state);
     // Follow point to the origin, fight camera on, red door then blue door opened. Both towers
-    // must be set.
+    // must be set. Once started, later calls (a killzone that fires again) change nothing.
     void StartFight();
+    // The one place where a level's result is decided: `fallen` lost. While Playing and not yet
+    // decided: the fight freezes (ball-men and shots stop where they are), onDecided is raised,
+    // then the game is told Win (red fell) or Lose (blue fell). Otherwise nothing.
+    void Decide(const Tower& fallen);
+
+    // The point the fight camera follows.
+    const engine::Ref<engine::Transform>& followPoint() const { return _followPoint; }
 
     // Scene wiring for code-built scenes; templates set these as fields.
     void SetCamera(engine::Ref<engine::GameObject> vcam, engine::Ref<engine::Transform> followPoint) {
@@ -58,7 +75,7 @@ public:
         _followPoint = std::move(followPoint);
     }
 
-    // The camera follow while started.
+    // While started: the camera follow, then the stalled-fight rule.
     void Update() override;
 
 protected:
@@ -73,4 +90,13 @@ private:
     RosterIndex _blueIndex;
     RosterIndex _redIndex;
     bool _started = false;
+    bool _decided = false;
+    SuddenDeath _suddenDeath;
+    float _seenHealth[2] = {0, 0};  // Blue, Red: the towers' health last frame
+
+    void Follow();
+    // Counts the quiet time of the fight; when the countdown runs out, the tower that lost the
+    // larger share of its health falls (equal shares: blue).
+    void WatchStall();
+    void Freeze();
 };

@@ -9,6 +9,12 @@ struct QsArrayExtensions {
     template <class T>
     static std::vector<T>& RandomSelf(std::vector<T>& array) {
         std::mt19937 gen(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        return RandomSelf(array, gen);
+    }
+    // The same shuffle drawing from `gen`: for n from the length down to 2, element n - 1 swaps
+    // with a uniformly drawn one of 0 ... n - 1.
+    template <class T, class Generator>
+    static std::vector<T>& RandomSelf(std::vector<T>& array, Generator& gen) {
         for (size_t n = array.size(); n >= 2; --n) {
             std::uniform_int_distribution<size_t> pick(0, n - 1);
             std::swap(array[n - 1], array[pick(gen)]);

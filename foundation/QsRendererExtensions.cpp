@@ -17,7 +17,9 @@ void QsRendererExtensions::SetColor(Renderer& renderer, const engine::Color& col
         if (m) m->color = color;
 }
 
-void QsRendererExtensions::ChangeAllMaterial(Renderer& renderer, const std::shared_ptr<engine::Material>& material) {
-    std::vector<std::shared_ptr<engine::Material>> slots(std::max<size_t>(1, renderer.sharedMaterials().size()), material);
+void QsRendererExtensions::ChangeAllMaterial(Renderer& renderer,
+                                             const std::shared_ptr<engine::Material>& material) {
+    // Only the slots the renderer has: one without any stays without.
+    std::vector<std::shared_ptr<engine::Material>> slots(renderer.sharedMaterials().size(), material);
     renderer.SetSharedMaterials(std::move(slots));
 }

@@ -11,6 +11,7 @@
 // before initialisation has finished, a show of an advertisement that is not ready (which
 // also reports a display failure, as the platform SDKs do). A second initialisation is
 // ignored. Implementations: HouseAdsMediation (desktop), ScriptedMediation (tests).
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -81,6 +82,11 @@ public:
 
     virtual void ShowMediationDebugger() = 0;
 
+    // The game's translation of the texts an SDK draws itself (labels, the taglines of its
+    // creatives), asked each time one is drawn; none: they are drawn as they are.
+    using TextTranslation = std::function<std::string(const std::string&)>;
+    void SetTextTranslation(TextTranslation translation) { _translation = std::move(translation); }
+
     engine::Event<const SdkConfiguration&> onSdkInitialized;
     FullscreenAdEvents interstitial;
     RewardedAdEvents rewarded;
@@ -100,6 +106,8 @@ protected:
 
     // Posts `fn` to run in a later frame while this SDK lives.
     void Post(std::function<void()> fn);
+    // `text` in the game's language.
+    std::string Translated(const std::string& text) const { return _translation ? _translation(text) : text; }
     const SdkLife& life() const { return _life; }
 
 private:
@@ -107,6 +115,7 @@ private:
     FullscreenAdEvents* Fullscreen(AdFormat format);
 
     SdkLife _life = std::make_shared<int>(0);
+    TextTranslation _translation;
 };
 
 }  // namespace sdk

@@ -128,6 +128,12 @@ bool AttributionJournal::SendEvent(const std::string& name) {
                              (_started ? "" : " before start") + "; ignored");
         return false;
     }
+    if (!_optedIn) {
+        if (!_refusalLogged)
+            engine::Log::Info("[" + _name + "] consent refused: events are not sent until it is given");
+        _refusalLogged = true;
+        return false;
+    }
     Append({{"kind", "event"}, {"event", name}});
     if (engine::Trace::enabled()) engine::Trace::Write("mmp", {{"service", _name}, {"name", name}});
     Info("event " + name);
@@ -136,6 +142,7 @@ bool AttributionJournal::SendEvent(const std::string& name) {
 
 void AttributionJournal::OptIn() {
     _optedIn = true;
+    _refusalLogged = false;
     Append({{"kind", "consent"}, {"consent", true}});
 }
 

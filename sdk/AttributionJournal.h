@@ -60,7 +60,8 @@ public:
     const std::vector<Json>& lines() const { return _lines; }
     // Named events sent so far.
     std::vector<std::string> events() const;
-    // Consent as last given: true after OptIn, false after OptOut, true before either.
+    // Consent as last given: true after OptIn, false after OptOut, true before either. While it
+    // is false, named events are dropped (false), the first of them with one line in the log.
     bool optedIn() const { return _optedIn; }
     const std::filesystem::path& file() const { return _file; }
 
@@ -76,6 +77,7 @@ private:
     bool _started = false;
     bool _suppressLogs = true;
     bool _optedIn = true;
+    bool _refusalLogged = false;  // a refused event was logged since the last OptIn
     std::vector<Json> _lines;
     SdkLife _life = std::make_shared<int>(0);
 };

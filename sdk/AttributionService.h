@@ -34,7 +34,8 @@ public:
     virtual void SetCustomerUserId(const std::string& userId) = 0;
     // Opens a session (the app came to the foreground).
     virtual void Connect() = 0;
-    // A named event; ignored (false) before Start or with an empty name.
+    // A named event; ignored (false) before Start, with an empty name or while the user is
+    // opted out.
     virtual bool SendEvent(const std::string& name) = 0;
     virtual void OptIn() = 0;
     virtual void OptOut() = 0;

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Time.h"
 
 namespace sdk {
+
+namespace {
+constexpr const char* SECONDS = "[SECONDS]";
+}  // namespace
 
 void HouseAdView::Configure(float closeAfter, float videoLength, Parts parts) {
     _closeAfter = std::max(0.0f, closeAfter);
@@ -35,8 +40,10 @@ void HouseAdView::Refresh() {
         if (_parts.progress) _parts.progress->SetFillAmount(t);
         if (_parts.progressLabel) {
             const int left = static_cast<int>(std::ceil(_videoLength - _elapsed));
-            _parts.progressLabel->text =
-                t >= 1.0f ? "Reward earned!" : "Reward in " + std::to_string(left) + " s";
+            std::string text = t >= 1.0f ? _parts.rewardEarned : _parts.rewardIn;
+            if (const size_t at = text.find(SECONDS); at != std::string::npos)
+                text.replace(at, std::string_view(SECONDS).size(), std::to_string(left));
+            _parts.progressLabel->text = text;
         }
     }
 }

@@ -3,6 +3,7 @@
 // ad stops game time) after which the close button appears, and for a rewarded ad the video's
 // progress, whose end earns the reward.
 #include <functional>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -19,7 +20,11 @@ public:
         engine::Ref<engine::Text> countdownText;      // the seconds left
         engine::Ref<engine::Image> progress;          // filled image of a video (may be empty)
         engine::Ref<engine::Text> progressLabel;      // text under it (may be empty)
+        std::string rewardIn = REWARD_IN;             // while the video runs; [SECONDS] left
+        std::string rewardEarned = REWARD_EARNED;     // once it ended
     };
+    static constexpr const char* REWARD_IN = "Reward in [SECONDS] s";
+    static constexpr const char* REWARD_EARNED = "Reward earned!";
 
     // `videoLength` 0: no video (an interstitial).
     void Configure(float closeAfter, float videoLength, Parts parts);

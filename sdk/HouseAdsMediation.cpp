@@ -18,6 +18,9 @@ using ui::Place;
 namespace {
 
 constexpr const char* LOG_PREFIX = "[HouseAds] ";
+// Texts of the ads' own, translated by the game (AdMediation::SetTextTranslation).
+constexpr const char* AD_TAG = "Ad";
+constexpr const char* INSTALL_LABEL = "PLAY NOW";
 
 HouseCreative FallbackCreative() {
     HouseCreative c;
@@ -328,8 +331,9 @@ void HouseAdsMediation::BuildFullscreen(Unit& unit) {
     engine::Image& backdrop =
         ui::MakeImage(root, "Backdrop", Place::Stretch(), Color(0.04f, 0.06f, 0.10f, 1.0f));
     engine::Transform& bg = backdrop.transform();
-    ui::MakeText(bg, "AdTag", Place::At({0, 1}, {120, -120}, {160, 80}), "Ad", 48, TextAnchor::MiddleCenter,
-                 Color(1, 1, 1, 0.7f));
+    // Room for a longer word than "Ad", from the same left edge.
+    ui::MakeText(bg, "AdTag", Place::At({0, 1}, {240, -120}, {320, 80}), Translated(AD_TAG), 48,
+                 TextAnchor::MiddleLeft, Color(1, 1, 1, 0.7f));
 
     engine::Button& card = ui::MakeButton(bg, "Card", Place::At({0.5f, 0.5f}, {0, 60}, {1040, 1700}),
                                           creative.color, ui::LoadSprite("Sprites/UI/Panel"));
@@ -338,11 +342,11 @@ void HouseAdsMediation::BuildFullscreen(Unit& unit) {
                   ui::LoadSprite(creative.picture));
     ui::MakeText(c, "Title", Place::At({0.5f, 1}, {0, -980}, {1000, 160}), creative.title, 96,
                  TextAnchor::MiddleCenter);
-    ui::MakeText(c, "Tagline", Place::At({0.5f, 1}, {0, -1140}, {960, 120}), creative.tagline, 64,
+    ui::MakeText(c, "Tagline", Place::At({0.5f, 1}, {0, -1140}, {960, 120}), Translated(creative.tagline), 64,
                  TextAnchor::MiddleCenter, Color(1, 1, 1, 0.85f));
     engine::Button& install =
         ui::MakeButton(c, "Install", Place::At({0.5f, 0}, {0, 200}, {640, 200}), Color::white(),
-                       ui::LoadSprite("Sprites/UI/ButtonGreen"), "PLAY NOW", 72);
+                       ui::LoadSprite("Sprites/UI/ButtonGreen"), Translated(INSTALL_LABEL), 72);
 
     engine::Image& countdown = ui::MakeImage(bg, "Countdown", Place::At({1, 1}, {-130, -130}, {150, 150}),
                                              Color(0, 0, 0, 0.55f), ui::LoadSprite("Sprites/UI/Circle"));
@@ -368,6 +372,8 @@ void HouseAdsMediation::BuildFullscreen(Unit& unit) {
                                            52, TextAnchor::MiddleCenter);
         parts.progress = engine::Ref<engine::Image>(&fill);
         parts.progressLabel = engine::Ref<engine::Text>(&label);
+        parts.rewardIn = Translated(HouseAdView::REWARD_IN);
+        parts.rewardEarned = Translated(HouseAdView::REWARD_EARNED);
     }
 
     auto* view = canvas.gameObject().AddComponent<HouseAdView>();
@@ -508,10 +514,10 @@ void HouseAdsMediation::BuildBanner(Unit& unit) {
                   ui::LoadSprite(creative.picture));
     ui::MakeText(s, "Title", Place{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {100, -4}, {-400, 0}}, creative.title, 52,
                  TextAnchor::LowerLeft);
-    ui::MakeText(s, "Tagline", Place{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {100, 4}, {-400, 0}}, creative.tagline,
-                 40, TextAnchor::UpperLeft, Color(1, 1, 1, 0.85f));
-    ui::MakeText(s, "AdTag", Place::At({1, 1}, {-60, -36}, {90, 56}), "Ad", 36, TextAnchor::MiddleCenter,
-                 Color(1, 1, 1, 0.75f));
+    ui::MakeText(s, "Tagline", Place{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {100, 4}, {-400, 0}},
+                 Translated(creative.tagline), 40, TextAnchor::UpperLeft, Color(1, 1, 1, 0.85f));
+    ui::MakeText(s, "AdTag", Place::At({1, 1}, {-140, -36}, {200, 56}), Translated(AD_TAG), 36,
+                 TextAnchor::MiddleRight, Color(1, 1, 1, 0.75f));
 
     const std::string key = KeyOf(AdFormat::Banner, unit.id);
     std::weak_ptr<int> alive = life();

@@ -10,6 +10,7 @@
 #include "sdk/Sdks.h"
 #include "services/AnalyticsManager.h"
 #include "services/GdprManager.h"
+#include "services/I18nManager.h"
 #include "services/MmpManager.h"
 #include "services/QSConfig.h"
 #include "services/QSDataManager.h"
@@ -92,6 +93,12 @@ void AdsManager::Awake() {
     mediation.SetSdkKey(SDK_KEY());
     mediation.SetUserId(engine::SystemInfo::deviceUniqueIdentifier());
     mediation.SetVerboseLogging(HasFlag(Config().activeLogs, QSLogCategories::ApplovinMax));
+    // The SDK's own texts in the player's language, looked up when drawn.
+    mediation.SetTextTranslation([](const std::string& text) {
+        const engine::Ref<QSManager>& root = BaseManager::qsManager();
+        const I18nManager* languages = root ? root->i18nManager.TryGet() : nullptr;
+        return languages ? languages->GetString(text) : text;
+    });
     mediation.InitializeSdk();
 }
 

@@ -152,6 +152,9 @@ void AnalyticsManager::SessionEnd() {
     s.fps_no_ads = GetFpsNoAds();
     s.app_tracking_status = "";
     s.push_notif_status = "";
+    // The deferred deep link arrives after the first session opened: post the record as it
+    // stands now.
+    s.tenjin = TenjinRecord();
     // Only a game still open runs until now; a finished one keeps the time it was given.
     if (_gameD && !s.games.empty() && s.games.back() == _gameD) _gameD->playtime = GetPlaytime(_gamePlaytime);
 

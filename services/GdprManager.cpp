@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "services/AdsManager.h"
+#include "services/I18nElement.h"
+#include "services/MmpManager.h"
 #include "services/QSDataManager.h"
 #include "services/QSManager.h"
 
@@ -122,9 +124,15 @@ void GdprManager::Awake() {
     qsManager()->gdprManager = this;
     InitPrivacies();
     HideAllSteps();
+    // A translated text gets the name after its translation, whose key keeps the placeholder.
     const std::string product = engine::Application::productName();
-    for (const auto& text : texts)
-        if (text) ReplaceAll(text->text, GAME_PLACEHOLDER, product);
+    for (const auto& text : texts) {
+        if (!text) continue;
+        if (auto* translated = text->GetComponent<I18nElement>())
+            translated->SetPlaceholder(GAME_PLACEHOLDER, product);
+        else
+            ReplaceAll(text->text, GAME_PLACEHOLDER, product);
+    }
 
     if (bS1Accept) bS1Accept->onClick.Add(this, [this] { Accept(); });
     if (bS2Accept) bS2Accept->onClick.Add(this, [this] { Accept(); });
@@ -189,6 +197,9 @@ void GdprManager::AcceptChoices() {
 }
 
 void GdprManager::Close() {
+    // The attribution services follow the analytics answer from now on.
+    if (MmpManager* mmps = qsManager()->mmpManager.TryGet())
+        mmps->SetConsent(qsManager()->dataManager->GetGdprAnalytics());
     HideAllSteps();
     if (_action) {
         const std::function<void()> action = _action;

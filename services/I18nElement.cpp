@@ -20,6 +20,14 @@ I18nManager* Languages() {
 }  // namespace
 
 void I18nElement::Awake() {
+    Bind();
+    UpdateText();
+    if (I18nManager* languages = Languages()) languages->AddElement(*this);
+}
+
+void I18nElement::Bind() {
+    if (_bound) return;
+    _bound = true;
     if (engine::Text* text = GetComponent<engine::Text>()) {
         _text = text;
         _key = text->text;
@@ -30,14 +38,28 @@ void I18nElement::Awake() {
     } else {
         engine::Log::Error("Text component not found for translation", &gameObject());
     }
+}
+
+void I18nElement::SetPlaceholder(const std::string& placeholder, const std::string& value) {
+    if (placeholder.empty()) return;
+    bool known = false;
+    for (auto& [name, shown] : _placeholders)
+        if (name == placeholder) shown = value, known = true;
+    if (!known) _placeholders.emplace_back(placeholder, value);
+    // An element on an inactive object is created when it is first shown: its text reads
+    // right before that.
+    Bind();
     UpdateText();
-    if (I18nManager* languages = Languages()) languages->AddElement(*this);
 }
 
 void I18nElement::UpdateText() {
     I18nManager* languages = Languages();
-    if (!languages) return;
-    const std::string shown = languages->GetString(_key);
+    if (!languages && _placeholders.empty()) return;
+    std::string shown = languages ? languages->GetString(_key) : _key;
+    for (const auto& [placeholder, value] : _placeholders)
+        for (size_t at = shown.find(placeholder); at != std::string::npos;
+             at = shown.find(placeholder, at + value.size()))
+            shown.replace(at, placeholder.size(), value);
     if (usingRichText) {
         if (_richText) _richText->SetText(shown);
     } else if (_text) {

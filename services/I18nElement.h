@@ -7,6 +7,8 @@
 // implementing I18nElement::RichText (any rich-text widget). With neither, "Text component
 // not found for translation" is logged and the element shows nothing.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
@@ -27,9 +29,14 @@ public:
     // The element drives a RichText instead of a plain text.
     bool usingRichText = false;
 
-    // Sets the driven text to the translation of the key.
+    // Sets the driven text to the translation of the key, with the placeholders filled in.
     void UpdateText();
     const std::string& key() const { return _key; }
+
+    // Shows `value` for every `placeholder` of the text, put in after the translation: the key
+    // keeps the placeholder, as the tables' keys do ("[GAME] and its partners ..."). May be
+    // called before the element's creation step.
+    void SetPlaceholder(const std::string& placeholder, const std::string& value);
 
     void Awake() override;
 
@@ -39,5 +46,10 @@ protected:
 private:
     std::string _key;
     engine::Ref<engine::Text> _text;
+    // Finds the driven text and takes its content as the key, once.
+    void Bind();
+
+    bool _bound = false;
     RichText* _richText = nullptr;  // a component of this object, alive as long as the element
+    std::vector<std::pair<std::string, std::string>> _placeholders;  // placeholder, value
 };

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "services/AdjustManager.h"
 #include "services/QSConfig.h"
+#include "services/QSDataManager.h"
 #include "services/QSManager.h"
 #include "services/TenjinManager.h"
 
@@ -30,6 +31,8 @@ void MmpManager::Init() {
         mmp->gameObject().SetActive(true);
         mmp->Init();
     }
+    // The player's stored answer holds before anything is sent, the 20th-launch event included.
+    if (const QSDataManager* data = qsManager()->dataManager.TryGet()) SetConsent(data->GetGdprAnalytics());
     OnMmpsInit.Invoke();
 }
 

@@ -25,10 +25,13 @@ public:
     engine::Ref<AdjustManager> adjustManager;
     engine::Ref<TenjinManager> tenjinManager;
 
-    // Activates and starts every active service in order, then fires OnMmpsInit. Called by the
-    // ads manager once the ad-mediation SDK is up; a second call does nothing.
+    // Activates and starts every active service in order, gives them the stored analytics
+    // consent, then fires OnMmpsInit. Called by the ads manager once the ad-mediation SDK is up;
+    // a second call does nothing.
     void Init();
     void SendEvent(const std::string& eventName);
+    // The player's analytics consent (GDPR_ANALYTICS), also passed by the consent panel after
+    // every answer.
     void SetConsent(bool consent);
 
     // The active services, in order.

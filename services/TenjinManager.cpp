@@ -12,7 +12,9 @@ DF_REFLECT(TenjinManager, "TenjinManager") { type.Base<MmpBaseManager>(); }
 
 namespace {
 [[maybe_unused]] const bool g_declared = [] {
-    engine::Settings::Declare(TenjinManager::API_KEY_SETTING, "",
+    // The build may carry a default key (DROPFORT_API_KEY); the run or the data folder can
+    // replace it.
+    engine::Settings::Declare(TenjinManager::API_KEY_SETTING, DROPFORT_API_KEY,
                               "API key of the second attribution service (a secret: give it here or in the "
                               "data folder's service-secrets.json)");
     return true;

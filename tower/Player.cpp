@@ -40,11 +40,15 @@ void Player::OnKillzoneTrigger() {
     SetPreview(false);
     SetActiveSpawnLines(false);
     DestroyCurrentBall();
-    engine::Trace::Write("fight_start");
-    if (const engine::Ref<FightManager>& fight = FightManager::Instance())
-        fight->StartFight();
-    else
+    const engine::Ref<FightManager>& fight = FightManager::Instance();
+    if (!fight) {
         engine::Log::Error("Player: no FightManager in the scene to start the fight", this);
+        return;
+    }
+    // The killzone fires again every few seconds while something stays counted.
+    if (fight->started()) return;
+    engine::Trace::Write("fight_start");
+    fight->StartFight();
 }
 
 void Player::SetTowerControl(bool enabled) {

@@ -48,8 +48,15 @@ void Tower::OnDestroy() {
 engine::Bounds Tower::GetBounds() const { return _collider2D->bounds(); }
 
 void Tower::TakeDamages(const engine::Ref<Entity>& source, float damages) {
+    const engine::Ref<FightManager>& fight = FightManager::Instance();
+    // Once the level's result is decided the fight is over: nothing hits a tower any more.
+    if (fight && fight->decided()) return;
     Entity::TakeDamages(source, damages);
     if (health()->Value() > 0) return;
+    if (fight) {
+        fight->Decide(*this);
+        return;
+    }
     const engine::Ref<Game>& g = game();
     if (!g) return;
     if (team == Team::Red)

@@ -25,6 +25,12 @@ void TowerAI::Awake() {
 }
 
 void TowerAI::Update() {
+    // A ball-man put on the line just before the fight opened the door would hang there for
+    // good: it goes in after the others.
+    if (currentBall && tower && tower->IsOpen()) {
+        Drop();
+        return;
+    }
     if (!currentBall || !_canDrop) return;
     if (_dropTimer > 0) _dropTimer -= engine::Time::deltaTime();
     if (_dropTimer <= 0) {

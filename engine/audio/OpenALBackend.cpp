@@ -11,9 +11,12 @@
 #endif
 #include <AL/alext.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/AlsaErrorLog.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -36,6 +39,10 @@ struct OpenALBackend::Device {
 };
 
 std::unique_ptr<AudioBackend> OpenALBackend::Create(const std::string& deviceName, std::string* error) {
+    // A device that cannot be opened is told in one line, by the audio system: ALSA's own lines
+    // go to the log, and OpenAL Soft's only when its log level is asked for.
+    AlsaErrorLog::Install();
+    ::setenv("ALSOFT_LOGLEVEL", "0", /*overwrite*/ 0);
     auto d = std::make_unique<Device>();
     d->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!d->device) {

@@ -19,6 +19,7 @@ struct LogState {
     std::shared_ptr<spdlog::logger> file;
     std::vector<LogCapture*> captures;
     bool consoleEnabled = true;
+    std::function<bool(const LogEntry&)> consoleFilter;
     std::string filePath;
     std::string fileError;  // set by the file logger's error handler; the file is then dropped
 
@@ -60,11 +61,13 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     const std::string ctx = ContextName(context);
     for (LogCapture* c : s.captures) c->_entries.push_back({level, std::string(message), ctx});
     const auto lvl = ToSpd(level);
+    const bool console =
+        s.consoleEnabled && (!s.consoleFilter || ForConsole({level, std::string(message), ctx}));
     if (ctx.empty()) {
-        if (s.consoleEnabled) s.console->log(lvl, "{}", message);
+        if (console) s.console->log(lvl, "{}", message);
         if (s.file) s.file->log(lvl, "{}", message);
     } else {
-        if (s.consoleEnabled) s.console->log(lvl, "{} (on {})", message, ctx);
+        if (console) s.console->log(lvl, "{} (on {})", message, ctx);
         if (s.file) s.file->log(lvl, "{} (on {})", message, ctx);
     }
     if (s.file && !s.fileError.empty()) {
@@ -107,6 +110,15 @@ void Log::OpenFile(const std::string& path) {
 
 void Log::SetConsoleLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleFilter(std::function<bool(const LogEntry&)> keepOff) {
+    State().consoleFilter = std::move(keepOff);
+}
+
+bool Log::ForConsole(const LogEntry& entry) {
+    const LogState& s = State();
+    if (!s.console->should_log(ToSpd(entry.level))) return false;
+    return !s.consoleFilter || !s.consoleFilter(entry);
+}
 
 LogCapture::LogCapture() { State().captures.push_back(this); }
 

@@ -29,6 +29,13 @@ struct Log {
     // Least level written to the console (the file and captures get everything).
     static void SetConsoleLevel(LogLevel level);
     static void SetConsoleEnabled(bool enabled);
+    // Entries at or above the console level that `keepOff` picks stay off the console all the
+    // same (the file and captures still get them): what a build expects to be so, which is no
+    // news for whoever reads the terminal. Empty: none.
+    static void SetConsoleFilter(std::function<bool(const LogEntry&)> keepOff);
+    // Whether `entry` is one for the console: at or above its level and not kept off by the
+    // filter.
+    static bool ForConsole(const LogEntry& entry);
 };
 
 // Records every entry written while it lives.

@@ -57,6 +57,13 @@ struct FaultRun {
     }
 };
 
+// How often `part` stands in `text`.
+inline size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 // A copy of the shipped resources in `folder`, for a test to damage.
 inline std::filesystem::path CopyShippedResources(const std::filesystem::path& folder) {
     const std::filesystem::path copy = folder / "resources";

@@ -21,12 +21,6 @@ using namespace dropfort::test;
 
 namespace {
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 size_t AdEvents(const FaultRun& run, const std::string& name) {
     size_t n = 0;
     for (const auto& j : run.trace)
@@ -74,15 +68,15 @@ TEST_P(FaultAds, LevelsGoOnWithoutAdsAndTheLogSaysWhy) {
     EXPECT_EQ(AdEvents(run, "displayed"), 0u) << "no ad was on screen";
     const std::string line = run.LineWith({fault.line});
     EXPECT_NE(line, "") << run.result.err;
+    // Counted in the log file: the house-ads SDK's draws are no news on the terminal.
     if (fault.loggedOnce) {
         if (fault.adEvent) {
             EXPECT_GT(AdEvents(run, fault.adEvent), 1u) << "the fault repeats";
         }
-        EXPECT_EQ(Occurrences(run.result.err, fault.line), 1u) << run.result.err;
+        EXPECT_EQ(Occurrences(run.log, fault.line), 1u) << run.log;
     } else if (fault.adEvent) {
         EXPECT_GT(AdEvents(run, fault.adEvent), 0u) << "the fault happened";
-        EXPECT_EQ(Occurrences(run.result.err, fault.line), AdEvents(run, fault.adEvent))
-            << "a line each time";
+        EXPECT_EQ(Occurrences(run.log, fault.line), AdEvents(run, fault.adEvent)) << "a line each time";
     }
     if (!fault.adEvent) {
         EXPECT_EQ(AdEvents(run, "initialized"), 0u);
@@ -131,8 +125,7 @@ TEST(FaultNetwork, OfflineThePanelHoldsTheHomeScreenAndIsLoggedOnce) {
                                       "--set", "InternetReachability=NotReachable"},
                                      data.File("trace.jsonl"), data.path());
     EXPECT_TRUE(run.Clean());
-    EXPECT_EQ(Occurrences(run.result.err, "[NoInternet] no network: the no-internet panel is shown"), 1u)
-        << run.result.err;
+    EXPECT_EQ(Occurrences(run.log, "[NoInternet] no network: the no-internet panel is shown"), 1u) << run.log;
     EXPECT_EQ(run.LineWith({"[NoInternet] network back"}), "");
     std::vector<std::string> states;
     for (const auto& j : run.trace)

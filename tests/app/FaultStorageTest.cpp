@@ -22,12 +22,6 @@ namespace {
 
 constexpr const char* PREFS = "prefs.sqlite3";
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 // A preferences file as a short earlier run leaves it.
 void SeedPreferences(const fs::path& data) {
     const ProgramResult r =

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/QsRendererExtensions.h"
+#include "foundation/QsSceneObjectExtensions.h"
 #include "foundation/QsTextureExtensions.h"
 
 using namespace engine;
@@ -10,7 +11,8 @@ using namespace engine;
 TEST(RenderKit, OpacityAndColourActOnEveryMaterial) {
     Engine engine;
     auto* r = GameObject::Create("r").AddComponent<SpriteRenderer>();
-    r->SetSharedMaterials({std::make_shared<Material>("a", Color(1, 0, 0, 1)), std::make_shared<Material>("b")});
+    r->SetSharedMaterials(
+        {std::make_shared<Material>("a", Color(1, 0, 0, 1)), std::make_shared<Material>("b")});
     QsRendererExtensions::SetOpacity(*r, 0.25f);
     EXPECT_FLOAT_EQ(QsRendererExtensions::GetOpacity(*r), 0.25f);
     EXPECT_EQ(r->sharedMaterials()[0]->color, Color(1, 0, 0, 0.25f));  // red kept
@@ -21,6 +23,22 @@ TEST(RenderKit, OpacityAndColourActOnEveryMaterial) {
     EXPECT_EQ(r->sharedMaterials()[1], shared);
     r->SetSharedMaterials({});
     EXPECT_FLOAT_EQ(QsRendererExtensions::GetOpacity(*r), 0.0f);
+}
+
+TEST(RenderKit, ChangeAllMaterialFillsOnlyTheSlotsThereAre) {
+    Engine engine;
+    auto& root = GameObject::Create("root");
+    auto* two = root.AddComponent<SpriteRenderer>();
+    two->SetSharedMaterials({std::make_shared<Material>("a"), std::make_shared<Material>("b")});
+    auto* none = GameObject::Create("child", &root.transform()).AddComponent<SpriteRenderer>();
+    none->SetSharedMaterials({});
+    auto shared = std::make_shared<Material>("s");
+
+    QsRendererExtensions::ChangeAllMaterial(*none, shared);
+    EXPECT_TRUE(none->sharedMaterials().empty()) << "no slot is created";
+    QsSceneObjectExtensions::ChangeAllMaterial(root, shared);
+    EXPECT_EQ(two->sharedMaterials(), (std::vector<std::shared_ptr<Material>>{shared, shared}));
+    EXPECT_TRUE(none->sharedMaterials().empty());
 }
 
 TEST(RenderKit, DuplicatesAreIndependentAndReplaceColorWaitsForApply) {

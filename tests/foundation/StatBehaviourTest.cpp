@@ -82,6 +82,15 @@ TEST_F(StatBehaviourTest, HealthStartsFullAndFollowsFallsOfItsStatButNotRises) {
     EXPECT_FLOAT_EQ(health.Max(), 120) << "other stats are ignored";
 }
 
+TEST_F(StatBehaviourTest, HealthStartsFromTheStatsValueWithItsModifiers) {
+    stats->AddModifier(StatType::Health, std::make_shared<StatModifier>(50, StatModType::Flat));
+    stats->AddModifier(StatType::Health, std::make_shared<StatModifier>(0.1f, StatModType::PercentMult));
+    Health health(*stats);
+    EXPECT_FLOAT_EQ(health.Max(), 165) << "(100 + 50) x 1.1, not the base 100";
+    EXPECT_FLOAT_EQ(health.Value(), 165);
+    EXPECT_FLOAT_EQ(health.Ratio(), 1);
+}
+
 TEST_F(StatBehaviourTest, HealthValueIsUnclampedAndAnnouncedOnlyWhenItChanges) {
     Health health(*stats);
     std::vector<float> events;

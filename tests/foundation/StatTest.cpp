@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ValueCase{"BaseRoundedToFourDecimals", 1.23456f, {}, 1.2346f},
         ValueCase{"NegativeBaseRounded", -1.23456f, {}, -1.2346f},
+        ValueCase{"ExactHalfGoesDownToTheEvenNeighbour", 0.03125f, {}, 0.0312f},
+        ValueCase{"ExactHalfGoesUpToTheEvenNeighbour", 0.09375f, {}, 0.0938f},
+        ValueCase{"NegativeExactHalfToEven", -0.03125f, {}, -0.0312f},
         ValueCase{"DefaultOrders", 10, {M(5, FLAT), M(0.1f, ADD), M(0.2f, ADD), M(0.5f, MULT)}, 29.25f},
         ValueCase{"DefaultOrdersWhateverTheInsertionOrder",
                   10,

@@ -12,6 +12,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "sdk/HouseAdsMediation.h"
 #include "sdk/SdkUi.h"
 
@@ -280,6 +281,49 @@ TEST_F(HouseAdsTest, ShowsThatCannotWorkReportDisplayFailures) {
                         "rewarded display failed rew-1 " + std::to_string(AD_ERROR_ALREADY_SHOWING)),
               events.end());
     EXPECT_TRUE(sdk->IsRewardedAdReady("rew-1")) << "a refused show keeps the ad";
+}
+
+// The ads' own texts and their creatives' taglines are drawn through the game's translation;
+// the promoted games' names are not.
+TEST_F(HouseAdsTest, ItsOwnTextsAreDrawnInTheGamesTranslation) {
+    auto s = Settings();
+    HouseCreative creative;
+    creative.id = "only";
+    creative.title = "Dropfort";
+    creative.tagline = "Drop, merge, fight!";
+    creative.picture = "Sprites/Tower/Blue/Flag";
+    s->creatives = {creative};
+    Make(s);
+    sdk->SetTextTranslation([](const std::string& text) { return "<" + text + ">"; });
+    Initialise();
+    const auto texts = [](engine::Transform& screen) {
+        std::vector<std::string> out;
+        for (engine::Text* t : screen.root().gameObject().GetComponentsInChildren<engine::Text>(false))
+            if (!t->text.empty()) out.push_back(t->text);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+
+    LoadReady(AdFormat::Rewarded, "rew-1");
+    ASSERT_TRUE(sdk->ShowRewardedAd("rew-1"));
+    engine.Frame(FRAME);
+    EXPECT_EQ(texts(sdk->FullscreenCard()->transform()),
+              (std::vector<std::string>{"1", "<Ad>", "<Drop, merge, fight!>", "<PLAY NOW>", "<Reward in 4 s>",
+                                        "Dropfort"}));
+    engine.RunFor(4.5f, FRAME);
+    EXPECT_EQ(texts(sdk->FullscreenCard()->transform()),
+              (std::vector<std::string>{"<Ad>", "<Drop, merge, fight!>", "<PLAY NOW>", "<Reward earned!>",
+                                        "Dropfort"}));
+    sdktest::Tap(engine, *sdk->FullscreenCloseButton());
+    engine.Frame(FRAME);
+
+    ASSERT_TRUE(sdk->CreateBanner("ban-1", BannerPosition::BottomCenter));
+    engine.RunFor(0.3f, FRAME);
+    ASSERT_TRUE(sdk->ShowBanner("ban-1"));
+    engine.Frame(FRAME);
+    ASSERT_TRUE(sdk->VisibleBanner("ban-1"));
+    EXPECT_EQ(texts(sdk->VisibleBanner("ban-1")->transform()),
+              (std::vector<std::string>{"<Ad>", "<Drop, merge, fight!>", "Dropfort"}));
 }
 
 TEST_F(HouseAdsTest, ABannerPaysEachLoadedCreativeOnceShownAndRefreshes) {

@@ -153,6 +153,26 @@ TEST_F(AnalyticsManagerTest, SessionAfterAWonAndALostGameCarriesEveryMemberInOrd
     EXPECT_TRUE(s["ads_banner"].empty());
 }
 
+// The deferred deep link comes a while after the first session opened: the posted session
+// carries the record as it stands at the post.
+TEST_F(AnalyticsManagerTest, PostedSessionCarriesTheAttributionRecordThatArrivedAfterItOpened) {
+    rig.engine.Frames(3, DT);
+    ASSERT_TRUE(rig.analytics->hasSession());
+    TenjinData& record = rig.tenjin->tenjinData;
+    record.is_init = true;
+    record.campaign_name = "spring";
+    record.ad_network = "house";
+    record.is_first_session = true;
+    rig.engine.Frames(2, DT);
+
+    const auto sessions = PauseAndCollect();
+    ASSERT_EQ(sessions.size(), 1u);
+    const ordered_json& tenjin = sessions[0]["session"]["tenjin"];
+    EXPECT_EQ(tenjin.dump(), record.ToJson().dump());
+    EXPECT_EQ(tenjin["campaign_name"], "spring");
+    EXPECT_EQ(tenjin["is_init"], true);
+}
+
 TEST_F(AnalyticsManagerTest, TwoPausesWithoutAResumeSendOneSessionAndAResumeOpensANewOne) {
     rig.engine.Frames(3, DT);
     rig.engine.SetApplicationPaused(true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "services/AdjustManager.h"
 #include "services/MmpManager.h"
@@ -87,6 +89,64 @@ TEST_F(Attribution, DeferredDeepLinkFillsTheInstallRecord) {
     const auto j = d.ToJson();
     EXPECT_EQ(j.begin().key(), "is_init");
     EXPECT_EQ(j["campaign_name"], "spring");
+}
+
+// The stored analytics answer reaches the services before the attribution-ready event, so a
+// refusal holds back every event of the run, the 20th launch's included, with one log line.
+TEST_F(Attribution, StoredAnalyticsConsentGatesEveryEventOfTheRun) {
+    struct Case {
+        const char* name;
+        std::optional<bool> stored;  // none: never answered
+        bool sent;
+    };
+    const Case cases[] = {
+        {"never answered", std::nullopt, true}, {"given", true, true}, {"refused", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder install;
+        {
+            Launch before(install.File("prefs.sqlite3"));
+            before.Data().SetPlayerLaunchCount(19);
+            if (c.stored) before.Data().SetGdprAnalytics(*c.stored);
+        }
+        engine::LogCapture log;
+        Launch app(install.File("prefs.sqlite3"));
+        ASSERT_EQ(app.root->GetPlayerLaunchCount(), 20);
+        app.InitializeSdk();
+        app.root->OnGameStarted(1);
+        app.root->OnGameFinished(true, 0);
+        app.root->mmpManager->SendEvent("custom");
+        auto& tenjin = dynamic_cast<sdk::AttributionJournal&>(*app.root->mmpManager->tenjinManager->tenjin());
+        EXPECT_EQ(tenjin.optedIn(), c.sent);
+        const std::vector<std::string> all{"20_game_launch", "1_level_played", "custom"};
+        EXPECT_EQ(app.AttributionEvents(), c.sent ? all : std::vector<std::string>{});
+        EXPECT_EQ(log.Count("[TENJIN] consent refused: events are not sent"), c.sent ? 0u : 1u);
+    }
+}
+
+// Without a key of its own the run has the build's: the second service starts and takes the
+// milestones of a default run, the 20th launch's included.
+TEST(AttributionKey, TheBuildsKeyStartsTheSecondServiceForItsMilestones) {
+    ASSERT_EQ(engine::Settings::Override("URL_PROD", "http://127.0.0.1:9/v"), "");
+    ASSERT_FALSE(engine::Settings::Get(TenjinManager::API_KEY_SETTING).is_null());
+    EXPECT_EQ(TenjinManager::API_KEY(), DROPFORT_API_KEY);
+    EXPECT_FALSE(TenjinManager::API_KEY().empty());
+    TempFolder install;
+    {
+        Launch app(install.File("prefs.sqlite3"));
+        app.InitializeSdk();
+        ASSERT_TRUE(app.root->mmpManager->tenjinManager->tenjin()->started());
+        for (int level = 1; level <= 3; ++level) {
+            app.root->OnGameStarted(level);
+            app.root->OnGameFinished(true, 0);
+        }
+        EXPECT_EQ(app.AttributionEvents(), (std::vector<std::string>{"1_level_played", "3_level_reached"}));
+        app.Data().SetPlayerLaunchCount(19);
+    }
+    Launch twentieth(install.File("prefs.sqlite3"));
+    twentieth.InitializeSdk();
+    EXPECT_EQ(twentieth.AttributionEvents(), std::vector<std::string>{"20_game_launch"});
+    engine::Settings::ClearOverrides();
 }
 
 TEST_F(Attribution, ConsentAndResumeReachTheSecondServiceOnce) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Browser.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +12,10 @@
 #include "engine/ui/Toggle.h"
 #include "services/AnalyticsManager.h"
 #include "services/GdprManager.h"
+#include "services/I18nElement.h"
+#include "services/I18nManager.h"
+#include "services/MmpManager.h"
+#include "services/TenjinManager.h"
 #include "tests/sdk/SdkTestSupport.h"
 #include "tests/services/ServiceHarness.h"
 
@@ -170,6 +175,45 @@ TEST_F(BannerConsent, AcceptStoresBothConsentsAndStepThreeStoresTheToggles) {
     }
 }
 
+// The attribution services follow each answer of the panel: a refusal of analytics stops their
+// events, a later Accept lets them through again.
+TEST_F(BannerConsent, AnswersOfThePanelReachTheAttributionServices) {
+    auto app = Start();
+    GdprManager& panel = Panel(*app);
+    MmpManager& mmps = *app->root->mmpManager;
+    auto& tenjin = dynamic_cast<sdk::AttributionJournal&>(*mmps.tenjinManager->tenjin());
+    mmps.SendEvent("before");
+
+    struct Answer {
+        const char* name;
+        std::vector<engine::Ref<engine::Button>> taps;
+        bool analyticsOn, adsOn;  // the toggles of step 3
+        bool eventSent;
+    };
+    const Answer answers[] = {
+        {"analytics refused", {panel.bS1No, panel.bS2Next, panel.bS3Accept}, false, true, false},
+        {"ads refused", {panel.bS1No, panel.bS2Next, panel.bS3Accept}, true, false, true},
+        {"both refused", {panel.bS1No, panel.bS2Next, panel.bS3Accept}, false, false, false},
+        {"accept", {panel.bS1Accept}, false, false, true},
+    };
+    std::vector<std::string> expected{"before"};
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.name);
+        app->Ads().DisplayGDPR();
+        for (const auto& button : a.taps) {
+            if (button == panel.bS3Accept) {
+                panel.togAnalytics->SetIsOn(a.analyticsOn);
+                panel.togAds->SetIsOn(a.adsOn);
+            }
+            Tap(*app, button);
+        }
+        EXPECT_EQ(tenjin.optedIn(), a.eventSent);
+        mmps.SendEvent(a.name);
+        if (a.eventSent) expected.push_back(a.name);
+        EXPECT_EQ(app->AttributionEvents(), expected);
+    }
+}
+
 TEST_F(BannerConsent, PanelOpensWithTheStoredAnswersOnItsToggles) {
     auto app = Start();
     app->Data().SetGdprAnalytics(false);
@@ -232,6 +276,57 @@ TEST_F(BannerConsent, PartnerLinksAreSettings) {
     EXPECT_EQ(privacies[1].label, "AdColony");
     EXPECT_EQ(privacies[1].link, "https://adcolony.example/p");
     EXPECT_EQ(privacies[3].link, "https://quarlstone.example/privacy-policy/partners/applovin");
+}
+
+// Every text of the panel shows the stored language's translation, the product name put in
+// after it (the tables' keys keep "[GAME]"), and follows a change of language.
+TEST_F(BannerConsent, PanelIsInThePlayersLanguageWithTheProductNameInItsTexts) {
+    const std::string product = engine::Application::productName();
+    const auto named = [&](std::string text) {
+        for (size_t at = text.find("[GAME]"); at != std::string::npos; at = text.find("[GAME]", at))
+            text.replace(at, 6, product);
+        return text;
+    };
+    const std::map<std::string, std::string> titles = {
+        {"DE", "Deine Privatsph\u00e4re"}, {"EN", "Your privacy"}, {"FR", "Votre vie priv\u00e9e"}};
+    for (const char* language : {"DE", "EN", "ES", "FR", "IT", "NL", "PT"}) {
+        SCOPED_TRACE(language);
+        TempFolder install;
+        { Launch(install.File("prefs.sqlite3")).Data().SetLanguage(language); }
+        Launch app(install.File("prefs.sqlite3"));
+        I18nManager& languages = *app.root->i18nManager;
+        ASSERT_EQ(languages.GetLanguage(), language);
+        GdprManager& panel = Panel(app);
+        panel.ShowStep3();  // the player's way through the panel
+        panel.ShowStep2();
+        panel.Show([] {});
+        size_t translated = 0;
+        for (engine::Text* text : panel.canvas->GetComponentsInChildren<engine::Text>(true)) {
+            if (text->transform().IsChildOf(*panel.gridPrivacies)) continue;  // partners' names
+            auto* element = text->GetComponent<I18nElement>();
+            ASSERT_TRUE(element) << text->text << ": every text of the panel is translated";
+            ++translated;
+            EXPECT_EQ(text->text, named(languages.GetString(element->key()))) << element->key();
+            EXPECT_EQ(text->text.find("[GAME]"), std::string::npos) << text->text;
+            if (std::string(language) != "EN") {
+                EXPECT_NE(text->text, named(element->key())) << "left in English";
+            }
+        }
+        EXPECT_EQ(translated, 14u);
+        if (auto title = titles.find(language); title != titles.end()) {
+            EXPECT_EQ(panel.step1->GetComponentInChildren<engine::Text>(true)->text, title->second);
+        }
+        for (const auto& body : panel.texts) {
+            EXPECT_NE(body->GetComponent<I18nElement>()->key().find("[GAME]"), std::string::npos);
+            EXPECT_NE(body->text.find(product), std::string::npos) << body->text;
+        }
+
+        languages.NextLanguages();
+        for (const auto& body : panel.texts) {
+            EXPECT_EQ(body->text, named(languages.GetString(body->GetComponent<I18nElement>()->key())))
+                << "after the change to " << languages.GetLanguage();
+        }
+    }
 }
 
 TEST_F(BannerConsent, ProductNameReplacesEveryPlaceholderOfThePanelTexts) {

@@ -1,6 +1,7 @@
 #include "BalanceChart.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -54,34 +55,58 @@ bool WriteChart(const std::string& pngPath, const std::vector<LevelStats>& level
     DrawText(c, RIGHT - TextWidth("90%", 2.5f) - 4, RateY(0.9f) - 22, "90%", 2.5f, green);
     DrawText(c, RIGHT - TextWidth("35%", 2.5f) - 4, RateY(0.35f) - 22, "35%", 2.5f, green);
 
-    const size_t n = std::max<size_t>(levels.size(), 1);
-    const float slot = (RIGHT - LEFT) / static_cast<float>(n);
-    std::vector<art::Point> medians;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const LevelStats& s = levels[i];
-        const float cx = LEFT + slot * (static_cast<float>(i) + 0.5f);
-        const float bw = slot * 0.56f;
-        const float top = RateY(s.winRate);
-        c.RoundRect(cx - bw / 2, top, bw, BOTTOM - top, 4, blue);
-        const std::string pct = std::to_string(static_cast<int>(std::lround(100 * s.winRate)));
-        DrawText(c, cx - TextWidth(pct, 2.5f) / 2, top - 22, pct, 2.5f, blue);
-        const std::string label = std::to_string(s.level);
-        DrawText(c, cx - TextWidth(label, 3) / 2, BOTTOM + 14, label, 3, ink);
-        // The 90th percentile of the length, a whisker above the median.
-        c.Capsule(cx, SecondsY(s.medianSeconds), cx, SecondsY(s.p90Seconds), 2, orange);
-        c.Circle(cx, SecondsY(s.p90Seconds), 4, orange);
-        medians.push_back({cx, SecondsY(s.medianSeconds)});
+    // One slot per level; in it a bar per style, side by side, and a median line per style.
+    std::vector<int> levelNumbers;
+    std::vector<std::string> styles;
+    for (const LevelStats& s : levels) {
+        if (std::find(levelNumbers.begin(), levelNumbers.end(), s.level) == levelNumbers.end())
+            levelNumbers.push_back(s.level);
+        if (std::find(styles.begin(), styles.end(), s.style) == styles.end()) styles.push_back(s.style);
     }
-    for (size_t i = 1; i < medians.size(); ++i)
-        c.Capsule(medians[i - 1].x, medians[i - 1].y, medians[i].x, medians[i].y, 3, orange);
-    for (const art::Point& p : medians) {
-        c.Circle(p.x, p.y, 8, art::Hex("#FFFFFF"));
-        c.Circle(p.x, p.y, 6, orange);
+    const art::Rgba barColors[] = {blue, art::Hex("#8E5CD9")};
+    const art::Rgba lineColors[] = {orange, art::Hex("#C23B5A")};
+    const size_t n = std::max<size_t>(levelNumbers.size(), 1);
+    const float slot = (RIGHT - LEFT) / static_cast<float>(n);
+    const size_t k = std::max<size_t>(styles.size(), 1);
+    std::vector<std::vector<art::Point>> medians(k);
+    for (const LevelStats& s : levels) {
+        const auto i = static_cast<size_t>(std::find(levelNumbers.begin(), levelNumbers.end(), s.level) -
+                                           levelNumbers.begin());
+        const auto j = static_cast<size_t>(std::find(styles.begin(), styles.end(), s.style) - styles.begin());
+        const float cx = LEFT + slot * (static_cast<float>(i) + 0.5f);
+        const float bw = slot * 0.7f / static_cast<float>(k);
+        const float bx = cx - slot * 0.35f + bw * static_cast<float>(j);
+        const float top = RateY(s.winRate);
+        c.RoundRect(bx + 1, top, bw - 2, BOTTOM - top, 3, barColors[j % 2]);
+        const std::string pct = std::to_string(static_cast<int>(std::lround(100 * s.winRate)));
+        DrawText(c, bx + bw / 2 - TextWidth(pct, 2) / 2, top - 18, pct, 2, barColors[j % 2]);
+        if (j == 0) {
+            const std::string label = std::to_string(s.level);
+            DrawText(c, cx - TextWidth(label, 3) / 2, BOTTOM + 14, label, 3, ink);
+        }
+        medians[j].push_back({cx, SecondsY(s.medianSeconds)});
+    }
+    for (size_t j = 0; j < k; ++j) {
+        const art::Rgba& color = lineColors[j % 2];
+        for (size_t i = 1; i < medians[j].size(); ++i)
+            c.Capsule(medians[j][i - 1].x, medians[j][i - 1].y, medians[j][i].x, medians[j][i].y, 3, color);
+        for (const art::Point& p : medians[j]) {
+            c.Circle(p.x, p.y, 8, art::Hex("#FFFFFF"));
+            c.Circle(p.x, p.y, 6, color);
+        }
     }
     HLine(c, LEFT, RIGHT, BOTTOM, 2, ink, false);
     DrawText(c, (LEFT + RIGHT) / 2 - TextWidth("LEVEL", 3) / 2, BOTTOM + 46, "LEVEL", 3, ink);
-    DrawText(c, LEFT, H - 36, "BARS: WIN RATE", 3, blue);
-    DrawText(c, LEFT + 330, H - 36, "LINE: MEDIAN LENGTH (DOT ABOVE: 90%)", 3, orange);
+    float x = LEFT;
+    for (size_t j = 0; j < styles.size(); ++j) {
+        std::string name = styles[j];
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char ch) { return std::toupper(ch); });
+        const std::string bars = "BARS: WIN RATE " + name, line = "LINE: MEDIAN LENGTH " + name;
+        DrawText(c, x, H - 50, bars, 2.5f, barColors[j % 2]);
+        DrawText(c, x, H - 26, line, 2.5f, lineColors[j % 2]);
+        x += std::max(TextWidth(bars, 2.5f), TextWidth(line, 2.5f)) + 50;
+    }
     return c.SavePng(pngPath);
 }
 

@@ -84,6 +84,12 @@ RunResult ReadTrace(const std::string& tracePath, int level, uint32_t seed) {
             ++r.spawned[team(j)];
         } else if (event == "activate") {
             ++r.activated[team(j)];
+        } else if (event == "fight_start") {
+            if (r.dropSeconds < 0) r.dropSeconds = static_cast<float>(t - start);
+        } else if (event == "stranded") {
+            ++r.stranded;
+        } else if (event == "sudden_death") {
+            r.suddenDeath = true;
         } else if (event == "level_end") {
             r.map = j.value("map", "");
             r.outcome = j.value("result", "") == "Win" ? Outcome::Win : Outcome::Lose;
@@ -118,15 +124,18 @@ RunResult PlayOne(const RunSpec& spec) {
     RunResult failed;
     failed.level = spec.level;
     failed.seed = spec.seed;
+    failed.style = spec.style;
     if (!PrepareDataDir((dir / "data").string(), spec.level, failed.error)) return failed;
     const std::string trace = (dir / "trace.jsonl").string();
     std::string cmd = Quote(spec.binary) + " --headless --autoplay --levels 1 --seed " +
-                      std::to_string(spec.seed) + " --max-seconds " + std::to_string(spec.maxSeconds) +
-                      " --data-dir " + Quote((dir / "data").string()) + " --trace " + Quote(trace);
+                      std::to_string(spec.seed) + " --autoplay-style " + Quote(spec.style) +
+                      " --max-seconds " + std::to_string(spec.maxSeconds) + " --data-dir " +
+                      Quote((dir / "data").string()) + " --trace " + Quote(trace);
     if (!spec.resources.empty()) cmd += " --resources " + Quote(spec.resources);
     cmd += " > " + Quote((dir / "out.txt").string()) + " 2>&1";
     const int status = std::system(cmd.c_str());
     RunResult r = ReadTrace(trace, spec.level, spec.seed);
+    r.style = spec.style;
     if (status != 0 && r.error.empty() && r.outcome == Outcome::Unfinished)
         r.error = "exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     if (!spec.keep) fs::remove_all(dir, ec);

@@ -11,13 +11,14 @@ enum class Outcome { Win, Lose, Left, Unfinished };
 const char* OutcomeName(Outcome o);
 
 struct RunSpec {
-    std::string binary;      // the dropfort program
-    std::string resources;   // empty: the program's own
-    std::string workDir;     // a folder of its own for this run (made, then removed)
-    int level = 1;           // 1-based, as stored in the LEVEL pref
-    uint32_t seed = 1;       // never 0 (0 seeds from the clock)
-    float maxSeconds = 200;  // game time before the run is cut
-    bool keep = false;       // keep the work folder (trace, log) for a look afterwards
+    std::string binary;         // the dropfort program
+    std::string resources;      // empty: the program's own
+    std::string workDir;        // a folder of its own for this run (made, then removed)
+    int level = 1;              // 1-based, as stored in the LEVEL pref
+    uint32_t seed = 1;          // never 0 (0 seeds from the clock)
+    float maxSeconds = 200;     // game time before the run is cut
+    bool keep = false;          // keep the work folder (trace, log) for a look afterwards
+    std::string style = "aim";  // the built-in player's style: "aim" or "fast"
 };
 
 struct RunResult {
@@ -29,7 +30,11 @@ struct RunResult {
     int merges[2] = {0, 0};     // Blue, Red
     int spawned[2] = {0, 0};    // ball-men put on a spawn line
     int activated[2] = {0, 0};  // ball-men that entered the fight
-    std::string error;          // why the run gave nothing, if it did
+    float dropSeconds = -1;     // game time from Playing to fight_start; -1: the fight never started
+    int stranded = 0;           // ball-men that lay still outside their tower, never activated
+    bool suddenDeath = false;   // the level ended by the stalled-fight rule
+    std::string style;
+    std::string error;  // why the run gave nothing, if it did
 };
 
 // Writes prefs.sqlite3 in `dataDir` with the stored level; false with `error` set on failure.

@@ -1,8 +1,10 @@
 // dropfort-balance: plays each level alone with many seeds, headless with the built-in player,
 // several programs at once, and reports per level the win rate, the length in game seconds,
-// merges and ball-men spawned and fielded; optionally as a PNG chart and a Markdown table.
+// merges and ball-men spawned and fielded, the drop phase's length, sudden deaths and stranded
+// ball-men, for each style of the built-in player; optionally as a PNG chart and a Markdown
+// table. It ends with the goals that do not hold (exit status 3 when there are any).
 //
-//   dropfort-balance --bin build/dropfort --levels 1-12 --seeds 50 -j 4 --png docs/balance.png
+//   dropfort-balance --bin build/dropfort --levels 1-12 --seeds 100 -j 6 --png docs/balance.png
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -37,6 +39,8 @@ bool ParseLevels(const std::string& text, int& first, int& last) {
 int main(int argc, char** argv) {
     CLI::App app{"Plays levels x seeds headless with the built-in player and reports the balance"};
     std::string bin = "build/dropfort", resources, levelsText = "1-12", png, markdown, workRoot;
+    std::vector<std::string> styles = {"aim", "fast"};
+    float minDrop = 20;
     int seeds = 50, jobs = 4;
     uint32_t firstSeed = 1;
     float maxSeconds = 200;
@@ -57,6 +61,12 @@ int main(int argc, char** argv) {
     app.add_option("--markdown", markdown, "write the table in Markdown to this file");
     app.add_option("--work", workRoot, "folder for the runs' data (default: a temporary one)");
     app.add_flag("--keep", keep, "keep each run's trace and log");
+    app.add_option("--styles", styles, "styles of the built-in player to play")
+        ->delimiter(',')
+        ->check(CLI::IsMember({"aim", "fast"}))
+        ->capture_default_str();
+    app.add_option("--min-drop", minDrop, "game seconds the fast style's drop phase must last at least")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     int first = 0, last = 0;
@@ -74,20 +84,22 @@ int main(int argc, char** argv) {
                 .string();
 
     std::vector<balance::RunSpec> specs;
-    for (int level = first; level <= last; ++level)
-        for (int i = 0; i < seeds; ++i) {
-            balance::RunSpec s;
-            s.binary = std::filesystem::absolute(bin).string();
-            s.resources = resources.empty() ? "" : std::filesystem::absolute(resources).string();
-            s.level = level;
-            s.seed = firstSeed + static_cast<uint32_t>(i);
-            s.maxSeconds = maxSeconds;
-            s.keep = keep;
-            s.workDir = (std::filesystem::path(workRoot) /
-                         ("L" + std::to_string(level) + "-S" + std::to_string(s.seed)))
-                            .string();
-            specs.push_back(s);
-        }
+    for (const std::string& style : styles)
+        for (int level = first; level <= last; ++level)
+            for (int i = 0; i < seeds; ++i) {
+                balance::RunSpec s;
+                s.style = style;
+                s.binary = std::filesystem::absolute(bin).string();
+                s.resources = resources.empty() ? "" : std::filesystem::absolute(resources).string();
+                s.level = level;
+                s.seed = firstSeed + static_cast<uint32_t>(i);
+                s.maxSeconds = maxSeconds;
+                s.keep = keep;
+                s.workDir = (std::filesystem::path(workRoot) /
+                             (style + "-L" + std::to_string(level) + "-S" + std::to_string(s.seed)))
+                                .string();
+                specs.push_back(s);
+            }
 
     std::vector<balance::RunResult> results(specs.size());
     std::atomic<size_t> next{0};
@@ -100,8 +112,8 @@ int main(int argc, char** argv) {
                 results[i] = balance::PlayOne(specs[i]);
                 const std::lock_guard lock(printing);
                 const balance::RunResult& r = results[i];
-                std::cerr << "[" << ++done << "/" << specs.size() << "] level " << r.level << " seed "
-                          << r.seed << " " << (r.map.empty() ? "-" : r.map) << " "
+                std::cerr << "[" << ++done << "/" << specs.size() << "] " << r.style << " level " << r.level
+                          << " seed " << r.seed << " " << (r.map.empty() ? "-" : r.map) << " "
                           << balance::OutcomeName(r.outcome) << " " << r.seconds << " s"
                           << (r.error.empty() ? "" : " (" + r.error + ")") << "\n";
             }
@@ -112,9 +124,14 @@ int main(int argc, char** argv) {
     std::vector<balance::LevelStats> levels;
     int errors = 0;
     for (const balance::RunResult& r : results) errors += !r.error.empty();
-    for (int level = first; level <= last; ++level) levels.push_back(balance::LevelStats::Of(level, results));
+    for (int level = first; level <= last; ++level)
+        for (const std::string& style : styles)
+            levels.push_back(balance::LevelStats::Of(level, style, results));
     balance::PrintTable(std::cout, levels);
     if (errors) std::cout << errors << " runs gave no result\n";
+    const std::vector<std::string> missed = balance::MissedGoals(levels, minDrop);
+    for (const std::string& m : missed) std::cout << "goal missed: " << m << "\n";
+    if (missed.empty()) std::cout << "all goals hold\n";
     if (!markdown.empty()) {
         std::ofstream md(markdown);
         balance::PrintMarkdown(md, levels);
@@ -123,5 +140,5 @@ int main(int argc, char** argv) {
         std::cerr << png << ": cannot write the chart\n";
         return 1;
     }
-    return errors ? 1 : 0;
+    return errors ? 1 : missed.empty() ? 0 : 3;
 }
