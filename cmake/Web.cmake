@@ -27,13 +27,15 @@ file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
 list(FILTER _sources EXCLUDE REGEX "/engine/platform/(WebRequestModule|MainLoop|PersistentFiles)\\.cpp$")
 list(FILTER _sources EXCLUDE REGEX "/engine/[a-z]+/web/")
 file(GLOB _web_sources CONFIGURE_DEPENDS engine/*/web/*.cpp)
+# The build keys, as the desktop build's (CMakeLists.txt).
 set(DROPFORT_SDK_KEY "desktop-house-ads" CACHE STRING "ad-mediation SDK key of this build")
+set(DROPFORT_API_KEY "DESKTOPJOURNAL000000000000000000" CACHE STRING "attribution API key of this build")
 
 # Objects go straight into the program, so every registration in them is linked.
 add_executable(dropfort ${_sources} ${_web_sources})
 set_target_properties(dropfort PROPERTIES SUFFIX ".js")
 target_include_directories(dropfort PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(dropfort PRIVATE DROPFORT_SDK_KEY="${DROPFORT_SDK_KEY}")
+target_compile_definitions(dropfort PRIVATE DROPFORT_SDK_KEY="${DROPFORT_SDK_KEY}" DROPFORT_API_KEY="${DROPFORT_API_KEY}")
 target_link_libraries(dropfort PRIVATE dropfort_deps)
 dropfort_warnings(dropfort)
 # Clang's own warnings, over code written for GCC and a newer libc++ (<coroutine>).
