@@ -166,10 +166,10 @@ async function inputCase(o, base) {
     const audio = await page.evaluate(audioState);
     check(audio === 'running', 'after the first touch the sound runs (audio context ' + audio + ')');
 
-    // Drag from the middle to a quarter of the way across, then to three quarters.
+    // Drags from the middle to 40%, 60% and 50% of the width (inside the tower's walls).
     const y = area.y + area.height * 0.35;
     const drops = [];
-    for (const fraction of [0.25, 0.75]) {
+    for (const fraction of [0.4, 0.6, 0.5]) {
       await sleep(1500);  // the next ball comes
       const before = events(await trace(page), 'drop').filter((d) => d.team === 'Blue').length;
       const x0 = area.x + area.width * 0.5, x1 = area.x + area.width * fraction;
@@ -185,9 +185,11 @@ async function inputCase(o, base) {
       check(drop !== null, 'a drag released at ' + fraction + ' of the width drops a ball-man');
       drops.push(drop ? drop.x : NaN);
     }
-    console.log('drop x for releases at 0.25 and 0.75 of the width: ' + drops.join(', '));
-    check(drops[0] < -0.3 && drops[1] > 0.3, 'each ball-man falls on the side it was released');
-    check(Math.abs(drops[0] + drops[1]) < 0.4, 'releases mirrored about the middle drop mirrored ball-men');
+    console.log('drop x for releases at 0.4, 0.6 and 0.5 of the width: ' + drops.join(', '));
+    check(drops[0] < -0.2 && drops[1] > 0.2, 'each ball-man falls on the side it was released');
+    check(Math.abs(drops[0]) < 1.9 && Math.abs(drops[1]) < 1.9, 'the releases were inside the walls, not at their limit');
+    check(Math.abs(drops[0] + drops[1]) < 0.3, 'releases mirrored about the middle drop mirrored ball-men');
+    check(Math.abs(drops[2]) < 0.3, 'a release in the middle drops in the middle');
   } finally {
     await browser.close();
   }
