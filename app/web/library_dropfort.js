@@ -91,6 +91,27 @@ mergeInto(LibraryManager.library, {
     delete DropfortFetches.running[id];
   },
 
+  // A random id of this browser for this origin, kept in localStorage; allocated for the caller
+  // to free. Empty when storage is refused (a private window may refuse it).
+  dropfort_machine_id: function() {
+    var id = '';
+    try {
+      id = localStorage.getItem('dropfort-machine-id') || '';
+      if (!/^[0-9a-f]{32}$/.test(id)) {
+        var bytes = new Uint8Array(16);
+        crypto.getRandomValues(bytes);
+        id = Array.prototype.map.call(bytes, function(b) { return (b + 256).toString(16).slice(1); }).join('');
+        localStorage.setItem('dropfort-machine-id', id);
+      }
+    } catch (e) {
+      id = '';
+    }
+    var size = lengthBytesUTF8(id) + 1;
+    var out = _malloc(size);
+    stringToUTF8(id, out, size);
+    return out;
+  },
+
   // Copies the data folder to IndexedDB. One copy at a time; writes made during one are
   // copied by another right after it.
   $DropfortStorage: {syncing: false, again: false},

@@ -229,6 +229,9 @@ async function reloadCase(o, base) {
     const lines = await waitForTrace(page, (t) => events(t, 'level_end').length >= 1, 300000);
     const level = lines ? events(lines, 'level_end')[0].level : 0;
     check(level === expected, 'after the reload the game plays level ' + expected + ' (it plays ' + level + ')');
+    const id = await page.evaluate(() => localStorage.getItem('dropfort-machine-id'));
+    check(/^[0-9a-f]{32}$/.test(id || '') && !page.logLines.some((l) => l.includes('no machine id')),
+          'the browser keeps a device id of its own (' + id + ')');
   } finally {
     await browser.close();
   }
