@@ -86,11 +86,10 @@ function regionStats(img, r) {
   return {mean: n ? sum / n : 0, colours: colours.size};
 }
 
-// The area's size is given in CSS pixels of a page `area.pageWidth` wide (the area's own x+2·x
-// when centred); the screenshot may be at a device-pixel ratio.
-function inPixels(img, area) {
-  const page = area.x * 2 + area.width;
-  return scaled(img, area, page);
+// `area` is in CSS pixels of a page `pageWidth` wide (by default the area centred in it); the
+// screenshot may be at a device-pixel ratio.
+function inPixels(img, area, pageWidth = area.x * 2 + area.width) {
+  return scaled(img, area, pageWidth);
 }
 
 function barsAreBlack(img, area) {
@@ -104,8 +103,8 @@ function barsAreBlack(img, area) {
   return bars.every((b) => regionStats(img, b).mean < 8);
 }
 
-function isDrawn(img, area) {
-  const s = regionStats(img, inPixels(img, area));
+function isDrawn(img, area, pageWidth) {
+  const s = regionStats(img, inPixels(img, area, pageWidth));
   return s.mean > 30 && s.colours > 40;
 }
 

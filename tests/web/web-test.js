@@ -207,6 +207,19 @@ async function inputCase(o, base) {
     check(lastState(await trace(page)) === 'Home', 'a click in the bar at Play\'s height does nothing');
     await page.mouse.click(play.x, play.y);
     check(await waitForTrace(page, (t) => lastState(t) === 'Playing', 10000) !== null, 'a mouse click on Play starts the level');
+
+    // The page turns portrait at twice the pixel density: the canvas follows, and the game
+    // area fills it without bars.
+    const tall = {width: 600, height: 900, deviceScaleFactor: 2};
+    await page.setViewport(tall);
+    await sleep(1500);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(size[0] === 1200 && size[1] === 1800, 'the canvas follows the resize and the pixel ratio (' + size.join(' x ') + ')');
+    const img = await shot(page, o, 'web-resized');
+    const whole = frame.gameArea(tall.width, tall.height);
+    check(whole.x === 0 && frame.isDrawn(img, {x: 0, y: 0, width: 60, height: tall.height}, tall.width) &&
+          frame.isDrawn(img, {x: tall.width - 60, y: 0, width: 60, height: tall.height}, tall.width),
+          'after the resize the game is drawn to the page\'s edges');
   } finally {
     await desk.close();
   }
