@@ -1,5 +1,6 @@
 // A static file server on loopback for the web build: `node serve.js DIR [PORT]`, or
-// require('./serve').start(dir, port) from a test (port 0: any free one).
+// require('./serve').start(dir, port, posts) from a test (port 0: any free one). With `posts`
+// (an array) it also stands in for the games API: every POST is kept there and answered {}.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -10,9 +11,18 @@ const TYPES = {
   '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
 };
 
-function start(dir, port) {
+function start(dir, port, posts) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
+    if (posts && req.method === 'POST') {
+      const chunks = [];
+      req.on('data', (c) => chunks.push(c));
+      req.on('end', () => {
+        posts.push({url: req.url, body: Buffer.concat(chunks).toString('utf8'), at: Date.now()});
+        res.writeHead(200, {'Content-Type': 'application/json'}).end('{}');
+      });
+      return;
+    }
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);

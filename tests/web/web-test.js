@@ -1,5 +1,5 @@
 // Plays the web build in headless Chromium: node web-test.js CASE --build DIR --chromium PATH
-// [--native BIN] [--shots DIR]. CASE is one of: autoplay, input, reload, figures.
+// [--native BIN] [--shots DIR]. CASE is one of: autoplay, input, reload, hide, figures.
 // Exits 0 when every check holds, 1 with the failures listed, 77 when it cannot run here.
 'use strict';
 const fs = require('fs');
@@ -305,7 +305,31 @@ async function figuresCase(o, base) {
   }
 }
 
-const CASES = {autoplay: autoplayCase, input: inputCase, reload: reloadCase, figures: figuresCase};
+// Hidden or left, the page pauses the game as an app sent to the background, and the analytics
+// session is posted then (to this test's server standing in for the games API).
+async function hideCase(o, base, posts) {
+  const browser = await launch(o);
+  try {
+    const api = encodeURIComponent(new URL(base).origin + '/v');
+    const page = await openGame(browser, base + '?set=URL_PROD=' + api + '&set=URL_DEV=' + api, {width: 450, height: 800});
+    check(await waitForTrace(page, (t) => lastState(t) === 'Home', 60000) !== null, 'the Home screen comes up');
+    await sleep(3000);
+    const before = posts.length;
+    // The browser's own event as the page goes away (a real one would end the page itself).
+    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+    const end = Date.now() + 10000;
+    while (Date.now() < end && posts.length === before) await sleep(100);
+    const sent = posts.slice(before);
+    sent.forEach((p) => console.log('posted ' + p.url + ' ' + p.body.slice(0, 160)));
+    check(sent.some((p) => /session/i.test(p.url + p.body)), 'leaving the page posts the analytics session');
+    check(!posts.slice(0, before).some((p) => /analytics\/session/.test(p.url)),
+          'no session was posted before the page was left');
+  } finally {
+    await browser.close();
+  }
+}
+
+const CASES = {autoplay: autoplayCase, input: inputCase, reload: reloadCase, figures: figuresCase, hide: hideCase};
 
 (async () => {
   const o = options(process.argv.slice(2));
@@ -326,10 +350,11 @@ const CASES = {autoplay: autoplayCase, input: inputCase, reload: reloadCase, fig
     figuresFile = path.join(o.shots, 'figures.txt');
     if (o.case === 'figures') fs.rmSync(figuresFile, {force: true});
   }
-  const server = await start(o.build, 0);
+  const posts = [];
+  const server = await start(o.build, 0, posts);
   const base = 'http://127.0.0.1:' + server.address().port + '/dropfort.html';
   try {
-    await CASES[o.case](o, base);
+    await CASES[o.case](o, base, posts);
   } catch (e) {
     check(false, 'the case ran to its end: ' + (e && e.stack || e));
   } finally {
