@@ -40,6 +40,7 @@
     if (text.charAt(0) === '{') {
       try {
         var line = JSON.parse(text);
+        line.wallMs = performance.now();  // when the page saw it
         Module['trace'].push(line);
         if (line.event === 'state' && line.state === 'Home' && Module['firstHomeFrameMs'] === undefined) {
           Module['firstHomeFrameMs'] = null;

@@ -271,28 +271,38 @@ async function figuresCase(o, base) {
     if (first > 0) figure('web_first_frame_ms', first.toFixed(0));
     await page.close();
 
-    // Whole runs (start-up and one level) on both sides, the best of a few of each.
+    // One level on both sides, headless, same seed: wall milliseconds per second of game time
+    // (the two builds' physics may part ways, and so may the lengths of their levels), the best
+    // of a few runs of each.
     let web = Infinity, ends = [];
     for (let i = 0; i < 2; ++i) {
       const level = await openGame(browser, base + '?headless&autoplay&levels=1&seed=1', {width: 450, height: 800});
       check(await waitFor(level, () => Module.exitStatus, 300000) === 0, 'a headless level ends in the browser');
-      web = Math.min(web, await level.evaluate(() => Module.runMs));
-      ends = events(await trace(level), 'level_end');
+      const lines = await trace(level);
+      ends = events(lines, 'level_end');
+      const start = events(lines, 'state').find((s) => s.state === 'Playing');
+      if (ends[0] && start) web = Math.min(web, (ends[0].wallMs - start.wallMs) / (ends[0].t - start.t));
       await level.close();
     }
-    console.log('web level: ' + JSON.stringify(ends[0]) + ' in ' + web.toFixed(0) + ' ms');
+    console.log('web level: ' + JSON.stringify(ends[0]) + ', ' + web.toFixed(2) + ' ms a game second');
     if (o.native && fs.existsSync(o.native)) {
-      let native = Infinity, line = '';
-      for (let i = 0; i < 3; ++i) {
+      const wall = (args) => {
         const data = fs.mkdtempSync(path.join(os.tmpdir(), 'dropfort-native-'));
         const t0 = process.hrtime.bigint();
-        const run = spawnSync(o.native, ['--headless', '--autoplay', '--levels', '1', '--seed', '1', '--data-dir', data],
-                              {encoding: 'utf8'});
-        native = Math.min(native, Number(process.hrtime.bigint() - t0) / 1e6);
+        const run = spawnSync(o.native, ['--headless', '--seed', '1', '--data-dir', data, ...args], {encoding: 'utf8'});
+        const ms = Number(process.hrtime.bigint() - t0) / 1e6;
         fs.rmSync(data, {recursive: true, force: true});
-        line = (run.stdout || '').split('\n').find((l) => l.startsWith('level 1 ')) || '';
+        return {ms, out: run.stdout || ''};
+      };
+      let native = Infinity, line = '';
+      for (let i = 0; i < 3; ++i) {
+        const startUp = wall(['--quit-after-first-frame']).ms;
+        const run = wall(['--autoplay', '--levels', '1']);
+        line = run.out.split('\n').find((l) => l.startsWith('level 1 ')) || '';
+        const seconds = Number((line.match(/ ([0-9.]+) s$/) || [])[1]);
+        if (seconds > 0) native = Math.min(native, (run.ms - startUp) / seconds);
       }
-      console.log('native level: ' + line + ' in ' + native.toFixed(0) + ' ms');
+      console.log('native level: ' + line + ', ' + native.toFixed(2) + ' ms a game second');
       if (ends[0])
         console.log('same result as the native build: ' +
                     (line.includes(' ' + ends[0].result + ' ') ? 'yes' : 'no (the physics of the two builds differ)'));
