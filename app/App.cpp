@@ -7,6 +7,7 @@
 #include "app/GameRun.h"
 #include "app/ImportConfig.h"
 #include "app/LaunchOptions.h"
+#include "app/ResourcesFolder.h"
 #include "app/StartupTimeline.h"
 #include "engine/assets/CheckResources.h"
 #include "engine/core/Engine.h"
@@ -26,8 +27,12 @@ int App::Main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const LaunchOptions& o = *parsed.options;
 
-    const std::string resources =
-        o.resources.empty() ? std::string(DROPFORT_SOURCE_DIR) + "/resources" : o.resources;
+    const std::string resources = FindResourcesFolder(o.resources);
+    if (resources.empty()) {
+        std::cerr << "dropfort: no resources folder beside the program (../share/games/dropfort); "
+                     "give one with --resources\n";
+        return EXIT_BAD_ARGUMENTS;
+    }
     if (o.checkResources) {
         engine::Engine checker;
         std::vector<std::string> errors = engine::CheckResources(resources);

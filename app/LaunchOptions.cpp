@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 
 namespace dropfort {
@@ -72,8 +73,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir,
                    "folder of the preferences, the log, the attribution journal and the service secrets "
                    "(default $XDG_DATA_HOME/dropfort, else ~/.local/share/dropfort)");
-    cli.add_option("--resources", o.resources,
-                   "folder of the game's resources (default: resources/ of the source tree)")
+    cli.add_option(
+           "--resources", o.resources,
+           "folder of the game's resources (default: the installed ../share/games/dropfort beside the "
+           "program, else resources/ of the source tree it was built from)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", o.scene, "first scene to load");
     cli.add_option(
@@ -106,7 +109,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--soak-report", o.soakReport,
                  "print live counts (objects, components, routines, listeners, tweens, bodies, ...) at every "
                  "Home and, at the end, whether any grew past its first value after the warm-up levels");
-    cli.set_version_flag("--version", std::string("dropfort ") + DROPFORT_VERSION);
+    cli.set_version_flag("--version", "dropfort " + engine::Application::version());
     cli.footer(FOOTER);
 
     ParseResult result;

@@ -1,3 +1,7 @@
 #include "app/App.h"
+#include "game/SystemTypes.h"
 
-int main(int argc, char** argv) { return dropfort::App::Main(argc, argv); }
+int main(int argc, char** argv) {
+    RegisterSystemTypes();
+    return dropfort::App::Main(argc, argv);
+}

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Graphics.h"
 #include "engine/tween/Tweens.h"
+#include "game/SystemTypes.h"
 
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
@@ -129,6 +130,7 @@ double FrameMicros(Engine& engine, Crowd& crowd, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterSystemTypes();
     if (!bench::RunBenchmarks(argc, argv)) return 1;
 
     Engine engine;

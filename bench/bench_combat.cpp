@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "foundation/StatBehaviour.h"
 #include "game/Game.h"
+#include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
 
@@ -135,6 +136,7 @@ FrameFigures Measure(Fight& fight, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterSystemTypes();
     if (!bench::RunBenchmarks(argc, argv)) return 1;
 
     std::printf("figure combat_nearest_allocs %.2f\n", NearestAllocations());

@@ -32,6 +32,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "foundation/StatBehaviour.h"
 #include "game/Game.h"
+#include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
 
@@ -291,6 +292,7 @@ BENCHMARK(BM_FightFrame)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosec
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterSystemTypes();
     Log::SetConsoleLevel(LogLevel::Warning);
     if (!bench::RunBenchmarks(argc, argv)) return 1;
     for (const int n : {50, 200, 800}) {

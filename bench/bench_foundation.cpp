@@ -10,6 +10,7 @@
 
 #include "foundation/Stat.h"
 #include "foundation/Statemachine.h"
+#include "game/SystemTypes.h"
 
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
@@ -99,6 +100,7 @@ double AllocationsPerCall(F&& call) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterSystemTypes();
     if (!bench::RunBenchmarks(argc, argv)) return 1;
 
     // The count must see allocations at all, or a 0 below would mean nothing.

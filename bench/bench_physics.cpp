@@ -20,6 +20,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -226,6 +227,7 @@ double AllocationsPerStep(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterSystemTypes();
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
+#include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -97,6 +98,7 @@ BENCHMARK(BM_RenderList500)->Arg(0)->Arg(1)->ArgName("overlay")->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterSystemTypes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

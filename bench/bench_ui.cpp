@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
 
@@ -105,6 +106,7 @@ Measure PerFrame(Engine& engine, F&& beforeFrame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterSystemTypes();
     if (!bench::RunBenchmarks(argc, argv)) return 1;
 
     // The count must see allocations at all, or a 0 below would mean nothing.

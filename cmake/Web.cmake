@@ -18,7 +18,7 @@ target_link_libraries(dropfort_deps INTERFACE
 # fmt and spdlog in header-only mode: no compiled part to build for the web.
 target_compile_definitions(dropfort_deps INTERFACE
   GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY SPDLOG_HEADER_ONLY
-  DROPFORT_VERSION="${PROJECT_VERSION}" DROPFORT_SOURCE_DIR="/" DROPFORT_STORE_BUILD=$<BOOL:${DROPFORT_STORE_BUILD}>)
+  DROPFORT_SOURCE_DIR="/" DROPFORT_STORE_BUILD=$<BOOL:${DROPFORT_STORE_BUILD}>)
 target_compile_options(dropfort_deps INTERFACE -fwasm-exceptions)
 
 # Every source of the game, less the desktop-only backends, plus the browser's.
@@ -31,8 +31,10 @@ file(GLOB _web_sources CONFIGURE_DEPENDS engine/*/web/*.cpp)
 set(DROPFORT_SDK_KEY "desktop-house-ads" CACHE STRING "ad-mediation SDK key of this build")
 set(DROPFORT_API_KEY "DESKTOPJOURNAL000000000000000000" CACHE STRING "attribution API key of this build")
 
-# Objects go straight into the program, so every registration in them is linked.
-add_executable(dropfort ${_sources} ${_web_sources})
+configure_file(cmake/BuildVersion.cpp.in ${CMAKE_BINARY_DIR}/generated/BuildVersion.cpp @ONLY)
+
+# One program of every object, as the static desktop build links it.
+add_executable(dropfort ${_sources} ${_web_sources} ${CMAKE_BINARY_DIR}/generated/BuildVersion.cpp)
 set_target_properties(dropfort PROPERTIES SUFFIX ".js")
 target_include_directories(dropfort PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(dropfort PRIVATE DROPFORT_SDK_KEY="${DROPFORT_SDK_KEY}" DROPFORT_API_KEY="${DROPFORT_API_KEY}")

@@ -2,12 +2,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-
-namespace {
-const bool REGISTERED = (engine::Engine::RegisterBeforeFirstScene(&QSBootstrapper::ExecuteQSManager), true);
-}  // namespace
 
 void QSBootstrapper::ExecuteQSManager() {
     auto prefab = engine::Resources::Load<engine::Prefab>("QSManager");

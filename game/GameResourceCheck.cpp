@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "combat/BallMan.h"
-#include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
 #include "game/Map.h"
 #include "game/ResourcesManager.h"
@@ -17,8 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const bool REGISTERED = (engine::RegisterResourceCheck(&GameResourceCheck::Run), true);
 
 constexpr std::string_view SCENE_SUFFIX = ".scene.json";
 constexpr std::string_view DATA_SUFFIX = ".asset.json";
@@ -150,7 +147,6 @@ private:
 }  // namespace
 
 void GameResourceCheck::Run(std::vector<std::string>& errors) {
-    (void)REGISTERED;
     Checker check(errors);
     for (const std::string& file : FilesEnding(SCENE_SUFFIX))
         if (auto scene = engine::Resources::Load<engine::Scene>(PathOf(file, SCENE_SUFFIX)))

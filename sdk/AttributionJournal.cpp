@@ -19,12 +19,6 @@ namespace sdk {
 
 namespace {
 
-[[maybe_unused]] const bool g_declared = [] {
-    engine::Settings::Declare(AttributionJournal::DEEPLINK_SETTING, nlohmann::json::object(),
-                              "members of the deferred deep link the attribution services report");
-    return true;
-}();
-
 double UnixNow() {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -36,6 +30,11 @@ const char* EnvironmentName(AttributionEnvironment e) {
 }
 
 }  // namespace
+
+void AttributionJournal::DeclareSettings() {
+    engine::Settings::Declare(AttributionJournal::DEEPLINK_SETTING, nlohmann::json::object(),
+                              "members of the deferred deep link the attribution services report");
+}
 
 std::filesystem::path AttributionJournal::FileIn(const engine::DataFolder& folder) {
     return folder.ready() ? folder.File(FILE_NAME) : std::filesystem::path();

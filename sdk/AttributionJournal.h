@@ -35,6 +35,8 @@ public:
 
     // The journal file of a data folder; empty when the folder is not ready.
     static std::filesystem::path FileIn(const engine::DataFolder& folder);
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
 
     // Appends to `journalFile`; an empty path keeps the lines in memory only. A file that
     // cannot be opened is logged once and the lines are kept in memory.

@@ -39,12 +39,7 @@ DF_REFLECT(MediationSettings, "MediationSettings") {
     type.Field("creatives", &MediationSettings::creatives);
 }
 
-namespace {
-[[maybe_unused]] const bool g_overridable = [] {
-    engine::Settings::DeclareOverridable("MediationSettings");
-    return true;
-}();
-}  // namespace
+void MediationSettings::DeclareSettings() { engine::Settings::DeclareOverridable("MediationSettings"); }
 
 std::shared_ptr<MediationSettings> MediationSettings::Load() {
     std::shared_ptr<MediationSettings> settings = engine::Resources::Load<MediationSettings>(RESOURCE_PATH);

@@ -53,6 +53,8 @@ public:
     // The asset with the run's overrides applied; the built-in values (logged) when the file is
     // missing or broken. Needs a current engine.
     static std::shared_ptr<MediationSettings> Load();
+    // Lets `--set` override this asset's fields (from its library's list of types).
+    static void DeclareSettings();
     // Applies the run's `--set` overrides of these fields.
     void ApplyOverrides();
 };

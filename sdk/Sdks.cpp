@@ -10,14 +10,11 @@
 
 namespace sdk {
 
-namespace {
-[[maybe_unused]] const bool g_declared = [] {
+void Sdks::DeclareSettings() {
     engine::Settings::Declare(
         Sdks::MEDIATION_SETTING, "house",
         "the ad-mediation SDK: house (house ads drawn over the game) or scripted (for tests)");
-    return true;
-}();
-}  // namespace
+}
 
 Sdks& Sdks::Current() { return engine::Engine::Current().Module<Sdks>(); }
 

@@ -30,6 +30,8 @@ public:
     static constexpr const char* MEDIATION_SETTING = "MediationSdk";
 
     static Sdks& Current();
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
 
     // Where attribution journals are written; takes effect for journals made afterwards.
     void SetDataFolder(const engine::DataFolder& folder);

@@ -29,18 +29,6 @@ DF_REFLECT(AdsManager, "AdsManager") {
 
 namespace {
 
-[[maybe_unused]] const bool g_declared = [] {
-    // The build may carry a default key (DROPFORT_SDK_KEY); the run or the data folder can
-    // replace it.
-    engine::Settings::Declare(
-        AdsManager::SDK_KEY_SETTING, DROPFORT_SDK_KEY,
-        "key of the game's account at the ad-mediation SDK (a secret: give it here or in "
-        "the data folder's service-secrets.json)");
-    engine::Settings::Declare(AdsManager::PUBLISHER_HOST_SETTING, "https://quarlstone.example",
-                              "the publisher's web host, home of its privacy-policy pages");
-    return true;
-}();
-
 // Spinner speed, degrees per second of game time (clockwise).
 constexpr float LOADER_DEGREES_PER_SECOND = -270.0f;
 
@@ -49,6 +37,17 @@ void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
 }
 
 }  // namespace
+
+void AdsManager::DeclareSettings() {
+    // The build may carry a default key (DROPFORT_SDK_KEY); the run or the data folder can
+    // replace it.
+    engine::Settings::Declare(
+        AdsManager::SDK_KEY_SETTING, DROPFORT_SDK_KEY,
+        "key of the game's account at the ad-mediation SDK (a secret: give it here or in "
+        "the data folder's service-secrets.json)");
+    engine::Settings::Declare(AdsManager::PUBLISHER_HOST_SETTING, "https://quarlstone.example",
+                              "the publisher's web host, home of its privacy-policy pages");
+}
 
 std::string AdsManager::DATA_PRIVACY_URL() {
     return engine::Settings::GetString(PUBLISHER_HOST_SETTING) + "/privacy-policy";

@@ -40,6 +40,8 @@ class QSDataManager;
 
 class AdsManager : public BaseManager {
 public:
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
     DF_REFLECTED(AdsManager);
     static constexpr int EXECUTION_ORDER = -14;
 

@@ -45,12 +45,6 @@ DF_REFLECT(GdprManager, "GdprManager") {
 
 namespace {
 
-[[maybe_unused]] const bool g_declared = [] {
-    engine::Settings::Declare(GdprManager::LINKS_SETTING, nlohmann::json::object(),
-                              "privacy-policy addresses of the consent panel's partners, by label");
-    return true;
-}();
-
 // The partners in the order of the panel, and whether each gets a button.
 struct Partner {
     const char* label;
@@ -98,6 +92,11 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 }
 
 }  // namespace
+
+void GdprManager::DeclareSettings() {
+    engine::Settings::Declare(GdprManager::LINKS_SETTING, nlohmann::json::object(),
+                              "privacy-policy addresses of the consent panel's partners, by label");
+}
 
 std::vector<Privacy> GdprManager::DefaultPrivacies() {
     const nlohmann::json links = engine::Settings::Get(LINKS_SETTING);

@@ -71,6 +71,8 @@ public:
 
     // The partner table with the links of the run's settings.
     static std::vector<Privacy> DefaultPrivacies();
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
 
 protected:
     void Awake() override;

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/CheckResources.h"
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
@@ -76,10 +75,6 @@ void I18nResourcesManager::CheckTables(std::vector<std::string>& errors) {
         }
     }
 }
-
-namespace {
-const bool g_checkRegistered = (engine::RegisterResourceCheck(&I18nResourcesManager::CheckTables), true);
-}  // namespace
 
 const I18nResourcesManager::Table* I18nResourcesManager::GetStrings(const std::string& lang) const {
     auto it = i18ns.find(lang);

@@ -65,12 +65,7 @@ DF_REFLECT(QSConfig, "QSConfig") {
     type.Field("AmazonAndroidBanner", &QSConfig::AmazonAndroidBanner);
 }
 
-namespace {
-[[maybe_unused]] const bool g_overridable = [] {
-    engine::Settings::DeclareOverridable("QSConfig");
-    return true;
-}();
-}  // namespace
+void QSConfig::DeclareSettings() { engine::Settings::DeclareOverridable("QSConfig"); }
 
 std::string QSConfig::deviceKey() const { return engine::SystemInfo::deviceUniqueIdentifier(); }
 

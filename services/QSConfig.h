@@ -82,6 +82,8 @@ public:
 
     // The asset "QSConfigData" with the run's overrides applied; null when it cannot be loaded.
     static std::shared_ptr<QSConfig> Create();
+    // Lets `--set` override this asset's fields (from its library's list of types).
+    static void DeclareSettings();
     // Applies the run's `--set` overrides of these fields to this object.
     void ApplyOverrides();
 

@@ -18,18 +18,6 @@ namespace {
 
 constexpr const char* LOG_PREFIX = "[Ludokit - Request]";
 
-// Production points at the local games-API server (tools/games-api on its default port), so a
-// run on a developer's machine posts to that developer's own server.
-const bool g_settingsDeclared = [] {
-    engine::Settings::Declare(RequestManager::URL_PROD_SETTING, "http://127.0.0.1:8086/v",
-                              "base address of the games API, ending in /v");
-    engine::Settings::Declare(RequestManager::URL_DEV_SETTING, "http://127.0.0.1:8086/v",
-                              "base address of a development games API, ending in /v");
-    engine::Settings::Declare(RequestManager::TIMEOUT_SETTING, 60.0,
-                              "seconds a games-API request may take before it fails; 0: no limit");
-    return true;
-}();
-
 QSManager* Root() { return BaseManager::qsManager().TryGet(); }
 
 const QSConfig* Config() {
@@ -43,6 +31,17 @@ QSDataManager* Data() {
 }
 
 }  // namespace
+
+// Production points at the local games-API server (tools/games-api on its default port), so a
+// run on a developer's machine posts to that developer's own server.
+void RequestManager::DeclareSettings() {
+    engine::Settings::Declare(RequestManager::URL_PROD_SETTING, "http://127.0.0.1:8086/v",
+                              "base address of the games API, ending in /v");
+    engine::Settings::Declare(RequestManager::URL_DEV_SETTING, "http://127.0.0.1:8086/v",
+                              "base address of a development games API, ending in /v");
+    engine::Settings::Declare(RequestManager::TIMEOUT_SETTING, 60.0,
+                              "seconds a games-API request may take before it fails; 0: no limit");
+}
 
 std::string RequestManager::URL_PROD() { return engine::Settings::GetString(URL_PROD_SETTING); }
 

@@ -41,6 +41,8 @@ public:
 
     static std::string URL_PROD();
     static std::string URL_DEV();
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
 
     // Base address, VERSION, "/", `path`; the base is URL_DEV when DEV_MODE is set and `prod` is not.
     static std::string GetUrlEmptyStatic(const std::string& path, bool prod = false);

@@ -10,16 +10,13 @@
 
 DF_REFLECT(TenjinManager, "TenjinManager") { type.Base<MmpBaseManager>(); }
 
-namespace {
-[[maybe_unused]] const bool g_declared = [] {
+void TenjinManager::DeclareSettings() {
     // The build may carry a default key (DROPFORT_API_KEY); the run or the data folder can
     // replace it.
     engine::Settings::Declare(TenjinManager::API_KEY_SETTING, DROPFORT_API_KEY,
                               "API key of the second attribution service (a secret: give it here or in the "
                               "data folder's service-secrets.json)");
-    return true;
-}();
-}  // namespace
+}
 
 nlohmann::ordered_json TenjinData::ToJson() const {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();

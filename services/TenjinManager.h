@@ -16,6 +16,8 @@ public:
     // The setting that holds the service's API key.
     static constexpr const char* API_KEY_SETTING = "API_KEY";
     static std::string API_KEY();
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
 
     TenjinData tenjinData;
 

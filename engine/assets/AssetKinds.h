@@ -13,6 +13,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Scene.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -44,9 +45,6 @@ bool IsAssetOf(const Asset& a) {
     else
         return dynamic_cast<const T*>(&a) != nullptr;
 }
-
-// The registered name of a type, else a readable C++ name ("template" for Prefab).
-std::string DisplayTypeName(std::type_index type);
 
 // The component of registered type `typeName` (any T when empty) on the template's root, or
 // the root itself; nullptr when there is none. Shares the template's ownership.

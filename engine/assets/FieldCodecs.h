@@ -214,7 +214,7 @@ struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && !std::is_base_of_v<O
     static constexpr bool supported = true;
     static void Read(const Json& j, R& v, LoadContext& ctx) {
         const TypeInfo* t = TypeRegistry::Instance().Of<R>();
-        if (!t) throw FieldError("record type is not registered");
+        if (!t) throw FieldError("record type " + DisplayTypeName(typeid(R)) + " is not registered");
         ReadRecord(*t, &v, j, ctx);
     }
     static Json Write(const R& v) {

@@ -1,5 +1,6 @@
 #include "engine/assets/TypeRegistry.h"
 
+#include <stdexcept>
 namespace engine {
 
 TypeRegistry& TypeRegistry::Instance() {
@@ -8,10 +9,22 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+    if (_byType.contains(info->type)) return;
+    if (auto taken = _byName.find(info->name); taken != _byName.end())
+        throw std::logic_error("the type name \"" + info->name + "\" of " + DisplayTypeName(info->type) +
+                               " is already registered for " + DisplayTypeName(taken->second->type));
     const TypeInfo* raw = info.get();
     _byName[raw->name] = raw;
     _byType[raw->type] = raw;
     _types.push_back(std::move(info));
+}
+
+void TypeRegistry::CheckBases() const {
+    std::string missing;
+    for (const auto& t : _types)
+        if (t->baseType != std::type_index(typeid(void)) && !_byType.contains(t->baseType))
+            missing += (missing.empty() ? "" : "; ") + t->name + "'s base " + DisplayTypeName(t->baseType);
+    if (!missing.empty()) throw std::logic_error("reflected types not registered: " + missing);
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

@@ -9,6 +9,11 @@
 //       type.Field("_floorDegree", &Tower::_floorDegree);
 //       type.Property("enabled", &Tower::enabled, &Tower::SetEnabled);
 //   }
+//   // In its library's list of types (RegisterEngineTypes, RegisterSdkTypes, RegisterSystemTypes):
+//   engine::RegisterType<Tower>(registry);
+//
+// Nothing registers before main: a type whose library list leaves it out is unknown to
+// templates, scenes and data assets, and the loader's error names it.
 //
 // Enums are read and written by name once their names are declared:
 //   DF_ENUM_NAMES(Team, {Team::Blue, "Blue"}, {Team::Red, "Red"});
@@ -77,11 +82,16 @@ public:
     bool IsA(const TypeInfo& other) const;
 };
 
-// Every reflected type, registered by static initialisers before main.
+// Every reflected type, registered by the library lists the program calls at start.
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
+    // A second registration of the same type is ignored; another type under a taken name is a
+    // programming error (std::logic_error naming both).
     void Add(std::unique_ptr<TypeInfo> info);
+    // Throws std::logic_error naming each registered type whose base class is not registered
+    // (its inherited fields would silently be missing).
+    void CheckBases() const;
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     template <class T>
@@ -95,6 +105,9 @@ private:
     std::unordered_map<std::string, const TypeInfo*> _byName;
     std::unordered_map<std::type_index, const TypeInfo*> _byType;
 };
+
+// The registered name of a type, else a readable C++ name ("template" for Prefab).
+std::string DisplayTypeName(std::type_index type);
 
 // FieldCodec<F> reads and writes one field type; see engine/assets/FieldCodecs.h.
 template <class F, class Enable = void>
@@ -227,7 +240,11 @@ private:
 
 template <class T>
 struct TypeRegistrar {
-    explicit TypeRegistrar(const char* name) {
+    // Through the class's own DF_REFLECT, which carries its registered name.
+    static void RegisterReflected(TypeRegistry& registry) { T::RegisterType(registry); }
+
+    static void Register(TypeRegistry& registry, const char* name) {
+        if (registry.Of<T>()) return;
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->type = typeid(T);
@@ -250,14 +267,20 @@ struct TypeRegistrar {
         }
         TypeBuilder<T> builder(*info);
         T::Reflect(builder);
-        TypeRegistry::Instance().Add(std::move(info));
+        registry.Add(std::move(info));
     }
 };
 
+// Registers a class that declares DF_REFLECTED (a line of a library's list of types).
+template <class T>
+void RegisterType(TypeRegistry& registry) {
+    TypeRegistrar<T>::RegisterReflected(registry);
+}
+
 }  // namespace engine
 
-#define DF_REFLECT_CONCAT_(a, b) a##b
-#define DF_REFLECT_CONCAT(a, b) DF_REFLECT_CONCAT_(a, b)
-#define DF_REFLECT(Class, Name)                                                                      \
-    static const ::engine::TypeRegistrar<Class> DF_REFLECT_CONCAT(dfTypeRegistrar_, __LINE__){Name}; \
+#define DF_REFLECT(Class, Name)                                   \
+    void Class::RegisterType(::engine::TypeRegistry& registry) {  \
+        ::engine::TypeRegistrar<Class>::Register(registry, Name); \
+    }                                                             \
     void Class::Reflect([[maybe_unused]] ::engine::TypeBuilder<Class>& type)

@@ -60,13 +60,12 @@ std::shared_ptr<Asset> LoadClip(const std::string& file, const std::string&) {
     return clip;
 }
 
-const bool g_loadersRegistered = [] {
+}  // namespace
+
+void AudioClip::RegisterLoaders() {
     Resources::RegisterLoader(".wav", &LoadClip);
     Resources::RegisterLoader(".ogg", &LoadClip);
-    return true;
-}();
-
-}  // namespace
+}
 
 AudioClip::AudioClip(std::string n, int channels, int frequency, AudioSampleFormat format,
                      std::vector<int16_t> pcm16, std::vector<float> pcmFloat)

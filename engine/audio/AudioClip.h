@@ -30,6 +30,8 @@ public:
     // the clip's name is the file name without folders and extension. An uncompressed file whose
     // samples can no longer be read at first use logs an error and plays as silence.
     static std::shared_ptr<AudioClip> Decode(const std::string& path, std::string* error = nullptr);
+    // Lets Resources load .wav and .ogg files (from the engine's list of types).
+    static void RegisterLoaders();
 
     int channels() const { return _channels; }
     int frequency() const { return _frequency; }

@@ -32,13 +32,12 @@ constexpr BackendChoice BACKENDS[] = {
 constexpr const char* BACKEND_SETTING = "AudioBackend";
 constexpr const char* DEVICE_SETTING = "AudioDevice";
 
-const bool g_settingsDeclared = [] {
+}  // namespace
+
+void AudioSystem::DeclareSettings() {
     Settings::Declare(BACKEND_SETTING, "auto", "sound output of windowed runs: auto, openal or null");
     Settings::Declare(DEVICE_SETTING, "", "OpenAL device to open; empty: the default device");
-    return true;
-}();
-
-}  // namespace
+}
 
 AudioSystem::AudioSystem() {
     const bool headless = !Engine::HasCurrent() || Engine::Current().settings().headless;

@@ -19,6 +19,8 @@ class AudioSource;
 
 class AudioSystem final : public EngineModule {
 public:
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
     AudioSystem();
     ~AudioSystem() override;
 

@@ -18,17 +18,6 @@ constexpr const char* IDENTIFIER_SETTING = "ApplicationIdentifier";
 constexpr const char* INSTALL_MODE_SETTING = "InstallMode";
 constexpr const char* REACHABILITY_SETTING = "InternetReachability";
 
-const bool g_settingsDeclared = [] {
-    Settings::Declare(IDENTIFIER_SETTING, Application::DEFAULT_IDENTIFIER, "the application's identifier");
-    Settings::Declare(
-        INSTALL_MODE_SETTING, "",
-        "install mode instead of the build's: Store, DeveloperBuild, Adhoc, Enterprise, Editor");
-    Settings::Declare(REACHABILITY_SETTING, "",
-                      "network reachability instead of the interfaces': NotReachable, "
-                      "ReachableViaCarrierDataNetwork or ReachableViaLocalAreaNetwork");
-    return true;
-}();
-
 struct ApplicationState : EngineModule {
     std::string identifier;  // empty: the setting
     std::optional<ApplicationInstallMode> installMode;
@@ -62,7 +51,15 @@ std::optional<E> EnumSetting(const char* setting, bool& warned) {
 
 }  // namespace
 
-std::string Application::version() { return DROPFORT_VERSION; }
+void Application::DeclareSettings() {
+    Settings::Declare(IDENTIFIER_SETTING, Application::DEFAULT_IDENTIFIER, "the application's identifier");
+    Settings::Declare(
+        INSTALL_MODE_SETTING, "",
+        "install mode instead of the build's: Store, DeveloperBuild, Adhoc, Enterprise, Editor");
+    Settings::Declare(REACHABILITY_SETTING, "",
+                      "network reachability instead of the interfaces': NotReachable, "
+                      "ReachableViaCarrierDataNetwork or ReachableViaLocalAreaNetwork");
+}
 
 std::string Application::identifier() {
     const ApplicationState& s = State();

@@ -20,8 +20,10 @@ struct Application {
     static constexpr const char* DEFAULT_IDENTIFIER = "com.dropfort.game";
     static constexpr const char* PRODUCT_NAME = "Dropfort";
 
-    // The build's version (DROPFORT_VERSION), e.g. "0.1.0".
+    // The build's version (the project's, in a generated source file), e.g. "0.1.0".
     static std::string version();
+    // Declares the settings of this class (from its library's list of types).
+    static void DeclareSettings();
     // DEFAULT_IDENTIFIER unless the setting ApplicationIdentifier or SetIdentifier says otherwise.
     static std::string identifier();
     static void SetIdentifier(std::string identifier);  // empty: back to the setting

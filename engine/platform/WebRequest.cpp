@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/WebRequestModule.h"
 
 namespace engine {
@@ -80,7 +81,8 @@ CURL* WebRequest::Prepare() {
     curl_easy_setopt(_curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(_curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(_curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(_curl, CURLOPT_USERAGENT, "Dropfort/" DROPFORT_VERSION);
+    // libcurl keeps its own copy of the string.
+    curl_easy_setopt(_curl, CURLOPT_USERAGENT, ("Dropfort/" + Application::version()).c_str());
     curl_easy_setopt(_curl, CURLOPT_ERRORBUFFER, _errorBuffer);
     curl_easy_setopt(_curl, CURLOPT_WRITEFUNCTION, &WebRequest::Receive);
     curl_easy_setopt(_curl, CURLOPT_WRITEDATA, this);

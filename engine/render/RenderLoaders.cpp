@@ -1,6 +1,4 @@
-// Resource loaders for the render layer's files, registered for every engine when the library
-// loads: PNG images as sprites (the whole image, pivot at the centre, 100 pixels per unit) and
-// TrueType fonts.
+#include "engine/render/RenderLoaders.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -31,13 +29,12 @@ std::shared_ptr<Asset> LoadFont(const std::string& file, const std::string& path
     return font;
 }
 
-const bool REGISTERED = [] {
+}  // namespace
+
+void RegisterRenderLoaders() {
     Resources::RegisterLoader(".png", LoadSprite);
     Resources::RegisterLoader(".ttf", LoadFont);
     Resources::RegisterLoader(".otf", LoadFont);
-    return true;
-}();
-
-}  // namespace
+}
 
 }  // namespace engine

@@ -21,26 +21,12 @@
 #include "tests/app/FaultRun.h"
 #include "tests/support/AppLaunch.h"
 #include "tests/support/GamesApiServer.h"
+#include "tests/support/LoopbackPort.h"
 
 using namespace dropfort::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A loopback port nobody listens on (bound, read, closed).
-int UnusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
 
 struct ApiFault {
     const char* name;
@@ -75,7 +61,7 @@ struct ApiUnderTest {
 
     explicit ApiUnderTest(const ApiFault& fault) {
         if (!fault.serverFault) {
-            baseUrl = "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/v";
+            baseUrl = "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/v";
             return;
         }
         server = std::make_unique<GamesApiServer>(std::vector<std::string>{"--fault", fault.serverFault});

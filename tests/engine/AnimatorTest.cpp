@@ -353,6 +353,7 @@ TEST_F(AnimatorTest, ControllersAndClipsLoadFromResourcesAndPlay) {
 }
 
 TEST(AnimatorTemplate, AnAnimatorInATemplateBindsItsControllerWhenInstantiated) {
+    RegisterType<TestSwatch>(TypeRegistry::Instance());
     Engine engine;
     Resources::SetRoot(std::string(DROPFORT_FIXTURES_DIR) + "/anim");
     LogCapture log;

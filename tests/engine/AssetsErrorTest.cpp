@@ -22,6 +22,7 @@ struct BadFile {
 };
 
 TEST(AssetsError, BadInputGivesOneErrorNamingFileObjectAndField) {
+    probe::RegisterTypes();
     const std::string door =
         R"({"components": [{"type": "ProbeDoor", "hinge": "#Hinge"}], "children": [{"name": "Hinge"}]})";
     const std::string map = "Maps/Map3.prefab.json: ";
@@ -102,6 +103,7 @@ TEST(AssetsError, BadInputGivesOneErrorNamingFileObjectAndField) {
 namespace {
 
 TEST(AssetsError, AnErrorInsideACycleDropsWhatWasLoadedAgainstIt) {
+    probe::RegisterTypes();
     // The ball names its family, the family names the ball back, then the ball's child is bad.
     Engine engine;
     probe::TempResources dir;

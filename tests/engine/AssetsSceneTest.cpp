@@ -17,6 +17,7 @@ GameObject* FindRoot(const std::string& name) {
 }
 
 TEST(AssetsScene, LoadSceneKeepsPersistentObjectsAndReplacesTheRest) {
+    probe::RegisterTypes();
     Engine engine;
     Resources::SetRoot(DROPFORT_FIXTURES_DIR "/assets");
     probe::Journal().clear();

@@ -59,6 +59,19 @@ void Log::Awake() { Journal().push_back(label + ".Awake" + (watch ? " watch=" + 
 void Log::OnEnable() { Journal().push_back(label + ".OnEnable"); }
 void Log::OnDestroy() { Journal().push_back(label + ".OnDestroy"); }
 
+void RegisterTypes() {
+    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    engine::RegisterType<Row>(registry);
+    engine::RegisterType<Table>(registry);
+    engine::RegisterType<Family>(registry);
+    engine::RegisterType<Ball>(registry);
+    engine::RegisterType<Door>(registry);
+    engine::RegisterType<Tower>(registry);
+    engine::RegisterType<Log>(registry);
+    engine::RegisterType<Early>(registry);
+    engine::RegisterType<Late>(registry);
+}
+
 TempResources::TempResources() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dropfort-assets-XXXXXX").string();
     _dir = ::mkdtemp(pattern.data());

@@ -78,6 +78,9 @@ struct Late : Log {
 
 std::vector<std::string>& Journal();
 
+// Registers the types above (once; later calls do nothing).
+void RegisterTypes();
+
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempResources {
 public:

@@ -23,6 +23,12 @@ DF_REFLECT(Grower, "CurveTestGrower") {
     type.Field("size", &Grower::size);
 }
 
+namespace {
+
+void RegisterTestTypes() { RegisterType<Grower>(TypeRegistry::Instance()); }
+
+}  // namespace
+
 TEST(Curve, EvaluatesAtKeysBetweenThemAndHoldsOutside) {
     const AnimationCurve flat({{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 0.5f, 0, 0}});
     const AnimationCurve sloped({{0, 0, 0, 2}, {1, 1, 0, 0}});
@@ -79,6 +85,7 @@ TEST(Curve, ReadsBothFileFormsAndWritesOneThatReadsBack) {
 }
 
 TEST(Curve, BadCurvesAreLoadErrorsNamingTheField) {
+    RegisterTestTypes();
     Engine engine;
     const TypeInfo* type = TypeRegistry::Instance().Find("CurveTestGrower");
     ASSERT_TRUE(type);

@@ -47,7 +47,17 @@ DF_REFLECT(Sample, "ReflectionTestSample") {
     type.Field("_hidden", &Sample::_hidden);
 }
 
+namespace {
+
+void RegisterTestTypes() {
+    RegisterType<Row>(TypeRegistry::Instance());
+    RegisterType<Sample>(TypeRegistry::Instance());
+}
+
+}  // namespace
+
 TEST(Reflection, ReadsEveryKindOfFieldAndNamesTheBadOne) {
+    RegisterTestTypes();
     Engine engine;
     const TypeInfo* t = TypeRegistry::Instance().Find("ReflectionTestSample");
     ASSERT_TRUE(t);

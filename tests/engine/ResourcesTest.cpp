@@ -12,7 +12,10 @@ namespace {
 
 class ResourcesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Resources::SetRoot(DROPFORT_FIXTURES_DIR "/assets"); }
+    void SetUp() override {
+        probe::RegisterTypes();
+        Resources::SetRoot(DROPFORT_FIXTURES_DIR "/assets");
+    }
     Engine engine;
 };
 

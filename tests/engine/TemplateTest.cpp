@@ -20,6 +20,7 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
 class TemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        probe::RegisterTypes();
         Resources::SetRoot(DROPFORT_FIXTURES_DIR "/assets");
         probe::Journal().clear();
     }

@@ -37,6 +37,8 @@ DF_REFLECT(Helper, "FoundationTestHelper") { type.Base<QSBehaviour>(); }
 
 namespace {
 
+void RegisterHelper() { RegisterType<Helper>(TypeRegistry::Instance()); }
+
 size_t CountRoots(Engine& engine, const std::string& name) {
     size_t n = 0;
     for (GameObject* root : engine.RootObjects())
@@ -51,6 +53,7 @@ GameObject* FindRoot(Engine& engine, const std::string& name) {
 }
 
 TEST(QSBootstrapper, ServiceTreeIsCreatedOnceBeforeTheFirstSceneAndSurvivesSceneLoads) {
+    RegisterHelper();
     Engine engine;
     Resources::SetRoot(DROPFORT_FIXTURES_DIR "/foundation/Bootstrap");
     engine.RunBeforeFirstSceneHooks();

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/TypeRegistry.h"
+#include "game/SystemTypes.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void WriteDictionary(const char* path) {
 }  // namespace
 
 void StartFuzzing() {
+    RegisterSystemTypes();
     if (!std::getenv("DROPFORT_FUZZ_LOG")) engine::Log::SetConsoleEnabled(false);
     if (const char* dict = std::getenv("DROPFORT_FUZZ_DICT")) WriteDictionary(dict);
 }

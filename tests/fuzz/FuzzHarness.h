@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 
-// Call from LLVMFuzzerInitialize. Turns the console log off (entries are still captured)
-// unless the environment variable DROPFORT_FUZZ_LOG is set.
+// Call from LLVMFuzzerInitialize. Registers the game's types and turns the console log off
+// (entries are still captured) unless the environment variable DROPFORT_FUZZ_LOG is set.
 // When the environment variable DROPFORT_FUZZ_DICT names a file, writes there a libFuzzer
 // dictionary of the template format's keys and of every reflected type and field name, and
 // ends the process.

@@ -1,4 +1,3 @@
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/services/GamesApiClient.h"
 #include "tests/support/GamesApiServer.h"
 
 using dropfort::test::GamesApiServer;
@@ -15,34 +15,8 @@ namespace {
 
 const std::string SETTINGS_FILE = std::string(DROPFORT_FIXTURES_DIR) + "/net/games-settings.json";
 
-struct Answer {
-    long status = 0;
-    std::string body;
-};
-
-// One blocking request (10 s at most); the server under test is the only peer.
-Answer Fetch(const std::string& url, const std::string* postBody = nullptr) {
-    Answer answer;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
-            static_cast<std::string*>(out)->append(data, size * n);
-            return size * n;
-        });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    if (postBody) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    }
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    return answer;
-}
+using Answer = dropfort::test::HttpAnswer;
+using dropfort::test::Fetch;
 
 Answer Post(const GamesApiServer& server, const std::string& body) {
     return Fetch(server.Url("analytics/session"), &body);
@@ -53,12 +27,6 @@ std::vector<std::string> Lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-// A JSON object whose compact text is exactly `size` bytes.
-std::string ObjectOfSize(size_t size) {
-    const std::string frame = R"({"pad":""})";
-    return R"({"pad":")" + std::string(size - frame.size(), 'a') + "\"}";
 }
 
 TEST(GamesApiTest, StoresEveryPostedSessionAndListsThemOnePerLine) {
@@ -84,20 +52,8 @@ TEST(GamesApiTest, StoresEveryPostedSessionAndListsThemOnePerLine) {
 TEST(GamesApiTest, RefusesBodiesThatAreNotJsonObjectsOrOverOneMebibyte) {
     GamesApiServer server;
     ASSERT_TRUE(server.started());
-    struct Case {
-        const char* name;
-        std::string body;
-        long status;
-    };
-    const Case cases[] = {
-        {"garbage", "this is not json", 400},
-        {"cut short", R"({"device_key":)", 400},
-        {"not an object", "[1,2,3]", 400},
-        {"exactly 1 MiB", ObjectOfSize(1024 * 1024), 200},
-        {"one byte over", ObjectOfSize(1024 * 1024 + 1), 413},
-    };
     size_t stored = 0;
-    for (const Case& c : cases) {
+    for (const dropfort::test::BodyCase& c : dropfort::test::BodyLimitCases()) {
         SCOPED_TRACE(c.name);
         const Answer a = Post(server, c.body);
         EXPECT_EQ(a.status, c.status);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -42,12 +44,12 @@ std::string ReadLine(int fd, double seconds) {
 
 std::string GamesApiBinary() { return std::string(DROPFORT_BINARY_DIR) + "/tools/games-api/games-api"; }
 
-GamesApiServer::GamesApiServer(std::vector<std::string> args) {
+GamesApiServer::GamesApiServer(std::vector<std::string> args, std::string db) {
     std::string folderTemplate =
         (std::filesystem::temp_directory_path() / "dropfort-games-api-XXXXXX").string();
     if (!::mkdtemp(folderTemplate.data())) return;
     _folder = folderTemplate;
-    _db = _folder + "/sessions.sqlite3";
+    _db = db.empty() ? _folder + "/sessions.sqlite3" : std::move(db);
     _https = std::find(args.begin(), args.end(), "--cert") != args.end();
 
     int out[2];
@@ -107,6 +109,11 @@ int GamesApiServer::Stop() {
     ::waitpid(_pid, &status, 0);
     _pid = -1;
     return -1;
+}
+
+std::string GamesApiServer::Log() const {
+    std::ifstream in(_folder + "/server.log");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 ProgramResult GamesApiServer::List() const {

@@ -16,9 +16,10 @@ std::string GamesApiBinary();
 
 class GamesApiServer {
 public:
-    // `args` are passed on after --port and --db (--cert and --key make it serve HTTPS).
+    // `args` are passed on after --port and --db (--cert and --key make it serve HTTPS). `db`
+    // is the --db given: empty for an SQLite file in the server's own folder.
     // Waits at most 10 s for the server to listen; started() tells whether it did.
-    explicit GamesApiServer(std::vector<std::string> args = {});
+    explicit GamesApiServer(std::vector<std::string> args = {}, std::string db = {});
     ~GamesApiServer();
     GamesApiServer(const GamesApiServer&) = delete;
     GamesApiServer& operator=(const GamesApiServer&) = delete;
@@ -34,6 +35,8 @@ public:
 
     // Stops the server (SIGTERM) and waits for it; returns its exit code (-1 when killed).
     int Stop();
+    // What the server wrote on stderr so far.
+    std::string Log() const;
     // Runs `games-api --db dbPath() --list`.
     ProgramResult List() const;
 

@@ -14,7 +14,7 @@ class TestSwatch : public engine::Behaviour,
                    public engine::IFillable,
                    public engine::ISpriteTarget {
 public:
-    DF_REFLECTED(TestSwatch);  // registered as "TestSwatch" by the engine tests
+    DF_REFLECTED(TestSwatch);  // "TestSwatch", registered by the engine tests that load it
 
     engine::Color color = engine::Color::white();
     float fill = 1.0f;

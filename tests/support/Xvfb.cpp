@@ -1,48 +1,63 @@
 #include "tests/support/Xvfb.h"
 
 #include <signal.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 extern char** environ;
 
 namespace dropfort::test {
 
 bool Xvfb::Start(std::string& why) {
-    for (int n = 90; n < 190; ++n) {
-        if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        const std::string display = ":" + std::to_string(n);
-        const char* argv[] = {"Xvfb",         display.c_str(), "-screen", "0",
-                              "1280x1024x24", "-nolisten",     "tcp",     nullptr};
-        if (posix_spawnp(&_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-            _pid = -1;
-            why = "Xvfb cannot be run";
-            return false;
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 100; ++i) {  // up to 5 s
-            if (std::filesystem::exists(socket)) {
-                setenv("DISPLAY", display.c_str(), 1);
-                setenv("SDL_VIDEODRIVER", "x11", 1);
-                _display = display;
-                return true;
-            }
-            int status = 0;
-            if (waitpid(_pid, &status, WNOHANG) == _pid) {  // lost a race for the display
-                _pid = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        Stop();
+    // The server picks a free display itself and writes its number to our pipe: checking lock
+    // files first raced with tests of other processes starting servers at the same moment.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        why = "no pipe for Xvfb";
+        return false;
     }
-    why = "Xvfb did not start on any display from :90 to :189";
-    return false;
+    const std::string writeFd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb",     "-displayfd", writeFd.c_str(), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp",       nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const int spawned =
+        posix_spawnp(&_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        _pid = -1;
+        why = "Xvfb cannot be run";
+        return false;
+    }
+    std::string number;
+    pollfd reader{fds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        if (poll(&reader, 1, 100) <= 0) continue;
+        char chunk[16];
+        const ssize_t got = read(fds[0], chunk, sizeof chunk);
+        if (got <= 0) break;  // the server exited before it had a display
+        number.append(chunk, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        Stop();
+        why = "Xvfb did not report a display within 10 s";
+        return false;
+    }
+    number.resize(number.find('\n'));
+    _display = ":" + number;
+    setenv("DISPLAY", _display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    return true;
 }
 
 void Xvfb::Stop() {

@@ -1,6 +1,6 @@
 #pragma once
-// An X server of its own for a test that needs a real window: Xvfb on the first free display
-// from :90 up, started by the test and stopped with it. Start() points DISPLAY (and SDL's video
+// An X server of its own for a test that needs a real window: Xvfb on a display it finds free
+// itself, started by the test and stopped with it. Start() points DISPLAY (and SDL's video
 // driver) at it for the rest of the process.
 #include <sys/types.h>
 
@@ -15,9 +15,9 @@ public:
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
 
-    // True once the server accepts connections (waits at most 5 s per display tried); false
-    // with the reason in `why` when Xvfb is missing or no display could be had, so the caller
-    // can skip.
+    // True once the server accepts connections (it reports its display when it is ready; waits
+    // at most 10 s); false with the reason in `why` when Xvfb is missing or did not start, so the
+    // caller can skip.
     bool Start(std::string& why);
     // Stops the server and waits for it. Idempotent.
     void Stop();

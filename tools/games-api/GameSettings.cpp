@@ -1,7 +1,10 @@
 #include "GameSettings.h"
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include "JsonDepth.h"
 
 namespace gamesapi {
 
@@ -15,16 +18,23 @@ nlohmann::json AdUnits(const std::string& prefix) {
 
 }  // namespace
 
-GameSettings::GameSettings(const std::filesystem::path& file) {
+std::vector<SettingsRow> GameSettings::ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read " + file.string());
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (NestedDeeperThan(text))
+        throw std::runtime_error(file.string() + ": nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
+                                 " levels");
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         throw std::runtime_error(file.string() + ": expected a JSON object from game key to settings");
-    for (const auto& [game, record] : parsed.items())
+    std::vector<SettingsRow> rows;
+    for (const auto& [game, record] : parsed.items()) {
         if (!record.is_object())
             throw std::runtime_error(file.string() + ": settings of " + game + " are not an object");
-    _file = std::move(parsed);
+        rows.push_back({game, record.dump()});
+    }
+    return rows;
 }
 
 nlohmann::json GameSettings::Made(const std::string& game, const std::string& bundle) {
@@ -56,11 +66,11 @@ nlohmann::json GameSettings::Made(const std::string& game, const std::string& bu
 }
 
 std::optional<nlohmann::json> GameSettings::Find(const std::string& game, const std::string& bundle) const {
+    const StoredSettings stored = _store.FindSettings(game);
     nlohmann::json record = Made(game, bundle);
-    if (!_file) return record;
-    auto it = _file->find(game);
-    if (it == _file->end()) return std::nullopt;
-    record.merge_patch(*it);
+    if (!stored.any) return record;
+    if (!stored.record) return std::nullopt;
+    record.merge_patch(nlohmann::json::parse(*stored.record));
     return record;
 }
 

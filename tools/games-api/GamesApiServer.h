@@ -5,12 +5,14 @@
 //                                        400 when the body is not a JSON object
 //   GET  /v6/games/setting/{game}/{bundle} 200 {"data": settings}, 404 for an unknown game
 //   GET  /v6/ads/request|display|click    cross-promotion: 200 {"ok":true,"data":[]}
-// Bodies over MAX_BODY_BYTES are refused with 413. Other paths answer 404. Errors carry a JSON
-// body {"ok":false,"error":...}.
+// Bodies over MAX_BODY_BYTES, as sent or once inflated (Content-Encoding gzip or deflate), are
+// refused with 413; bodies nesting deeper than MAX_JSON_DEPTH with 400. Other paths answer 404. Errors carry
+// a JSON body {"ok":false,"error":...}.
 //
 // A Fault makes every route misbehave the same way, so that a client can be tried against a
 // server that refuses, fails, answers nonsense or never answers.
 #include <condition_variable>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +48,12 @@ class GamesApiServer {
 public:
     static constexpr int API_VERSION = 6;
     static constexpr size_t MAX_BODY_BYTES = 1024 * 1024;
+    // Threads serving connections: each connection holds one while it is read. The kept ones
+    // always run; more start while all are busy, up to the most.
+    static constexpr size_t KEPT_WORKERS = 16;
+    static constexpr size_t MOST_WORKERS = 1024;
+    static constexpr time_t READ_TIMEOUT_SECONDS = 5;
+    static constexpr int LISTEN_BACKLOG = 1024;
 
     // `store` and `settings` must outlive the server. Throws std::runtime_error when the TLS
     // files cannot be loaded.
@@ -73,6 +81,7 @@ private:
     std::mutex _stopMutex;
     std::condition_variable _stopped;
     bool _stopping = false;
+    int _listenSocket = -1;
 };
 
 }  // namespace gamesapi

@@ -1,10 +1,12 @@
 // games-api: the local games-API server.
-//   games-api [--host 127.0.0.1] [--port 8086] [--db games-api.sqlite3] [--settings FILE]
+//   games-api [--host 127.0.0.1] [--port 8086] [--db games-api.sqlite3|postgresql://...] [--settings FILE]
 //             [--cert FILE --key FILE] [--fault none|refuse|error|garbage|hang] [--list]
 // Prints "listening on HOST:PORT" on stdout once it accepts connections (--port 0 picks a free
 // port); logs one line per request on stderr; stops on SIGINT or SIGTERM. --list prints the
 // stored sessions, one JSON per line, and exits. --fault makes every request misbehave alike
 // (403, 500, a body that is not JSON, or no answer at all), for trying clients against it.
+// --db takes an SQLite file or a PostgreSQL connection string; several servers given the same
+// PostgreSQL database serve the same sessions.
 #include <pthread.h>
 #include <signal.h>
 
@@ -20,6 +22,8 @@
 namespace {
 
 constexpr int EXIT_BAD_ARGUMENTS = 2;
+// Database connections one server holds at most (PostgreSQL); requests beyond wait for one.
+constexpr int DB_CONNECTIONS = 16;
 
 bool IsLoopback(const std::string& host) {
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
@@ -70,8 +74,11 @@ int main(int argc, char** argv) {
     app.add_option("--port", port, "Port to listen on; 0 picks a free one")
         ->capture_default_str()
         ->check(CLI::Range(0, 65535));
-    app.add_option("--db", db, "SQLite file of the stored sessions")->capture_default_str();
-    app.add_option("--settings", settingsFile, "JSON file: game key -> settings record (default: made ones)")
+    app.add_option("--db", db, "SQLite file of the stored sessions, or a postgresql:// connection string")
+        ->capture_default_str();
+    app.add_option("--settings", settingsFile,
+                   "JSON file: game key -> settings record, stored in place of the stored ones "
+                   "(default: those stored, else made ones)")
         ->check(CLI::ExistingFile);
     auto* cert =
         app.add_option("--cert", tls.certificate, "PEM certificate: serve HTTPS")->check(CLI::ExistingFile);
@@ -94,15 +101,15 @@ int main(int argc, char** argv) {
     }
 
     try {
-        gamesapi::SessionStore store(db);
+        const std::unique_ptr<gamesapi::SessionStore> store = gamesapi::OpenSessionStore(db, DB_CONNECTIONS);
         if (list) {
-            for (const auto& session : store.All()) std::cout << session << '\n';
+            for (const auto& session : store->All()) std::cout << session << '\n';
             std::cout.flush();
             return 0;
         }
-        const gamesapi::GameSettings settings =
-            settingsFile.empty() ? gamesapi::GameSettings() : gamesapi::GameSettings(settingsFile);
-        return Serve(store, settings, tls, *gamesapi::FaultNamed(faultName), host, port);
+        if (!settingsFile.empty()) store->ReplaceSettings(gamesapi::GameSettings::ReadFile(settingsFile));
+        const gamesapi::GameSettings settings(*store);
+        return Serve(*store, settings, tls, *gamesapi::FaultNamed(faultName), host, port);
     } catch (const std::exception& e) {
         std::cerr << "games-api: " << e.what() << std::endl;
         return 1;

@@ -5,9 +5,11 @@
 #include <set>
 #include <string>
 
+#include "game/SystemTypes.h"
 #include "tools/shots/ShotScenes.h"
 
 int main(int argc, char** argv) {
+    RegisterSystemTypes();
     namespace fs = std::filesystem;
     using dropfort::shots::ShotScenes;
     fs::path out;

@@ -1,0 +1,26 @@
+#include "sdk/SdkTypes.h"
+
+#include "engine/EngineTypes.h"
+#include "engine/assets/TypeRegistry.h"
+#include "sdk/AttributionJournal.h"
+#include "sdk/MediationSettings.h"
+#include "sdk/Sdks.h"
+
+namespace sdk {
+
+void RegisterSdkTypes() {
+    static const bool registered = [] {
+        engine::RegisterEngineTypes();
+        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+        engine::RegisterType<HouseCreative>(registry);
+        engine::RegisterType<MediationSettings>(registry);
+        registry.CheckBases();
+        AttributionJournal::DeclareSettings();
+        MediationSettings::DeclareSettings();
+        Sdks::DeclareSettings();
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace sdk
