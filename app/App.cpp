@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/MainLoop.h"
 #include "services/ServiceSecrets.h"
 
@@ -52,17 +53,35 @@ int App::Main(int argc, char** argv) {
         engine::Log::OpenFile(data.File("dropfort.log").string());
         DesktopConsole::Use();
     }
+    // A second program on the folder plays on, but keeps what it would store in memory.
+    const engine::FolderLock folderLock(data);
+    const bool ownsFolder = folderLock.held();
+    if (data.ready() && !ownsFolder)
+        engine::Log::Warning("data folder " + data.path().string() + ": " + folderLock.failure() +
+                             "; this run keeps its preferences and attribution journal in memory");
+    // A second program on the folder plays on, but keeps what it would store in memory. The
+    // hold lasts as long as the run (which outlives this function in the browser).
+    auto folderLock = std::make_shared<const engine::FolderLock>(data);
+    const bool ownsFolder = folderLock->held();
+    if (data.ready() && !ownsFolder)
+        engine::Log::Warning("data folder " + data.path().string() + ": " + folderLock->failure() +
+                             "; this run keeps its preferences and attribution journal in memory");
     ServiceSecrets::Load(data);
     if (o.importConfig) return ImportConfig(resources, data);
 
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
     timeline.Mark("data folder and log");
 
-    auto run = std::make_shared<GameRun>(o, resources, data, timeline);
+    auto run = std::make_shared<GameRun>(o, resources, data, ownsFolder, timeline);
+    const std::string trace = o.trace;
     return engine::MainLoop::Run([run] { return run->Frame(); },
-                                 [run] {
-                                     const int status = run->Finish();
-                                     engine::Trace::Close();
+                                 [run, folderLock, trace] {
+                                     int status = run->Finish();
+                                     if (!engine::Trace::Close()) {
+                                         std::cerr << "dropfort: --trace " << trace
+                                                   << ": the trace could not be written whole\n";
+                                         status = EXIT_BAD_ARGUMENTS;
+                                     }
                                      return status;
                                  },
                                  o.headless);

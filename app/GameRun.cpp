@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/WebRequestModule.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderBackends.h"
@@ -29,7 +30,7 @@ constexpr float EXIT_REQUEST_GRACE_SECONDS = 2.0f;
 }  // namespace
 
 GameRun::GameRun(const LaunchOptions& options, const std::string& resources, const engine::DataFolder& data,
-                 StartupTimeline timeline)
+                 bool ownsFolder, StartupTimeline timeline)
     : _options(options),
       _timeline(timeline),
       _printLevels(options.headless && options.autoplay),
@@ -54,7 +55,7 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
     }
     if (!_windowed && !o.screenshot.empty()) engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
     engine::Resources::SetRoot(resources);
-    if (data.ready()) {
+    if (ownsFolder) {
         engine::PlayerPrefs::Open(data);
         sdk::Sdks::Current().SetDataFolder(data);
     }
@@ -73,6 +74,7 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
     // A screenshot run without another limit ends once the picture is saved.
     _quitAfterShot = !o.screenshot.empty() && o.maxSeconds <= 0 && o.levels <= 0;
     _last = std::chrono::steady_clock::now();
+    engine::QuitSignals::Install();
 }
 
 GameRun::~GameRun() = default;
@@ -121,6 +123,7 @@ bool GameRun::Frame() {
         return false;
     }
     if (_shotRequested && _quitAfterShot && ++_framesAfterShot >= 1) return false;
+    if (engine::QuitSignals::Received()) engine.RequestQuit();
     return true;
 }
 

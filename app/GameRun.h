@@ -22,9 +22,10 @@ class SoakReport;
 
 class GameRun {
 public:
-    // Starts the engine (and the window unless headless) and asks for the first scene.
+    // Starts the engine (and the window unless headless) and asks for the first scene. The
+    // preferences and the SDKs' files live in `data` when `ownsFolder`, else in memory.
     GameRun(const LaunchOptions& options, const std::string& resources, const engine::DataFolder& data,
-            StartupTimeline timeline);
+            bool ownsFolder, StartupTimeline timeline);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -1,5 +1,7 @@
 #include "app/ImportConfig.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/LaunchOptions.h"
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/UrlEncode.h"
 #include "engine/platform/WebRequest.h"
@@ -45,11 +49,11 @@ void Wait(engine::Engine& engine, engine::WebRequest& request) {
 }
 
 // Rewrites the configuration file with the imported fields of `config`, keeping the others.
-bool WriteBack(const std::filesystem::path& file, const QSConfig& config) {
+bool WriteBack(const std::filesystem::path& file, const QSConfig& config, std::string& error) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    OrderedJson json = OrderedJson::parse(text.str(), nullptr, false);
+    OrderedJson json = engine::ReadJsonOrDiscarded<OrderedJson>(text.str());
     if (json.is_discarded() || !json.is_object()) return false;
     const engine::TypeInfo* type = engine::TypeRegistry::Instance().Of<QSConfig>();
     std::vector<std::string> fields = QSConfig::ImportedFields();
@@ -59,9 +63,11 @@ bool WriteBack(const std::filesystem::path& file, const QSConfig& config) {
         const engine::FieldInfo* field = type->FindField(name, &owner);
         json[name] = field->write(owner->cast(const_cast<QSConfig*>(&config)));
     }
-    std::ofstream out(file, std::ios::trunc);
-    out << json.dump(2) << "\n";
-    return static_cast<bool>(out);
+    // Replaced whole: a full disk leaves the old configuration, never a cut one.
+    struct stat st {};
+    const mode_t mode = ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    error = engine::DataFile::Replace(file, json.dump(2) + "\n", mode);
+    return error.empty();
 }
 
 }  // namespace
@@ -93,7 +99,7 @@ int ImportConfig(const std::string& resourcesDir, const engine::DataFolder& data
 
     std::string adjustAppToken, fbClientToken;
     try {
-        const nlohmann::json answer = nlohmann::json::parse(request->text());
+        const nlohmann::json answer = engine::ReadJson(request->text());
         const auto settings = answer.find("data");
         if (settings == answer.end() || !config->ImportSettings(*settings, adjustAppToken, fbClientToken))
             return Fail(url + ": the answer holds no settings with a name");
@@ -101,8 +107,9 @@ int ImportConfig(const std::string& resourcesDir, const engine::DataFolder& data
         return Fail(url + ": " + e.what());
     }
 
-    if (!WriteBack(file, *config)) {
-        std::cerr << "dropfort: " << file.string() << " cannot be written\n";
+    if (std::string error; !WriteBack(file, *config, error)) {
+        std::cerr << "dropfort: " << file.string() << " cannot be written"
+                  << (error.empty() ? "" : " (" + error + ")") << "\n";
         return EXIT_RESOURCE_ERRORS;
     }
     bool secretsKept = ServiceSecrets::Store(data, "MmpAdjustAppToken", adjustAppToken);

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/platform/Application.h"
@@ -12,6 +14,33 @@ namespace dropfort {
 namespace {
 constexpr int MIN_WINDOW_SIDE = 64;
 constexpr int MAX_WINDOW_SIDE = 16384;
+
+// A count from 0 up; CLI's own check would print the bound of a double in full.
+const CLI::Validator COUNT(
+    [](std::string& text) {
+        return text.find_first_not_of("0123456789") == std::string::npos && !text.empty() && text.size() <= 9
+                   ? std::string()
+                   : "expected a whole number from 0 to 999999999, got " + text;
+    },
+    "COUNT");
+
+// Seconds: a finite number from 0 up (nan would never be reached, or be reached at once).
+const CLI::Validator SECONDS(
+    [](std::string& text) {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        return !text.empty() && end && *end == '\0' && std::isfinite(v) && v >= 0 && v <= 1e9
+                   ? std::string()
+                   : "expected a number of seconds from 0 to 1e9, got " + text;
+    },
+    "SECONDS");
+
+// A path: empty would silently mean the default, or nothing.
+const CLI::Validator PATH(
+    [](std::string& text) {
+        return text.empty() ? std::string("expected a path, got an empty one") : std::string();
+    },
+    "PATH");
 
 constexpr const char* FOOTER = R"(Exit status:
   0  done
@@ -63,16 +92,17 @@ ParseResult ParseCommandLine(int argc, char** argv) {
            "--levels", o.levels,
            "quit after this many finished levels (with --headless --autoplay: a line per level, and a "
            "progress line when standard error is a terminal)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(COUNT);
     cli.add_option("--max-seconds", o.maxSeconds,
                    "quit after this many seconds of game time (with --levels: whichever comes first)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(SECONDS);
     cli.add_option(
         "--seed", o.seed,
         "seed of the shared random generator: the same seed gives the same run (default: from the clock)");
     cli.add_option("--data-dir", o.dataDir,
                    "folder of the preferences, the log, the attribution journal and the service secrets "
-                   "(default $XDG_DATA_HOME/dropfort, else ~/.local/share/dropfort)");
+                   "(default $XDG_DATA_HOME/dropfort, else ~/.local/share/dropfort)")
+        ->check(PATH);
     cli.add_option(
            "--resources", o.resources,
            "folder of the game's resources (default: the installed ../share/games/dropfort beside the "
@@ -84,7 +114,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
            "NAME=VALUE: override a configuration field or setting for this run; VALUE is read as the "
            "field's type (arrays and records as JSON); an unknown NAME or a bad VALUE is a bad argument")
         ->allow_extra_args(false);
-    cli.add_option("--trace", o.trace, "write one JSON object per line for each game event");
+    cli.add_option("--trace", o.trace, "write one JSON object per line for each game event")->check(PATH);
     std::string windowSize;
     cli.add_option("--window-size", windowSize,
                    "WxH: the window's size in points (default: the largest 9:16 size that fits the display)")
@@ -96,9 +126,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             },
             "WxH"));
     auto* shot =
-        cli.add_option("--screenshot", o.screenshot, "save the frame at --at seconds of game time as PNG");
+        cli.add_option("--screenshot", o.screenshot, "save the frame at --at seconds of game time as PNG")
+            ->check(PATH);
     cli.add_option("--at", o.screenshotAt, "game time of --screenshot, in seconds")
-        ->check(CLI::NonNegativeNumber)
+        ->check(SECONDS)
         ->needs(shot);
     cli.add_flag("--check-resources", o.checkResources, "load every asset, report every error, exit");
     cli.add_flag("--import-config", o.importConfig,

@@ -1,5 +1,6 @@
 #include "combat/BallMan.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/assets/Reflect.h"
@@ -18,6 +19,7 @@ DF_REFLECT(BallMan, "BallMan") {
     type.Field("BodySprite", &BallMan::BodySprite);
     type.Field("_trailRenderer", &BallMan::_trailRenderer);
     type.Field("_animator", &BallMan::_animator);
+    type.Field("_rankBadge", &BallMan::_rankBadge);
 }
 
 namespace {
@@ -91,6 +93,12 @@ void BallMan::LookAt(float x) {
     if ((x < 0 && scale.x < 0) || (x > 0 && scale.x > 0)) {
         scale.x = -scale.x;
         transform().SetLocalScale(scale);
+        // The rank badge turns back, so its number never reads mirrored.
+        if (engine::Transform* badge = _rankBadge.TryGet()) {
+            engine::Vector3 own = badge->localScale();
+            own.x = scale.x < 0 ? -std::abs(own.x) : std::abs(own.x);
+            badge->SetLocalScale(own);
+        }
     }
 }
 

@@ -82,5 +82,7 @@ private:
     engine::Ref<RB2Controller> _controller;
     engine::Ref<engine::TrailRenderer> _trailRenderer;
     engine::Ref<engine::Animator> _animator;
+    // The rank's badge over the body, kept readable whichever way the ball-man faces; optional.
+    engine::Ref<engine::Transform> _rankBadge;
     int32_t _currentAnim = 0;
 };

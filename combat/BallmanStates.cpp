@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/ServiceLayer.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void BallmanStates::Dead::Enter(BallmanAI& ai) {
     FightManager::Instance()->Unregister(self);
     engine::Object::Destroy(self.gameObject(), DEATH_SECONDS);
     TraceOf("death", self);
+    ServiceLayer::PlayEffect("Death", 0.7f);
 }
 
 void BallmanStates::TowerAttack::Enter(BallmanAI& ai) {

@@ -2,6 +2,7 @@
 
 #include "combat/EnemyBallMan.h"
 #include "engine/assets/Reflect.h"
+#include "game/ServiceLayer.h"
 
 DF_REFLECT(DamageAddon, "DamageAddon") { type.Base<Addon>(); }
 
@@ -14,5 +15,6 @@ bool DamageAddon::Hit(const engine::Ref<Entity>& source, engine::Collider2D& col
     BallMan* target = EnemyBallMan(source, collider);
     if (!target) return false;
     target->TakeDamages(source, _damages);
+    ServiceLayer::PlayEffect("Hit", 0.6f);
     return true;
 }

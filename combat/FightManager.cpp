@@ -1,6 +1,8 @@
 #include "combat/FightManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "combat/BallmanAI.h"
 #include "combat/Projectile.h"
@@ -10,8 +12,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/Cam.h"
 #include "game/Game.h"
 #include "game/Map.h"
+#include "game/ServiceLayer.h"
 #include "tower/Mergable.h"
 #include "tower/Tower.h"
 
@@ -23,10 +29,16 @@ DF_REFLECT(FightManager, "FightManager") {
 
 namespace {
 
-// The follow point holds still while the blue front is this close to the red tower (squared).
-constexpr float FRONT_HOLD_SQ = 250;
 // Metres per second.
 constexpr float FOLLOW_SPEED = 30;
+// How quickly the lens reaches a new size (per second, exponential).
+constexpr float LENS_RATE = 2.5f;
+
+// The x of `front` unless it is the team's tower (no ball-man of that team alive).
+std::optional<float> FrontX(const engine::Ref<Entity>& front, const engine::Ref<Tower>& tower) {
+    if (!front || front.TryGet() == static_cast<Entity*>(tower.TryGet())) return std::nullopt;
+    return front->transform().position().x;
+}
 
 }  // namespace
 
@@ -78,6 +90,8 @@ void FightManager::OnMerge(Mergable& A, Mergable& B, Mergable& result) {
 void FightManager::OnStateChanged(Game::States state) {
     if (state != Game::States::Home) return;
     _started = false;
+    _blueFalls = _redFalls = false;
+    _shakeLeft = 0;
     _decided = false;
     _suddenDeath.Reset();
     _redTeam.clear();
@@ -98,6 +112,36 @@ void FightManager::StartFight() {
     _seenHealth[1] = RedTower->health()->Value();
     RedTower->OpenDoor();
     BlueTower->OpenDoor();
+    ServiceLayer::PlayEffect("Door");
+    ServiceLayer::PlayMusic("Battle");
+}
+
+void FightManager::Shake(float duration, float amplitude, float frequency) {
+    const float current = _shakeDuration > 0 ? _shakeAmplitude * _shakeLeft / _shakeDuration : 0;
+    if (amplitude < current || duration <= 0) return;
+    _shakeLeft = _shakeDuration = duration;
+    _shakeAmplitude = amplitude;
+    _shakeFrequency = frequency;
+}
+
+void FightManager::FocusFall(const Tower& tower) {
+    (tower.team == Team::Red ? _redFalls : _blueFalls) = true;
+}
+
+FightFraming::Scene FightManager::Scene() const {
+    FightFraming::Scene s;
+    float sq = 0;
+    s.blueFront = FrontX(_blueIndex.NearestAlive(*RedTower, _blueTeam, sq), BlueTower);
+    s.redFront = FrontX(_redIndex.NearestAlive(*BlueTower, _redTeam, sq), RedTower);
+    s.blueTower = BlueTower->transform().position().x;
+    s.blueHalfWidth = BlueTower->GetBounds().extents.x;
+    s.redTower = RedTower->transform().position().x;
+    s.redHalfWidth = RedTower->GetBounds().extents.x;
+    s.ground = BlueTower->transform().position().y;
+    s.blueFalls = _blueFalls;
+    s.redFalls = _redFalls;
+    if (cam() && cam()->qsCamera) s.aspect = cam()->qsCamera->aspect();
+    return s;
 }
 
 void FightManager::Decide(const Tower& fallen) {
@@ -121,9 +165,10 @@ void FightManager::Freeze() {
 }
 
 void FightManager::Update() {
-    if (!_started || _decided) return;
+    if (!_started) return;
+    // The camera goes on after the result: it shows the beaten tower's fall.
     Follow();
-    WatchStall();
+    if (!_decided) WatchStall();
 }
 
 void FightManager::WatchStall() {
@@ -141,13 +186,28 @@ void FightManager::WatchStall() {
 }
 
 void FightManager::Follow() {
-    float sq = 0;
-    const engine::Ref<Entity> front = _blueIndex.NearestAlive(*RedTower, _blueTeam, sq);
-    if (sq < FRONT_HOLD_SQ || !front) return;
+    if (!RedTower || !BlueTower) return;
+    const float dt = engine::Time::deltaTime();
+    _shot = FightFraming::Frame(Scene());
     const engine::Vector3 from = _followPoint->position();
-    const engine::Vector3 to = front->transform().position();
+    const engine::Vector3 to(_shot.x, _shot.y, from.z);
     const engine::Vector3 d = to - from;
     const float length = glm::length(d);
-    const float step = FOLLOW_SPEED * engine::Time::deltaTime();
+    const float step = FOLLOW_SPEED * dt;
     _followPoint->SetPosition(length <= step ? to : from + d / length * step);
+    if (!_lens) _lens = engine::Ref<engine::VirtualCamera>(_vcam->GetComponent<engine::VirtualCamera>());
+    if (engine::VirtualCamera* lens = _lens.TryGet()) {
+        lens->lensOrthographicSize +=
+            (_shot.lens - lens->lensOrthographicSize) * (1 - std::exp(-LENS_RATE * dt));
+        UpdateShake(dt);
+        const float fade = _shakeDuration > 0 ? _shakeLeft / _shakeDuration : 0;
+        const float t = (_shakeDuration - _shakeLeft) * _shakeFrequency * 6.2831853f;
+        lens->shakeOffset = engine::Vector2(std::sin(t), std::cos(t * 1.3f)) * (_shakeAmplitude * fade);
+    }
+}
+
+void FightManager::UpdateShake(float dt) {
+    if (_shakeLeft <= 0) return;
+    _shakeLeft = std::max(0.0f, _shakeLeft - dt);
+    if (_shakeLeft == 0) _shakeDuration = 0;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The one combat coordinator of the game scene (FightManager::Instance() from its creation on).
 // It keeps each team's roster (towers and activated ball-men, in registration order), knows the
-// two towers, starts the fight, keeps the fight camera's follow point on the blue front, hands
-// team and activation on through merges, and forgets the level at Home.
+// two towers, starts the fight, points the fight camera where the fight is (FightFraming: the
+// clash, the assault on a tower, a tower's fall) and shakes it, hands team and activation on
+// through merges, and forgets the level at Home.
 #include <span>
 #include <vector>
 
 #include "combat/Entity.h"
+#include "combat/FightFraming.h"
 #include "combat/RosterIndex.h"
 #include "combat/SuddenDeath.h"
 #include "engine/core/Event.h"
@@ -18,6 +20,9 @@
 
 class Tower;
 class Mergable;
+namespace engine {
+class VirtualCamera;
+}
 
 class FightManager : public QsSingleton<FightManager> {
 public:
@@ -75,7 +80,16 @@ public:
         _followPoint = std::move(followPoint);
     }
 
-    // While started: the camera follow, then the stalled-fight rule.
+    // Shakes the fight camera for `duration` seconds of game time by up to `amplitude` metres,
+    // `frequency` times a second, fading out; a stronger shake replaces a weaker one.
+    void Shake(float duration, float amplitude, float frequency);
+    // The camera turns to `tower`, which is falling, until the next Home.
+    void FocusFall(const Tower& tower);
+    // What the camera was last told to show.
+    const FightFraming::Shot& shot() const { return _shot; }
+
+    // While started: the camera follow (also after the result), then, until the result, the
+    // stalled-fight rule.
     void Update() override;
 
 protected:
@@ -90,6 +104,13 @@ private:
     RosterIndex _blueIndex;
     RosterIndex _redIndex;
     bool _started = false;
+    FightFraming::Shot _shot;
+    engine::Ref<engine::VirtualCamera> _lens;  // on _vcam, found on first use
+    bool _blueFalls = false, _redFalls = false;
+    float _shakeLeft = 0, _shakeDuration = 0, _shakeAmplitude = 0, _shakeFrequency = 0;
+
+    FightFraming::Scene Scene() const;
+    void UpdateShake(float dt);
     bool _decided = false;
     SuddenDeath _suddenDeath;
     float _seenHealth[2] = {0, 0};  // Blue, Red: the towers' health last frame

@@ -3,6 +3,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Reflect.h"
 #include "engine/tween/Tweens.h"
+#include "game/ServiceLayer.h"
 
 DF_REFLECT(Range, "Range") {
     type.Base<QSBehaviour>();
@@ -18,6 +19,7 @@ void Range::OnUse() {
     Projectile* shot =
         engine::Instantiate(_projectilePF, weapon.TransformPoint(_firePoint), weapon.rotation(), &weapon);
     if (!shot) return;
+    ServiceLayer::PlayEffect("Shoot", 0.5f);
     shot->transform().SetLocalScale(engine::Vector3(0.5f));
     engine::tween::LocalScale(shot->transform(), engine::Vector3(1), 0.25f)
         .SetEase(engine::tween::Ease::OutBack);

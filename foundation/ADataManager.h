@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/BoundedJson.h"
 #include "foundation/QSBehaviour.h"
 
 class ADataManager : public QSBehaviour {
@@ -42,7 +43,7 @@ public:
     // JSON for a T throws the JSON library's error.
     template <class T>
     T GetObject(std::string_view key, const std::string& value) const {
-        return nlohmann::json::parse(GetString(key, value)).template get<T>();
+        return engine::ReadJson(GetString(key, value)).template get<T>();
     }
     template <class T>
     void SetObject(std::string_view key, const T& value) {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/BoundedJson.h"
+
 struct JsonUtilityArray {
     template <class T>
     struct ObjectJson {
@@ -22,6 +24,6 @@ struct JsonUtilityArray {
     // Throws nlohmann::json::exception when the text is not a JSON array of T.
     template <class T>
     static std::vector<T> FromJson(const std::string& text) {
-        return nlohmann::json::parse("{\"data\":" + text + "}").get<ObjectJson<T>>().data;
+        return engine::ReadJson("{\"data\":" + text + "}").get<ObjectJson<T>>().data;
     }
 };

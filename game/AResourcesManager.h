@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "foundation/QSBehaviour.h"
@@ -68,7 +69,7 @@ public:
             return std::nullopt;
         }
         try {
-            return nlohmann::json::parse(text->text).template get<T>();
+            return engine::ReadJson(text->text).template get<T>();
         } catch (const nlohmann::json::exception& e) {
             DebugLog("[JSON]: " + file + " : " + e.what());
             return std::nullopt;

@@ -1,8 +1,11 @@
 #include "game/DataManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/Log.h"
 
 DF_REFLECT(DataManager, "DataManager") { type.Base<ADataManager>(); }
 
@@ -13,11 +16,33 @@ void DataManager::Awake() {
     SetDataManager(engine::Ref<DataManager>(this));
 }
 
-int DataManager::GetLevel() const { return GetInt(LEVEL, DEFAULT_LEVEL); }
+int DataManager::GetLevel() const {
+    constexpr int NONE = std::numeric_limits<int>::min();
+    const int stored = GetInt(LEVEL, NONE);
+    if (stored >= DEFAULT_LEVEL) return stored;
+    if (stored == NONE && !HasKey(LEVEL)) return DEFAULT_LEVEL;
+    if (!_badLevelLogged) {
+        _badLevelLogged = true;
+        const std::string key = GetKey(LEVEL);
+        const float asFloat = GetFloat(LEVEL, std::numeric_limits<float>::quiet_NaN());
+        if (stored == NONE)
+            engine::Log::Error(
+                "[DataManager] the stored " + key + " is not a whole number (" +
+                    (std::isnan(asFloat) ? std::string("text") : "the float " + std::to_string(asFloat)) +
+                    "); read as level 1",
+                this);
+        else
+            engine::Log::Error("[DataManager] the stored " + key + " is " + std::to_string(stored) +
+                                   ", below 1; read as level 1",
+                               this);
+    }
+    return DEFAULT_LEVEL;
+}
 
 int DataManager::NextLevel() {
-    const int next = GetLevel() + 1;
-    SetInt(LEVEL, GetLevel() + 1);
+    const int level = GetLevel();
+    const int next = level == std::numeric_limits<int>::max() ? level : level + 1;
+    SetInt(LEVEL, next);
     return next;
 }
 

@@ -23,9 +23,10 @@ public:
     // Raised when the app goes to the background and when it quits. Nothing listens by default.
     engine::Event<> onSave;
 
-    // 1-based; 1 on a fresh install.
+    // 1-based; 1 on a fresh install. A stored level below 1, or one stored as another type, is
+    // read as 1 (logged once a run).
     int GetLevel() const;
-    // Stores and returns the level + 1.
+    // Stores and returns the level + 1 (the last level stays the last).
     int NextLevel();
     // Stores and returns the level - 1, never below DEFAULT_LEVEL.
     int PrevLevel();
@@ -42,4 +43,7 @@ protected:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+
+private:
+    mutable bool _badLevelLogged = false;
 };

@@ -46,6 +46,7 @@ void Game::SetState(States value) {
     onStateChange.Invoke(value);
     switch (value) {
         case States::Home:
+            ServiceLayer::PlayMusic("Home");
             HideAllMenus();
             menuHome->Display();
             Reset();
@@ -57,12 +58,16 @@ void Game::SetState(States value) {
             break;
         case States::Lose:
             ServiceLayer::OnGameFinished(false, 0.0f);
+            ServiceLayer::PlayEffect("Lose");
+            ServiceLayer::Vibrate(ServiceLayer::Haptic::Lose);
             HideAllMenus();
             menuLose->Display();
             break;
         case States::Win:
             resourcesManager()->SetMapLast(nullptr);
             ServiceLayer::OnGameFinished(true, 0.0f);
+            ServiceLayer::PlayEffect("Win");
+            ServiceLayer::Vibrate(ServiceLayer::Haptic::Win);
             dataManager()->NextLevel();
             HideAllMenus();
             menuWin->Display();

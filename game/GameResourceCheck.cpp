@@ -96,6 +96,11 @@ public:
             Error(where + "numberMaps: the map catalogue needs at least one template");
             return;
         }
+        if (numberMaps > ResourcesManager::MAX_NUMBER_MAPS) {
+            Error(where + "numberMaps: " + std::to_string(numberMaps) + " is over " +
+                  std::to_string(ResourcesManager::MAX_NUMBER_MAPS) + " maps");
+            return;
+        }
         if (ignoreFirst < 0 || ignoreFirst >= numberMaps)
             Error(where + "ignoreFirstMapRandom: " + std::to_string(ignoreFirst) + " is outside 0 to " +
                   std::to_string(numberMaps - 1));

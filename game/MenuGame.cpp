@@ -14,5 +14,6 @@ DF_REFLECT(MenuGame, "MenuGame") {
 void MenuGame::Start() { bBack->onClick.Add(this, &MenuGame::OnBack); }
 
 void MenuGame::OnBack() {
+    ServiceLayer::PlayEffect("Click");
     ServiceLayer::ShowInterstitial([] { game()->SetState(Game::States::Home); }, -1.0f, false);
 }

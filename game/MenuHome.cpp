@@ -16,10 +16,14 @@ void MenuHome::Start() {
 }
 
 void MenuHome::OnPlay() {
+    ServiceLayer::PlayEffect("Click");
     ServiceLayer::ShowInterstitial([] { game()->SetState(Game::States::Playing); }, -1.0f, false);
 }
 
-void MenuHome::OnSetting() { ServiceLayer::ShowSettings(); }
+void MenuHome::OnSetting() {
+    ServiceLayer::PlayEffect("Click");
+    ServiceLayer::ShowSettings();
+}
 
 void MenuHome::LateUpdate() {
     if (!ServiceLayer::IsInterstitialOrRewardedVisible()) ServiceLayer::CheckInternet();

@@ -13,5 +13,6 @@ DF_REFLECT(MenuLose, "MenuLose") {
 void MenuLose::Start() { bRetry->onClick.Add(this, &MenuLose::OnRetry); }
 
 void MenuLose::OnRetry() {
+    ServiceLayer::PlayEffect("Click");
     ServiceLayer::ShowInterstitial([] { game()->SetState(Game::States::Home); }, -1.0f, false);
 }

@@ -13,5 +13,6 @@ DF_REFLECT(MenuWin, "MenuWin") {
 void MenuWin::Start() { bNext->onClick.Add(this, &MenuWin::OnNext); }
 
 void MenuWin::OnNext() {
+    ServiceLayer::PlayEffect("Click");
     ServiceLayer::ShowInterstitial([] { game()->SetState(Game::States::Home); }, -1.0f, false);
 }

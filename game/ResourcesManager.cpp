@@ -13,6 +13,8 @@ DF_REFLECT(ResourcesManager, "ResourcesManager") {
     type.Field("numberMaps", &ResourcesManager::numberMaps);
     type.Field("SizeCurve", &ResourcesManager::SizeCurve);
     type.Field("smokeFX", &ResourcesManager::smokeFX);
+    type.Field("mergeFX", &ResourcesManager::mergeFX);
+    type.Field("dustFX", &ResourcesManager::dustFX);
 }
 
 void ResourcesManager::Awake() {
@@ -22,9 +24,10 @@ void ResourcesManager::Awake() {
 
 std::shared_ptr<Map> ResourcesManager::GetMap() {
     if (_mapLast) return _mapLast;
-    if (numberMaps <= 0) {
+    if (numberMaps <= 0 || numberMaps > MAX_NUMBER_MAPS) {
         engine::Log::Error("ResourcesManager.numberMaps is " + std::to_string(numberMaps) +
-                               ": the map catalogue needs at least one template",
+                               (numberMaps <= 0 ? ": the map catalogue needs at least one template"
+                                                : ", over " + std::to_string(MAX_NUMBER_MAPS) + " maps"),
                            this);
         return nullptr;
     }

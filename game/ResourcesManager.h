@@ -18,6 +18,8 @@ public:
     static constexpr int EXECUTION_ORDER = -1;
 
     static constexpr const char* PATH_MAP = "Maps/";
+    // A catalogue larger than this is an error (the check would look for each one).
+    static constexpr int MAX_NUMBER_MAPS = 10000;
 
     // Not read by the game.
     std::shared_ptr<Map> forceMap;
@@ -29,6 +31,9 @@ public:
     engine::AnimationCurve SizeCurve;
     // Spawned where ball-men merge and where one hits a tower.
     std::shared_ptr<engine::GameObject> smokeFX;
+    // The pop of a merge (sparks, a flash and the rank made) and the dust of a falling tower.
+    std::shared_ptr<engine::GameObject> mergeFX;
+    std::shared_ptr<engine::GameObject> dustFX;
 
     // The template of the current level (see above). None, with an error logged, when the
     // catalogue lacks it.

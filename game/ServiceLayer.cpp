@@ -6,6 +6,8 @@
 #include "services/QSConfig.h"
 #include "services/QSManager.h"
 #include "services/SettingManager.h"
+#include "services/SoundManager.h"
+#include "services/VibrationManager.h"
 
 namespace {
 
@@ -44,4 +46,39 @@ void ServiceLayer::OnGameFinished(bool levelComplete, float score) {
 bool ServiceLayer::IsLogActive(QSLogCategories category) {
     QSManager* root = Root();
     return root && root->qsConfig && HasFlag(root->qsConfig->activeLogs, category);
+}
+
+void ServiceLayer::PlayEffect(const std::string& name, float volume, float pitch, const std::string& key) {
+    QSManager* root = Root();
+    if (SoundManager* sound = root ? root->soundManager.TryGet() : nullptr)
+        sound->PlayEffect(name, volume, pitch, key);
+}
+
+void ServiceLayer::PlayMusic(const std::string& name) {
+    QSManager* root = Root();
+    SoundManager* sound = root ? root->soundManager.TryGet() : nullptr;
+    if (!sound) return;
+    const engine::Ref<engine::AudioSource>& playing = sound->musicSource();
+    if (playing && playing->isPlaying() && playing->clip() && playing->clip()->name == name) return;
+    sound->PlayMusic(name);
+}
+
+void ServiceLayer::Vibrate(Haptic kind) {
+    QSManager* root = Root();
+    VibrationManager* vibration = root ? root->vibrationManager.TryGet() : nullptr;
+    if (!vibration) return;
+    switch (kind) {
+        case Haptic::Merge:
+            vibration->MediumImpact();
+            break;
+        case Haptic::TowerHit:
+            vibration->HeavyImpact(0.1f);
+            break;
+        case Haptic::Win:
+            vibration->Success();
+            break;
+        case Haptic::Lose:
+            vibration->Failure();
+            break;
+    }
 }

@@ -26,6 +26,7 @@
 #include "game/AResourcesManager.h"
 #include "game/Cam.h"
 #include "game/DataManager.h"
+#include "game/DropHint.h"
 #include "game/Game.h"
 #include "game/GameResourceCheck.h"
 #include "game/HealthUI.h"
@@ -37,6 +38,8 @@
 #include "game/MenuWin.h"
 #include "game/PrevisionUI.h"
 #include "game/ResourcesManager.h"
+#include "game/ResultCard.h"
+#include "game/RivalGauge.h"
 #include "game/Shortcut.h"
 #include "game/SuddenDeathUI.h"
 #include "game/TowerHealthHUD.h"
@@ -72,6 +75,7 @@
 #include "tower/ControlHandler.h"
 #include "tower/InputArea.h"
 #include "tower/Killzone.h"
+#include "tower/KillzoneCountdown.h"
 #include "tower/Mergable.h"
 #include "tower/MergeFamilySO.h"
 #include "tower/MergeOptionSO.h"
@@ -83,6 +87,7 @@
 #include "tower/Tower.h"
 #include "tower/TowerAI.h"
 #include "tower/TowerControl.h"
+#include "tower/TowerPile.h"
 #include "tower/TowerUser.h"
 
 namespace {
@@ -98,6 +103,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     engine::RegisterType<AResourcesManager>(registry);
     engine::RegisterType<Cam>(registry);
     engine::RegisterType<DataManager>(registry);
+    engine::RegisterType<DropHint>(registry);
     engine::RegisterType<Game>(registry);
     engine::RegisterType<HealthUI>(registry);
     engine::RegisterType<LevelUI>(registry);
@@ -108,6 +114,8 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     engine::RegisterType<MenuWin>(registry);
     engine::RegisterType<PrevisionUI>(registry);
     engine::RegisterType<ResourcesManager>(registry);
+    engine::RegisterType<ResultCard>(registry);
+    engine::RegisterType<RivalGauge>(registry);
     engine::RegisterType<Shortcut>(registry);
     engine::RegisterType<SuddenDeathUI>(registry);
     engine::RegisterType<TowerHealthHUD>(registry);
@@ -116,6 +124,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     engine::RegisterType<Controller::ControlHandler>(registry);
     engine::RegisterType<InputArea>(registry);
     engine::RegisterType<Killzone>(registry);
+    engine::RegisterType<KillzoneCountdown>(registry);
     engine::RegisterType<Mergable>(registry);
     engine::RegisterType<MergeFamilySO>(registry);
     engine::RegisterType<MergeOptionSO>(registry);
@@ -127,6 +136,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     engine::RegisterType<Tower>(registry);
     engine::RegisterType<TowerAI>(registry);
     engine::RegisterType<TowerControl>(registry);
+    engine::RegisterType<TowerPile>(registry);
     engine::RegisterType<TowerUser>(registry);
     engine::RegisterType<Addon>(registry);
     engine::RegisterType<BallMan>(registry);

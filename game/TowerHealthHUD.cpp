@@ -1,5 +1,8 @@
 #include "game/TowerHealthHUD.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -12,6 +15,29 @@ DF_REFLECT(TowerHealthHUD, "TowerHealthHUD") {
     type.Base<QSBehaviour>();
     type.Field("_iBlue", &TowerHealthHUD::_iBlue);
     type.Field("_iRed", &TowerHealthHUD::_iRed);
+    type.Field("_tBlue", &TowerHealthHUD::_tBlue);
+    type.Field("_tRed", &TowerHealthHUD::_tRed);
+}
+
+namespace {
+
+void Label(engine::Text* text, int& shown, const engine::Ref<Tower>& tower) {
+    if (!text || !tower) return;
+    const int health = TowerHealthHUD::HealthShown(tower->health()->Value());
+    if (health == shown) return;
+    shown = health;
+    text->text = std::to_string(health);
+}
+
+}  // namespace
+
+int TowerHealthHUD::HealthShown(float health) {
+    return health <= 0 ? 0 : static_cast<int>(std::ceil(health - 1e-4f));
+}
+
+void TowerHealthHUD::LateUpdate() {
+    Label(_tBlue.TryGet(), _blueShown, _blueTower);
+    Label(_tRed.TryGet(), _redShown, _redTower);
 }
 
 void TowerHealthHUD::OnEnable() { Rebind(); }

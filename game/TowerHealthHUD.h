@@ -2,9 +2,11 @@
 // The two towers' health at the top of the in-game screen, so that both stay in sight while the
 // fight camera shows only the front. Each time the screen shows, a bar (a HealthUI) is bound to
 // each tower of the current map; bars of a map that is gone are dropped first, so every bar
-// follows one tower for its whole life.
+// follows one tower for its whole life. Each bar is labelled with its tower's health left, as a
+// whole number (a tower's icon in its team's colour sits beside it in the scene).
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "foundation/QSBehaviour.h"
 
 class HealthUI;
@@ -23,8 +25,13 @@ public:
     // Binds the bars to the current map's towers when they are not bound to them already.
     void Rebind();
 
+    // The health shown on a label: rounded up, so a tower still standing never reads 0.
+    static int HealthShown(float health);
+
     const engine::Ref<HealthUI>& blueBar() const { return _blueBar; }
     const engine::Ref<HealthUI>& redBar() const { return _redBar; }
+
+    void LateUpdate() override;
 
 protected:
     void OnEnable() override;
@@ -36,6 +43,10 @@ private:
     // Filled images of the two bars, configured.
     engine::Ref<engine::Image> _iBlue;
     engine::Ref<engine::Image> _iRed;
+    // Their labels; none shows no number.
+    engine::Ref<engine::Text> _tBlue;
+    engine::Ref<engine::Text> _tRed;
+    int _blueShown = -1, _redShown = -1;
 
     engine::Ref<HealthUI> _blueBar, _redBar;
     engine::Ref<Tower> _blueTower, _redTower;

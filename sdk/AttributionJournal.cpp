@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/DataFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
 #include "sdk/AdMediation.h"
@@ -43,15 +45,47 @@ std::filesystem::path AttributionJournal::FileIn(const engine::DataFolder& folde
 AttributionJournal::AttributionJournal(std::string serviceName, std::filesystem::path journalFile)
     : _name(std::move(serviceName)), _file(std::move(journalFile)) {
     if (_file.empty()) return;
-    _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    std::string error;
+    _fd = engine::DataFile::Open(_file, O_RDWR | O_APPEND | O_CREAT, 0600, error);
     if (_fd < 0) {
-        engine::Log::Error("attribution journal " + _file.string() + " cannot be opened (" +
-                           std::strerror(errno) + "); events are kept in memory");
+        engine::Log::Error("attribution journal " + _file.string() + " cannot be opened (" + error +
+                           "); events are kept in memory");
         return;
     }
     // The journal names the user and what they did: readable by its owner only, even when an
     // older file was made with a wider mode.
     ::fchmod(_fd, 0600);
+    RepairCutLine();
+}
+
+void AttributionJournal::RepairCutLine() const {
+    struct stat st {};
+    if (::fstat(_fd, &st) != 0 || st.st_size == 0) return;
+    // A write cut short (a full disk, a kill) leaves a last line without its newline; the next
+    // line would be glued to it. Back to the last whole line.
+    off_t end = st.st_size, keep = 0;
+    char block[4096];
+    bool found = false;
+    while (end > 0 && !found) {
+        const off_t start =
+            end > static_cast<off_t>(sizeof block) ? end - static_cast<off_t>(sizeof block) : 0;
+        const ssize_t n = ::pread(_fd, block, static_cast<size_t>(end - start), start);
+        if (n != end - start) return;
+        for (ssize_t i = n - 1; i >= 0 && !found; --i)
+            if (block[i] == '\n') {
+                keep = start + i + 1;
+                found = true;
+            }
+        end = start;
+    }
+    if (keep == st.st_size) return;
+    if (::ftruncate(_fd, keep) != 0) {
+        engine::Log::Error("attribution journal " + _file.string() +
+                           ": its last line is cut and cannot be removed (" + std::strerror(errno) + ")");
+        return;
+    }
+    engine::Log::Warning("attribution journal " + _file.string() + ": its last line was cut; " +
+                         std::to_string(st.st_size - keep) + " bytes removed");
 }
 
 AttributionJournal::~AttributionJournal() {
@@ -68,24 +102,25 @@ void AttributionJournal::Append(Json line) {
     full["service"] = _name;
     for (auto it = line.begin(); it != line.end(); ++it) full[it.key()] = it.value();
     if (_fd >= 0) {
-        // One write per line: lines of the services sharing the file never interleave.
-        const std::string text = full.dump() + "\n";
-        const bool written = ::write(_fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        if (!written && !_writeFailing)
-            engine::Log::Error("attribution journal " + _file.string() + ": write failed (" +
-                               std::strerror(errno) +
+        // One write per line: lines of the services sharing the file never interleave. Bytes that
+        // are not UTF-8 (a network name given with --set) become U+FFFD rather than lose the line.
+        const std::string text = full.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+        const std::string error = engine::DataFile::AppendWhole(_fd, text);
+        if (!error.empty() && !_writeFailing)
+            engine::Log::Error("attribution journal " + _file.string() + ": write failed (" + error +
                                "); events are kept in memory, later failures in a row are not logged");
-        _writeFailing = !written;
+        _writeFailing = !error.empty();
     }
     _lines.push_back(std::move(full));
 }
 
 bool AttributionJournal::JournalHasStart() const {
     if (_file.empty()) return false;
-    std::ifstream in(_file);
+    std::string error;
+    std::istringstream in(engine::DataFile::Read(_file, error).value_or(std::string()));
     std::string text;
     while (std::getline(in, text)) {
-        const Json j = Json::parse(text, nullptr, false);
+        const Json j = engine::ReadJsonOrDiscarded<Json>(text);
         if (j.is_object() && j.value("service", "") == _name && j.value("kind", "") == "start") return true;
     }
     return false;
@@ -155,7 +190,9 @@ void AttributionJournal::GetDeferredDeeplink(std::function<void(const DeeplinkMa
     const nlohmann::json configured = engine::Settings::Get(DEEPLINK_SETTING);
     if (configured.is_object())
         for (auto it = configured.begin(); it != configured.end(); ++it)
-            members[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
+            members[it.key()] = it.value().is_string()
+                                    ? it.value().get<std::string>()
+                                    : it.value().dump(-1, ' ', false, Json::error_handler_t::replace);
     bool first = true;
     for (const Json& line : _lines)
         if (line.value("kind", "") == "start") first = line.value("first_session", true);

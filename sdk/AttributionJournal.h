@@ -70,6 +70,7 @@ public:
 private:
     void Append(Json line);
     bool JournalHasStart() const;
+    void RepairCutLine() const;
     void Info(const std::string& message) const;
 
     std::string _name;

@@ -1,4 +1,5 @@
 #include "services/AdJson.h"
+#include "engine/assets/BoundedJson.h"
 
 #include <limits>
 
@@ -39,7 +40,7 @@ bool ReadId(const Json& j, const char* name, int32_t& out, bool& found) {
 }  // namespace
 
 std::optional<AdJson> AdJson::FromJson(const std::string& text) {
-    const Json j = Json::parse(text, nullptr, false);
+    const Json j = engine::ReadJsonOrDiscarded<Json>(text);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     AdJson ad;
     bool found = false;

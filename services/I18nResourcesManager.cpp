@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
@@ -40,7 +41,7 @@ std::optional<I18nResourcesManager::Table> I18nResourcesManager::ParseTable(cons
 
 std::optional<I18nResourcesManager::Table> I18nResourcesManager::ReadTable(const std::string& text,
                                                                            std::string& why) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json j = engine::ReadJsonOrDiscarded(text);
     why = j.is_discarded() ? "not JSON" : !j.is_object() ? "not an object" : "";
     if (!why.empty()) return std::nullopt;
     Table table;

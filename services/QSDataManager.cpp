@@ -1,6 +1,7 @@
 #include "services/QSDataManager.h"
 
 #include <chrono>
+#include <limits>
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,9 @@ void QSDataManager::Awake() {
 }
 
 int32_t QSDataManager::Increment(const char* key) {
-    const int32_t next = GetInt(key, 0) + 1;
+    // Saturates: a stored count at the top stays there.
+    const int32_t count = GetInt(key, 0);
+    const int32_t next = count == std::numeric_limits<int32_t>::max() ? count : count + 1;
     SetInt(key, next);
     return next;
 }

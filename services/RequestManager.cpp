@@ -39,8 +39,10 @@ void RequestManager::DeclareSettings() {
                               "base address of the games API, ending in /v");
     engine::Settings::Declare(RequestManager::URL_DEV_SETTING, "http://127.0.0.1:8086/v",
                               "base address of a development games API, ending in /v");
-    engine::Settings::Declare(RequestManager::TIMEOUT_SETTING, 60.0,
-                              "seconds a games-API request may take before it fails; 0: no limit");
+    engine::Settings::Declare(
+        RequestManager::TIMEOUT_SETTING, 60.0,
+        "seconds a games-API request may take before it fails (at most a day); 0: no limit", 0.0,
+        RequestManager::MAX_TIMEOUT_SECONDS);
 }
 
 std::string RequestManager::URL_PROD() { return engine::Settings::GetString(URL_PROD_SETTING); }

@@ -35,6 +35,7 @@ public:
     static constexpr const char* URL_DEV_SETTING = "URL_DEV";
     // Seconds a request may take before it counts as failed; 0 waits for ever.
     static constexpr const char* TIMEOUT_SETTING = "RequestTimeout";
+    static constexpr double MAX_TIMEOUT_SECONDS = 86400;
     static constexpr int32_t VERSION = 6;
     // Ordinary requests go to URL_DEV instead of URL_PROD.
     inline static bool DEV_MODE = false;

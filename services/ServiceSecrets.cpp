@@ -1,17 +1,12 @@
 #include "services/ServiceSecrets.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
 
@@ -30,11 +25,11 @@ bool SetByRun(const std::string& name) {
 // The file's object; an empty object when there is none. `ok` is false when it exists and cannot be read.
 Json ReadFile(const std::string& path, bool& ok) {
     ok = true;
-    std::ifstream in(path);
-    if (!in) return Json::object();
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
+    std::string error;
+    const std::optional<std::string> text = engine::DataFile::Read(path, error);
+    if (!error.empty()) engine::Log::Error(path + ": cannot be read (" + error + ")");
+    if (!text) return Json::object();
+    Json j = engine::ReadJsonOrDiscarded<Json>(*text);
     if (j.is_discarded() || !j.is_object()) {
         ok = false;
         return Json::object();
@@ -82,16 +77,11 @@ bool ServiceSecrets::Store(const engine::DataFolder& folder, const std::string& 
     bool ok = true;
     Json secrets = ReadFile(path, ok);
     secrets[name] = value;
-    const std::string text = secrets.dump(2) + "\n";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        engine::Log::Error(path + " cannot be written (" + std::strerror(errno) + "); " + name + " not kept");
+    const std::string text = secrets.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    // Readable by its owner only, also when an older file had a wider mode.
+    if (const std::string error = engine::DataFile::Replace(path, text, 0600); !error.empty()) {
+        engine::Log::Error(path + " cannot be written (" + error + "); " + name + " not kept");
         return false;
     }
-    // Readable by its owner only, also when an older file had a wider mode.
-    ::fchmod(fd, 0600);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    if (!written) engine::Log::Error(path + ": write failed; " + name + " not kept");
-    return written;
+    return true;
 }

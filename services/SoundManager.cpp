@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "services/QSConfig.h"
 #include "services/QSDataManager.h"
 #include "services/QSManager.h"
@@ -101,6 +102,7 @@ void SoundManager::PlayEffect(const std::string& song, const SoundEffectSetup& s
     } else {
         source.PlayOneShot(clip);
     }
+    if (engine::Trace::enabled()) engine::Trace::Write("sound", {{"name", song}});
 }
 
 engine::Ref<SoundElement> SoundManager::MakePlayer(const std::string& song, const std::string& playerKey) {
@@ -210,6 +212,7 @@ void SoundManager::PlayMusic(const std::string& song, float volume) {
     source.volume = volume;
     source.SetTime(0);
     source.Play();
+    if (engine::Trace::enabled()) engine::Trace::Write("sound", {{"name", song}});
 }
 
 void SoundManager::PauseMusic() {

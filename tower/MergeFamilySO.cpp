@@ -7,6 +7,8 @@
 #include "engine/core/Trace.h"
 #include "game/ResourcesManager.h"
 #include "tower/Mergable.h"
+#include "tower/MergePop.h"
+#include "tower/Player.h"
 
 DF_REFLECT(MergeFamilySO, "MergeFamilySO") {
     type.Base<MergeOptionSO>();
@@ -51,5 +53,10 @@ bool MergeFamilySO::Merge(Mergable& a, Mergable& b) {
     engine::Trace::Write("merge", {{"team", engine::EnumToString(source ? source->team : Team::Blue)},
                                    {"from", a.gameObject().name},
                                    {"into", result->gameObject().name}});
+    if (BallMan* made = result->GetComponent<BallMan>()) {
+        const engine::Ref<Player>& player = QSBehaviour::player();
+        const int combo = made->team == Team::Blue && player ? player->CountMerge() : 0;
+        MergePop::Play(*made, index + 2, combo);
+    }
     return true;
 }

@@ -3,11 +3,13 @@
 #include "combat/FightManager.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "game/Game.h"
 #include "game/MenuGame.h"
 #include "game/PrevisionUI.h"
 #include "tower/ControlHandler.h"
+#include "tower/MergePop.h"
 #include "tower/TowerControl.h"
 
 DF_REFLECT(Player, "Player") {
@@ -26,6 +28,8 @@ void Player::Awake() {
 }
 
 void Player::StartPlaying() {
+    _drops = 0;
+    _combo = 0;
     DestroyCurrentBall();
     const engine::Vector3 rest = spawnLineY->position();
     const engine::Vector3 marker = spawnLineX->position();
@@ -62,4 +66,16 @@ void Player::SetPreview(bool shown) {
         g->menuGame->previsionUI->Display();
     else
         g->menuGame->previsionUI->Hide();
+}
+
+void Player::Drop() {
+    if (currentBall) ++_drops;
+    TowerUser::Drop();
+}
+
+int Player::CountMerge() {
+    const float now = engine::Time::time();
+    _combo = now - _lastMerge <= MergePop::COMBO_WINDOW ? _combo + 1 : 1;
+    _lastMerge = now;
+    return _combo;
 }

@@ -17,6 +17,12 @@ public:
     static constexpr int EXECUTION_ORDER = -1;
 
     void OnKillzoneTrigger() override;
+    // Counts the drop of this level (the first-drop hint waits for one).
+    void Drop() override;
+    int dropsThisLevel() const { return _drops; }
+    // Counts one of the player's merges: how many came in a row, each within
+    // MergePop::COMBO_WINDOW seconds of game time of the one before (1 for a lone merge).
+    int CountMerge();
 
     const engine::Ref<Controller::ControlHandler>& controlHandler() const { return _controlHandler; }
 
@@ -29,4 +35,7 @@ private:
     void SetPreview(bool shown);
 
     engine::Ref<Controller::ControlHandler> _controlHandler;
+    int _drops = 0;
+    int _combo = 0;
+    float _lastMerge = -1e9f;
 };

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/Game.h"
 #include "game/Map.h"
+#include "game/ServiceLayer.h"
 #include "tower/BallmanTemplateCheck.h"
 #include "tower/SpawnTableSO.h"
 #include "tower/Tower.h"
@@ -55,6 +56,9 @@ void TowerUser::Drop() {
     engine::Trace::Write("drop", {{"team", engine::EnumToString(ball.team)},
                                   {"kind", ball.name()},
                                   {"x", ball.transform().position().x}});
+    // The computer's drops are heard softer: they happen in the other tower.
+    ServiceLayer::PlayEffect("Drop", ball.team == Team::Blue ? 1.0f : 0.35f, 1.0f,
+                             std::string(engine::EnumToString(ball.team)));
     currentBall.Reset();
     SetActiveSpawnLines(false);
     InvokeCallback(

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,7 +29,7 @@ struct LayerTable final : EngineModule {
         const std::string file = Resources::root() + "/ProjectSettings.json";
         std::ifstream in(file);
         if (!in) return;
-        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        const nlohmann::json j = ReadJsonOrDiscarded(std::string(std::istreambuf_iterator<char>(in), {}));
         if (j.is_discarded() || !j.is_object()) {
             Log::Error("ProjectSettings.json: not valid JSON; using the default layers");
             return;

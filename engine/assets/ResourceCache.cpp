@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetAccess.h"
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/BuiltInLoaders.h"
 #include "engine/assets/Layers.h"
 #include "engine/assets/TextAsset.h"
@@ -72,7 +73,9 @@ std::string ReadText(const std::string& full, const std::string& file) {
 
 nlohmann::json ParseJson(const std::string& text, const std::string& file) {
     try {
-        return nlohmann::json::parse(text);
+        return ReadJson(text);
+    } catch (const JsonTooDeep& e) {
+        throw LoadError(file + ": " + e.what());
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."

@@ -57,6 +57,8 @@ public:
     std::shared_ptr<Asset> LoadFile(const std::string& file);
     // True while `asset` is being built (a template that nests itself).
     bool IsLoading(const Asset* asset) const;
+    // How many files are being loaded, each by the one before it (templates nesting templates).
+    size_t loadingDepth() const { return _loading.size(); }
 
     // The release at the end of this frame.
     void RequestUnload() { _unloadRequested = true; }

@@ -9,6 +9,7 @@
 #include "engine/assets/ResourceCache.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsRange.h"
 
 namespace engine {
 
@@ -109,6 +110,13 @@ GameObject& TemplateBuilder::BuildNode(const Json& node, Transform* parent, cons
     const std::string outerPath = _ctx.objectPath;
     _ctx.objectPath = objectPath;
     _ctx.field.clear();
+    if (_depth >= MAX_OBJECT_DEPTH)
+        Fail("", "objects nested more than " + std::to_string(MAX_OBJECT_DEPTH) + " deep");
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(_depth);
     if (!node.is_object()) Fail("", "expected an object");
     for (auto it = node.begin(); it != node.end(); ++it) {
         bool known = false;
@@ -143,6 +151,8 @@ GameObject& TemplateBuilder::BuildNested(const Json& node, Transform* parent, co
         Fail("template", "expected \"@path\" of a template");
     const std::string path = ref.get<std::string>().substr(1);
     auto& cache = Engine::Current().Module<ResourceCache>();
+    if (cache.loadingDepth() >= static_cast<size_t>(MAX_TEMPLATE_NESTING))
+        Fail("template", "templates nested more than " + std::to_string(MAX_TEMPLATE_NESTING) + " deep");
     const ResourceCache::Result found = cache.Find(path, FILE_TEMPLATE, &IsPrefab);
     switch (found.status) {
         case ResourceCache::Status::Found:
@@ -215,13 +225,22 @@ void TemplateBuilder::ApplyPlacement(GameObject& obj, const Json& node) {
     std::string tag;
     if (read("tag", tag)) obj.tag = tag;
     Transform& t = obj.transform();
+    // Bodies and shapes take these on; Box2D cannot (see PhysicsRange).
+    auto within = [&](const char* key, const Vector3& v, float limit) {
+        if (const std::string beyond = PhysicsRange::Beyond(Vector2(v.x, v.y), limit); !beyond.empty())
+            Fail(key, beyond);
+    };
     Vector3 position = t.localPosition();
-    if (read("position", position)) t.SetLocalPosition(position);
+    if (read("position", position)) {
+        within("position", position, PhysicsRange::MAX_COORDINATE);
+        t.SetLocalPosition(position);
+    }
     Quaternion rotation = t.localRotation();
     if (read("rotation", rotation)) t.SetLocalRotation(rotation);
     Vector3 scale = t.localScale();
     if (read("scale", scale)) {
         if (node["scale"].size() == 2) scale.z = 1;
+        within("scale", scale, PhysicsRange::MAX_SCALE);
         t.SetLocalScale(scale);
     }
     bool active = obj.activeSelf();

@@ -32,6 +32,11 @@ class TemplateBuilder {
 public:
     enum class Mode { Asset, Scene };
 
+    // Building recurses once per level: deeper trees are refused, naming the file, before the
+    // stack runs out. Ours nest a few levels of each.
+    static constexpr int MAX_OBJECT_DEPTH = 64;      // objects under objects, nested templates included
+    static constexpr int MAX_TEMPLATE_NESTING = 16;  // templates loading the templates they nest
+
     // Asset mode: new objects go to `assetObjects` and belong to `owner`.
     TemplateBuilder(Mode mode, Object* owner = nullptr,
                     std::vector<std::unique_ptr<GameObject>>* assetObjects = nullptr);
@@ -75,6 +80,7 @@ private:
     std::vector<GameObject*> _rootList;        // roots of the scene being built
     Transform* _externalParent = nullptr;      // parent of the top objects, not built here
     bool _committed = false;
+    int _depth = 0;  // objects being built, one inside the other
 };
 
 }  // namespace engine

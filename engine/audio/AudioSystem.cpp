@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/CaptureAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenALBackend.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,12 @@ std::unique_ptr<AudioBackend> CreateNull(const std::string&, std::string*) {
     return NullAudioBackend::Create();
 }
 
+constexpr const char* CAPTURE_SETTING = "AudioCaptureFile";
+
+std::unique_ptr<AudioBackend> CreateCapture(const std::string&, std::string* error) {
+    return CaptureAudioBackend::Create(Settings::GetString(CAPTURE_SETTING), error);
+}
+
 // In order of preference; "auto" takes the first that opens.
 struct BackendChoice {
     std::string_view name;
@@ -27,6 +34,8 @@ struct BackendChoice {
 constexpr BackendChoice BACKENDS[] = {
     {"openal", &OpenALBackend::Create},
     {"null", &CreateNull},
+    // Only when asked for by name: it writes a file instead of sounding.
+    {"capture", &CreateCapture},
 };
 
 constexpr const char* BACKEND_SETTING = "AudioBackend";
@@ -35,14 +44,18 @@ constexpr const char* DEVICE_SETTING = "AudioDevice";
 }  // namespace
 
 void AudioSystem::DeclareSettings() {
-    Settings::Declare(BACKEND_SETTING, "auto", "sound output of windowed runs: auto, openal or null");
+    Settings::Declare(BACKEND_SETTING, "auto",
+                      "sound output: auto, openal, null or capture (headless runs: null or capture)");
     Settings::Declare(DEVICE_SETTING, "", "OpenAL device to open; empty: the default device");
+    Settings::Declare(CAPTURE_SETTING, "",
+                      "WAV file that the capture backend (AudioBackend=capture) mixes the sound into");
 }
 
 AudioSystem::AudioSystem() {
     const bool headless = !Engine::HasCurrent() || Engine::Current().settings().headless;
+    // Headless runs have no device; they may still capture their sound to a file.
     if (headless)
-        OpenBackend("null");
+        OpenBackend(Settings::GetString(BACKEND_SETTING) == "capture" ? "capture" : "null");
     else
         OpenBackend(Settings::GetString(BACKEND_SETTING), Settings::GetString(DEVICE_SETTING));
 }

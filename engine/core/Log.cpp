@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/DataFile.h"
 
 namespace engine {
 
@@ -85,8 +86,16 @@ void Log::Error(std::string_view m, const Object* c) { Write(LogLevel::Error, m,
 
 void Log::OpenFile(const std::string& path) {
     LogState& s = State();
-    // Create it owner-only before spdlog opens it for appending.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    // Create it owner-only before spdlog opens it for appending; a link or a FIFO in its place
+    // is refused (spdlog would follow the one and block on the other).
+    std::string error;
+    const int fd = DataFile::Open(path, O_WRONLY | O_CREAT | O_APPEND, 0600, error);
+    if (fd < 0 && DataFile::Refused(error)) {
+        s.file.reset();
+        Write(LogLevel::Warning,
+              "log file " + path + " cannot be opened (" + error + "); logging to the console only");
+        return;
+    }
     if (fd >= 0) {
         ::fchmod(fd, 0600);
         ::close(fd);

@@ -3,17 +3,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
 
 namespace engine {
 
 namespace {
 struct TraceState {
-    FILE* file = nullptr;
+    int fd = -1;
+    std::string path;
+    bool failed = false;  // a line was lost: the trace is not whole
     std::function<void(const Trace::Json&)> listener;
     ~TraceState() {
-        if (file) std::fclose(file);
+        if (fd >= 0) ::close(fd);
     }
 };
 TraceState& S() {
@@ -26,25 +32,35 @@ bool Trace::Open(const std::string& path) {
     Close();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        Log::Error("trace file " + path + " cannot be opened");
+        Log::Error("trace file " + path + " cannot be opened (" + std::strerror(errno) + ")");
         return false;
     }
-    S().file = ::fdopen(fd, "w");
-    return S().file != nullptr;
+    S().fd = fd;
+    S().path = path;
+    S().failed = false;
+    return true;
 }
 
-void Trace::Close() {
-    if (S().file) std::fclose(S().file);
-    S().file = nullptr;
+bool Trace::Close() {
+    TraceState& s = S();
+    if (s.fd < 0) return true;
+    bool whole = !s.failed;
+    if (::close(s.fd) != 0 && whole) {
+        Log::Error("trace file " + s.path + ": cannot be closed (" + std::strerror(errno) +
+                   "); the trace is not whole");
+        whole = false;
+    }
+    s.fd = -1;
+    return whole;
 }
 
-bool Trace::enabled() { return S().file || S().listener; }
+bool Trace::enabled() { return S().fd >= 0 || S().listener; }
 
 void Trace::SetListener(std::function<void(const Json&)> listener) { S().listener = std::move(listener); }
 
 void Trace::Write(std::string_view event, const Json& members) {
     TraceState& s = S();
-    if (!s.file && !s.listener) return;
+    if (s.fd < 0 && !s.listener) return;
     Json line = Json::object();
     if (Engine::HasCurrent()) {
         const Engine& e = Engine::Current();
@@ -59,11 +75,13 @@ void Trace::Write(std::string_view event, const Json& members) {
     line["event"] = event;
     if (members.is_object())
         for (auto it = members.begin(); it != members.end(); ++it) line[it.key()] = it.value();
-    if (s.file) {
-        const std::string text = line.dump();
-        std::fwrite(text.data(), 1, text.size(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);  // a killed run keeps every line it wrote
+    if (s.fd >= 0 && !s.failed) {
+        // One write per line, straight to the file: a killed run keeps every line it wrote.
+        const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+        if (const std::string error = DataFile::AppendWhole(s.fd, text); !error.empty()) {
+            Log::Error("trace file " + s.path + ": write failed (" + error + "); the trace is not whole");
+            s.failed = true;
+        }
     }
     if (s.listener) s.listener(line);
 }

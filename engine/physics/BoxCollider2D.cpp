@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Reflect.h"
+#include "engine/physics/PhysicsRange.h"
 
 namespace engine {
 
@@ -13,6 +14,8 @@ DF_REFLECT(BoxCollider2D, "BoxCollider2D") {
 }
 
 void BoxCollider2D::SetSize(Vector2 s) {
+    if (!PhysicsRange::Accept(*this, "BoxCollider2D.size", PhysicsRange::Beyond(s, PhysicsRange::MAX_LENGTH)))
+        return;
     _size = s;
     Rebuild();
 }

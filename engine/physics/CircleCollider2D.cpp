@@ -6,6 +6,7 @@
 #include <box2d/b2_circle_shape.h>
 
 #include "engine/assets/Reflect.h"
+#include "engine/physics/PhysicsRange.h"
 
 namespace engine {
 
@@ -15,6 +16,9 @@ DF_REFLECT(CircleCollider2D, "CircleCollider2D") {
 }
 
 void CircleCollider2D::SetRadius(float r) {
+    if (!PhysicsRange::Accept(*this, "CircleCollider2D.radius",
+                              PhysicsRange::Beyond(r, PhysicsRange::MAX_LENGTH)))
+        return;
     _radius = r;
     Rebuild();
 }
@@ -25,6 +29,8 @@ std::string CircleCollider2D::BuildShapes(const ShapeFrame& frame) {
     const float r = _radius * frame.RadiusScale();
     if (!(r > b2_linearSlop) || !std::isfinite(r))
         return "radius is scaled to nothing (scale " + std::to_string(frame.RadiusScale()) + ")";
+    if (const std::string beyond = PhysicsRange::Beyond(r, PhysicsRange::MAX_LENGTH); !beyond.empty())
+        return "radius with the scale " + beyond;
     b2CircleShape circle;
     const Vector2 c = frame.Map(Vector2(0));
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) return "offset is not a number";

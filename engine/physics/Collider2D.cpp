@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/ConveyorSurface2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsRange.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -140,6 +141,13 @@ void Collider2D::Attach() {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
             Log::Error(gameObject().name + ": " + ColliderTypeName() +
                            ": the transform's position is not a number; the collider has no shape",
+                       this);
+            return;
+        }
+        if (const std::string beyond = PhysicsRange::Beyond(Vector2(p.x, p.y), PhysicsRange::MAX_COORDINATE);
+            !beyond.empty()) {
+            Log::Error(gameObject().name + ": " + ColliderTypeName() + ": the transform's position " +
+                           beyond + "; the collider has no shape",
                        this);
             return;
         }
@@ -278,6 +286,9 @@ std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const b2Vec2 p(points[i].x, points[i].y);
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a point is not a number";
+        if (const std::string beyond = PhysicsRange::Beyond(points[i], PhysicsRange::MAX_LENGTH);
+            !beyond.empty())
+            return "a point with the scale and offset " + beyond;
         bool unique = true;
         for (int k = 0; k < n && unique; ++k) unique = b2DistanceSquared(p, kept[k]) >= WELD * WELD;
         if (unique) kept[n++] = p;
@@ -341,6 +352,9 @@ void Collider2D::ApplyMaterial() {
 }
 
 void Collider2D::SetOffset(Vector2 o) {
+    if (!PhysicsRange::Accept(*this, std::string(ColliderTypeName()) + ".offset",
+                              PhysicsRange::Beyond(o, PhysicsRange::MAX_LENGTH)))
+        return;
     _offset = o;
     Rebuild();
 }
@@ -354,12 +368,18 @@ void Collider2D::SetIsTrigger(bool value) {
 
 void Collider2D::SetFriction(float f) {
     if (!(f >= 0)) return;
+    if (!PhysicsRange::Accept(*this, std::string(ColliderTypeName()) + ".friction",
+                              PhysicsRange::Beyond(f, PhysicsRange::MAX_FRICTION)))
+        return;
     _friction = f;
     ApplyMaterial();
 }
 
 void Collider2D::SetBounciness(float b) {
     if (!(b >= 0)) return;
+    if (!PhysicsRange::Accept(*this, std::string(ColliderTypeName()) + ".bounciness",
+                              PhysicsRange::Beyond(b, PhysicsRange::MAX_BOUNCINESS)))
+        return;
     _bounciness = b;
     ApplyMaterial();
 }

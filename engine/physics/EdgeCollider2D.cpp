@@ -5,6 +5,7 @@
 #include <box2d/b2_edge_shape.h>
 
 #include "engine/assets/Reflect.h"
+#include "engine/physics/PhysicsRange.h"
 
 namespace engine {
 
@@ -14,6 +15,10 @@ DF_REFLECT(EdgeCollider2D, "EdgeCollider2D") {
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
+    for (const Vector2& p : points)
+        if (!PhysicsRange::Accept(*this, "EdgeCollider2D.points",
+                                  PhysicsRange::Beyond(p, PhysicsRange::MAX_LENGTH)))
+            return;
     _points = std::move(points);
     Rebuild();
 }
@@ -26,6 +31,10 @@ std::string EdgeCollider2D::BuildShapes(const ShapeFrame& frame) {
     int made = 0;
     for (size_t i = 0; i + 1 < _points.size(); ++i) {
         const Vector2 a = frame.Map(_points[i]), b = frame.Map(_points[i + 1]);
+        if (const std::string beyond = PhysicsRange::Beyond(a, PhysicsRange::MAX_LENGTH) +
+                                       PhysicsRange::Beyond(b, PhysicsRange::MAX_LENGTH);
+            !beyond.empty())
+            return "a point with the scale " + beyond;
         const Vector2 d = b - a;
         if (!(d.x * d.x + d.y * d.y > b2_linearSlop * b2_linearSlop)) continue;
         b2EdgeShape edge;

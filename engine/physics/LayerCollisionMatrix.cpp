@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/Layers.h"
 #include "engine/core/Log.h"
 
@@ -54,7 +55,7 @@ bool LayerCollisionMatrix::Parse(const nlohmann::json& settings, std::string& er
 bool LayerCollisionMatrix::Load(const std::string& path) {
     std::ifstream in(path);
     if (!in) return true;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json j = ReadJsonOrDiscarded(std::string(std::istreambuf_iterator<char>(in), {}));
     std::string error;
     if (j.is_discarded())
         error = "not valid JSON";

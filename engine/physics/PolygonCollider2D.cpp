@@ -3,6 +3,7 @@
 #include <box2d/b2_settings.h>
 
 #include "engine/assets/Reflect.h"
+#include "engine/physics/PhysicsRange.h"
 
 namespace engine {
 
@@ -12,6 +13,10 @@ DF_REFLECT(PolygonCollider2D, "PolygonCollider2D") {
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+    for (const Vector2& p : points)
+        if (!PhysicsRange::Accept(*this, "PolygonCollider2D.points",
+                                  PhysicsRange::Beyond(p, PhysicsRange::MAX_LENGTH)))
+            return;
     _points = std::move(points);
     Rebuild();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsRange.h"
 
 namespace engine {
 
@@ -87,6 +88,15 @@ void Rigidbody2D::CreateBody() {
         angle = 0;
         // The transform takes the body's pose at the next write-back, not the other way round.
         transform().ClearMovedByCode();
+    } else if (const std::string beyond =
+                   PhysicsRange::Beyond(Vector2(p.x, p.y), PhysicsRange::MAX_COORDINATE);
+               !beyond.empty()) {
+        Log::Error(gameObject().name + ": Rigidbody2D: the transform's position " + beyond +
+                       "; the body starts at the origin",
+                   this);
+        p = Vector3(0, 0, p.z);
+        angle = 0;
+        transform().ClearMovedByCode();
     }
     b2BodyDef def;
     def.type = ToBox2D(_bodyType);
@@ -151,6 +161,8 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 }
 
 void Rigidbody2D::SetMass(float kg) {
+    if (!PhysicsRange::Accept(*this, "Rigidbody2D.mass", PhysicsRange::Beyond(kg, PhysicsRange::MAX_MASS)))
+        return;
     if (!(kg > 0) || !std::isfinite(kg)) {
         Log::Error(gameObject().name + ": Rigidbody2D.mass must be above 0 (got " + std::to_string(kg) + ")",
                    this);
@@ -162,18 +174,26 @@ void Rigidbody2D::SetMass(float kg) {
 
 void Rigidbody2D::SetGravityScale(float s) {
     if (!std::isfinite(s)) return;
+    if (!PhysicsRange::Accept(*this, "Rigidbody2D.gravityScale",
+                              PhysicsRange::Beyond(s, PhysicsRange::MAX_GRAVITY_SCALE)))
+        return;
     _gravityScale = s;
     if (_body) _body->SetGravityScale(s);
 }
 
 void Rigidbody2D::SetDrag(float d) {
     if (!(d >= 0)) return;
+    if (!PhysicsRange::Accept(*this, "Rigidbody2D.drag", PhysicsRange::Beyond(d, PhysicsRange::MAX_DAMPING)))
+        return;
     _drag = d;
     if (_body) _body->SetLinearDamping(d);
 }
 
 void Rigidbody2D::SetAngularDrag(float d) {
     if (!(d >= 0)) return;
+    if (!PhysicsRange::Accept(*this, "Rigidbody2D.angularDrag",
+                              PhysicsRange::Beyond(d, PhysicsRange::MAX_DAMPING)))
+        return;
     _angularDrag = d;
     if (_body) _body->SetAngularDamping(d);
 }
@@ -271,6 +291,9 @@ float Rigidbody2D::rotation() const {
 
 void Rigidbody2D::SetPosition(Vector2 p) {
     if (!Finite(p)) return;
+    if (!PhysicsRange::Accept(*this, "Rigidbody2D.position",
+                              PhysicsRange::Beyond(p, PhysicsRange::MAX_COORDINATE)))
+        return;
     if (!_body) {
         transform().SetPosition(Vector3(p, transform().position().z));
         return;
@@ -299,6 +322,13 @@ void Rigidbody2D::Teleport() {
     const float angle = ZAngle(t.rotation());
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
         Log::Error(gameObject().name + ": Rigidbody2D: the transform was moved to an invalid position", this);
+        return;
+    }
+    if (const std::string beyond = PhysicsRange::Beyond(Vector2(p.x, p.y), PhysicsRange::MAX_COORDINATE);
+        !beyond.empty()) {
+        Log::Error(gameObject().name + ": Rigidbody2D: the transform was moved out of range (position " +
+                       beyond + ")",
+                   this);
         return;
     }
     _body->SetTransform(b2Vec2(p.x, p.y), angle);

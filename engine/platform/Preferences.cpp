@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,26 @@ constexpr const char* TYPE_STRING = "string";
 
 // SQLite stores a NaN bound as a double as NULL, which the table refuses; it goes in as text.
 constexpr const char* NAN_TEXT = "NaN";
+
+// Binds ?1 key, ?2 type, ?3 value.
+void BindEntry(sqlite3_stmt* stmt, std::string_view key,
+               const std::variant<int32_t, float, std::string>& value) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_text(stmt, 2, TYPE_INT, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_text(stmt, 2, TYPE_FLOAT, -1, SQLITE_STATIC);
+        if (std::isnan(*f))
+            sqlite3_bind_text(stmt, 3, NAN_TEXT, -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_double(stmt, 3, *f);
+    } else {
+        const auto& s = std::get<std::string>(value);
+        sqlite3_bind_text(stmt, 2, TYPE_STRING, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+}
 
 bool IsDamage(int code) {
     const int primary = code & 0xff;
@@ -55,19 +76,16 @@ void Preferences::OpenFile(const PreferencesOptions& options) {
         return;
     }
 
-    const int opened = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                       options.vfs.empty() ? nullptr : options.vfs.c_str());
-    if (opened != SQLITE_OK) return Fail("cannot open the file", opened);
-    sqlite3_extended_result_codes(_db, 1);
-    // Another program (the sqlite3 shell, a test) may hold the file for a moment.
-    sqlite3_busy_timeout(_db, 250);
+    // A link is not followed, a FIFO or a folder not opened.
+    struct stat st {};
+    if (::lstat(_file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Log::Error("preferences " + _file.string() + ": " +
+                   (S_ISLNK(st.st_mode) ? "a symbolic link" : "not a regular file") +
+                   "; refused, keeping preferences in memory");
+        return;
+    }
 
-    const char* setup =
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);";
-    if (const int rc = sqlite3_exec(_db, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        return Fail(IsDamage(rc) ? "the file is damaged" : "cannot prepare the file", rc);
-    if (!Load()) return;
+    if (!Connect(options) || !CheckAndRebuild(options) || !Load()) return;
 
     const auto prepare = [this](const char* sql, sqlite3_stmt** stmt) {
         const int rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -82,10 +100,89 @@ void Preferences::OpenFile(const PreferencesOptions& options) {
     prepare("DELETE FROM prefs", &_deleteAll);
 }
 
-bool Preferences::Load() {
+bool Preferences::Connect(const PreferencesOptions& options) {
+    const int opened = sqlite3_open_v2(_file.c_str(), &_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                       options.vfs.empty() ? nullptr : options.vfs.c_str());
+    if (opened != SQLITE_OK) {
+        Fail("cannot open the file", opened);
+        return false;
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    // Another program (the sqlite3 shell, a test) may hold the file for a moment.
+    sqlite3_busy_timeout(_db, 250);
+
+    const char* setup =
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);";
+    if (const int rc = sqlite3_exec(_db, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        Fail(IsDamage(rc) ? "the file is damaged" : "cannot prepare the file", rc);
+        return false;
+    }
+    return true;
+}
+
+bool Preferences::CheckAndRebuild(const PreferencesOptions& options) {
+    // A damaged index is read past without a word, and upserts then add second rows.
+    std::string verdict;
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW) verdict = ColumnText(check, 0);
+    sqlite3_finalize(check);
+    if (verdict == "ok") return true;
+    if (rc != SQLITE_ROW && !IsDamage(rc)) {
+        Fail("cannot check the file", rc);
+        return false;
+    }
+    if (verdict.empty()) verdict = sqlite3_errmsg(_db);
+
+    Load(true);
+    const std::map<std::string, Value, std::less<>> kept = std::move(_entries);
+    _entries.clear();
+    Close();
+    std::filesystem::path damaged = _file;
+    damaged += DAMAGED_SUFFIX;
+    std::error_code ec;
+    std::filesystem::rename(_file, damaged, ec);
+    const int fd = ec ? -1 : ::open(_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        _entries = kept;
+        Log::Error("preferences " + _file.string() + ": the file failed its check (" + verdict +
+                   ") and cannot be rebuilt (" + (ec ? ec.message() : std::strerror(errno)) +
+                   "); keeping preferences in memory");
+        return false;
+    }
+    ::close(fd);
+    if (!Connect(options)) {
+        _entries = kept;
+        return false;
+    }
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_exec(_db, "BEGIN", nullptr, nullptr, nullptr);
+    rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                            &insert, nullptr);
+    for (auto it = kept.begin(); rc == SQLITE_OK && it != kept.end(); ++it) {
+        BindEntry(insert, it->first, it->second);
+        rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(_db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (rc != SQLITE_OK || sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        _entries = kept;
+        Fail("cannot rebuild the file", rc);
+        return false;
+    }
+    Log::Error("preferences " + _file.string() + ": the file failed its check (" + verdict + "); " +
+               std::to_string(kept.size()) + " entries kept in a new file, the damaged one is kept as " +
+               damaged.filename().string());
+    return true;
+}
+
+bool Preferences::Load(bool salvage) {
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(_db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
     size_t ignored = 0;
+    std::string tooLong;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(select);
         if (rc != SQLITE_ROW) break;
@@ -105,12 +202,20 @@ bool Preferences::Load() {
             _entries[key] = std::numeric_limits<float>::quiet_NaN();
             continue;
         } else if (type == TYPE_STRING && storage == SQLITE_TEXT) {
+            if (static_cast<size_t>(sqlite3_column_bytes(select, 2)) > MAX_TEXT_BYTES) {
+                tooLong += (tooLong.empty() ? "" : ", ") + key;
+                continue;
+            }
             _entries[key] = ColumnText(select, 2);
             continue;
         }
         ++ignored;
     }
     sqlite3_finalize(select);
+    if (salvage) return rc == SQLITE_DONE;
+    if (!tooLong.empty())
+        Log::Warning("preferences " + _file.string() + ": " + tooLong + ": text over " +
+                     std::to_string(MAX_TEXT_BYTES) + " bytes, read as absent");
     if (rc != SQLITE_DONE) {
         _entries.clear();
         Fail(IsDamage(rc) ? "the file is damaged" : "cannot read the file", rc);
@@ -148,21 +253,7 @@ void Preferences::Run(sqlite3_stmt* stmt) {
 
 void Preferences::Write(std::string_view key, const Value& value) {
     if (!_db) return;
-    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const auto* i = std::get_if<int32_t>(&value)) {
-        sqlite3_bind_text(_upsert, 2, TYPE_INT, -1, SQLITE_STATIC);
-        sqlite3_bind_int64(_upsert, 3, *i);
-    } else if (const auto* f = std::get_if<float>(&value)) {
-        sqlite3_bind_text(_upsert, 2, TYPE_FLOAT, -1, SQLITE_STATIC);
-        if (std::isnan(*f))
-            sqlite3_bind_text(_upsert, 3, NAN_TEXT, -1, SQLITE_STATIC);
-        else
-            sqlite3_bind_double(_upsert, 3, *f);
-    } else {
-        const auto& s = std::get<std::string>(value);
-        sqlite3_bind_text(_upsert, 2, TYPE_STRING, -1, SQLITE_STATIC);
-        sqlite3_bind_text(_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
+    BindEntry(_upsert, key, value);
     Run(_upsert);
 }
 

@@ -29,6 +29,11 @@ struct PreferencesOptions {
 class Preferences {
 public:
     static constexpr const char* FILE_NAME = "prefs.sqlite3";
+    // A file that fails SQLite's quick check is moved here (beside it) and rebuilt from what reads.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    // Stored text longer than this is read as absent (a 10 MB language name would be copied at
+    // every look-up).
+    static constexpr size_t MAX_TEXT_BYTES = 64 * 1024;
 
     // A store in memory only.
     Preferences();
@@ -63,7 +68,13 @@ private:
     using Value = std::variant<int32_t, float, std::string>;
 
     void OpenFile(const PreferencesOptions& options);
-    bool Load();
+    // Opens and prepares the file's table; false (logged) when it cannot.
+    bool Connect(const PreferencesOptions& options);
+    // Reads every entry into memory. `salvage`: keeps what reads before a failure, silently.
+    bool Load(bool salvage = false);
+    // Runs the quick check; on a failure rebuilds the file from the readable entries. False when
+    // the store is left in memory.
+    bool CheckAndRebuild(const PreferencesOptions& options);
     void Write(std::string_view key, const Value& value);
     void Run(sqlite3_stmt* stmt);
     // Logs the failure once and goes on in memory.

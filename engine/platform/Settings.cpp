@@ -1,7 +1,9 @@
 #include "engine/platform/Settings.h"
 
 #include <set>
+#include <sstream>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/TypeRegistry.h"
 
@@ -25,12 +27,12 @@ Settings::Json ParseValue(const std::string& text, bool wantString) {
     if (wantString) {
         // A string setting takes the text as it stands, unless it is a quoted JSON string.
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-            auto j = Settings::Json::parse(text, nullptr, false);
+            auto j = ReadJsonOrDiscarded<Settings::Json>(text);
             if (!j.is_discarded() && j.is_string()) return j;
         }
         return text;
     }
-    auto j = Settings::Json::parse(text, nullptr, false);
+    auto j = ReadJsonOrDiscarded<Settings::Json>(text);
     if (j.is_discarded()) return text;
     return j;
 }
@@ -47,6 +49,11 @@ void Settings::Declare(const std::string& name, Json defaultValue, const std::st
     S().declared.emplace(name, Declared{std::move(defaultValue), help});
 }
 
+void Settings::Declare(const std::string& name, double defaultValue, const std::string& help, double low,
+                       double high) {
+    S().declared.emplace(name, Declared{defaultValue, help, true, low, high});
+}
+
 void Settings::DeclareOverridable(const std::string& typeName) { S().overridableTypes.insert(typeName); }
 
 std::string Settings::Override(const std::string& name, const std::string& valueText) {
@@ -55,8 +62,19 @@ std::string Settings::Override(const std::string& name, const std::string& value
         const Json& def = it->second.defaultValue;
         Json value = ParseValue(valueText, def.is_string());
         if (!SameKind(value, def)) {
-            if (def.is_number_float() && value.is_number()) value = value.get<double>();
-            else return "--set " + name + ": expected a value like " + def.dump();
+            if (def.is_number_float() && value.is_number())
+                value = value.get<double>();
+            else
+                return "--set " + name + ": expected a value like " + def.dump();
+        }
+        if (const Declared& d = it->second; d.bounded && value.is_number()) {
+            const double v = value.get<double>();
+            if (!(v >= d.low && v <= d.high)) {
+                std::ostringstream range;
+                range << "--set " << name << ": expected a number from " << d.low << " to " << d.high
+                      << " (got " << valueText << ")";
+                return range.str();
+            }
         }
         s.overrides[name] = value;
         return {};

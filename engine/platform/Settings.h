@@ -20,6 +20,9 @@ public:
 
     // Declares a setting; a second declaration of the same name keeps the first.
     static void Declare(const std::string& name, Json defaultValue, const std::string& help);
+    // A number setting whose overrides must lie from `low` to `high`.
+    static void Declare(const std::string& name, double defaultValue, const std::string& help, double low,
+                        double high);
     // Fields of this reflected type may be overridden by name.
     static void DeclareOverridable(const std::string& typeName);
 
@@ -41,6 +44,8 @@ public:
     struct Declared {
         Json defaultValue;
         std::string help;
+        bool bounded = false;  // numbers: low <= value <= high
+        double low = 0, high = 0;
     };
     static const std::map<std::string, Declared>& All();
 };

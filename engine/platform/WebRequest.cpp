@@ -43,7 +43,9 @@ WebRequest& WebRequest::SetHeader(const std::string& name, const std::string& va
 }
 
 WebRequest& WebRequest::SetTimeout(float seconds) {
-    _timeoutMs = seconds > 0 ? std::max(1L, std::lround(seconds * 1000.0f)) : 0;
+    // A day at most: beyond, the milliseconds would overflow in the rounding.
+    constexpr float MAX_SECONDS = 86400.0f;
+    _timeoutMs = seconds > 0 ? std::max(1L, std::lround(std::min(seconds, MAX_SECONDS) * 1000.0f)) : 0;
     return *this;
 }
 
@@ -100,13 +102,23 @@ CURL* WebRequest::Prepare() {
 }
 
 size_t WebRequest::Receive(char* data, size_t size, size_t count, void* self) {
-    static_cast<WebRequest*>(self)->_text.append(data, size * count);
+    auto* request = static_cast<WebRequest*>(self);
+    if (request->_text.size() + size * count > MAX_ANSWER_BYTES) {
+        // Stops the transfer (libcurl: a write error); the request fails below.
+        request->_answerTooLarge = true;
+        request->_text.clear();
+        request->_text.shrink_to_fit();
+        return 0;
+    }
+    request->_text.append(data, size * count);
     return size * count;
 }
 
 void WebRequest::Finish(CURLcode result) {
     curl_easy_getinfo(_curl, CURLINFO_RESPONSE_CODE, &_status);
-    if (result != CURLE_OK) {
+    if (_answerTooLarge) {
+        End("the answer is over " + std::to_string(MAX_ANSWER_BYTES) + " bytes; dropped");
+    } else if (result != CURLE_OK) {
         End(_errorBuffer[0] ? _errorBuffer : curl_easy_strerror(result));
     } else if (_status >= 400) {
         End("HTTP " + std::to_string(_status));

@@ -64,7 +64,9 @@ public:
     long status() const { return _status; }
     // What went wrong, empty when the request succeeded.
     const std::string& error() const { return _error; }
-    // The body of the answer, as received.
+    // The body of the answer, as received (decompressed). A larger answer fails the request:
+    // an answer is never held whole past this.
+    static constexpr size_t MAX_ANSWER_BYTES = 1024 * 1024;
     const std::string& text() const { return _text; }
 
 private:
@@ -100,6 +102,7 @@ private:
     bool _sent = false;
     bool _done = false;
     bool _failed = false;
+    bool _answerTooLarge = false;
     long _status = 0;
     std::string _error;
     std::string _text;

@@ -44,7 +44,9 @@ void CameraBrain::Update(float dt, Camera* camera, const std::vector<VirtualCame
     }
 
     Pose target = _rest;
-    if (_live) target = {_live->transform().position(), _live->lensOrthographicSize};
+    if (_live)
+        target = {_live->transform().position() + Vector3(_live->shakeOffset, 0.0f),
+                  _live->lensOrthographicSize};
     Pose out = target;
     if (_blending) {
         _blendElapsed += dt;

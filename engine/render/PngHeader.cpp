@@ -48,6 +48,15 @@ bool ValidDepth(uint8_t colourType, uint8_t depth) {
 }
 }  // namespace
 
+std::optional<PngHeader> PngHeader::Declared(const uint8_t* data, size_t size) {
+    // Signature, IHDR's length and name, then width and height.
+    if (size < 24 || std::memcmp(data, SIGNATURE, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const uint32_t w = BigEndian32(data + 16), h = BigEndian32(data + 20);
+    if (w > 0x7fffffffu || h > 0x7fffffffu) return PngHeader{0x7fffffff, 0x7fffffff};
+    return PngHeader{static_cast<int>(w), static_cast<int>(h)};
+}
+
 std::optional<PngHeader> PngHeader::Read(const uint8_t* data, size_t size) {
     if (!data || size < sizeof SIGNATURE || std::memcmp(data, SIGNATURE, sizeof SIGNATURE) != 0)
         return std::nullopt;

@@ -13,6 +13,8 @@ struct PngHeader {
     int width = 0, height = 0;
 
     static std::optional<PngHeader> Read(const uint8_t* data, size_t size);
+    // The size the first chunk declares, with no other check: what a decoder would allocate for.
+    static std::optional<PngHeader> Declared(const uint8_t* data, size_t size);
 };
 
 }  // namespace engine

@@ -12,9 +12,10 @@ namespace engine {
 namespace {
 
 std::shared_ptr<Asset> LoadSprite(const std::string& file, const std::string& path) {
-    auto texture = Texture::LoadFromFile(file);
+    std::string refused;
+    auto texture = Texture::LoadFromFile(file, &refused);
     if (!texture) {
-        Log::Error(path + ".png: not a readable image");
+        Log::Error(path + ".png: " + (refused.empty() ? "not a readable image" : refused));
         return nullptr;
     }
     return Sprite::Create(std::move(texture));

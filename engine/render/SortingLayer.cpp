@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
@@ -29,7 +30,7 @@ void LoadProjectSettings() {
     Raw().loaded = true;
     std::ifstream in(Resources::root() + "/ProjectSettings.json");
     if (!in) return;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json j = ReadJsonOrDiscarded(std::string(std::istreambuf_iterator<char>(in), {}));
     if (j.is_discarded() || !j.is_object()) return;  // reported by the object layers' reader
     auto it = j.find("sortingLayers");
     if (it == j.end()) return;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
 #include "engine/render/FileBytes.h"
 #include "engine/render/PngHeader.h"
 
@@ -24,6 +25,52 @@ SDL_Surface* ToRgba(SDL_Surface* loaded) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     return rgba;
+}
+
+// Whether an image of that size may be decoded; else says why not, naming `what`, in `refused`
+// or, without it, in the log.
+bool SizeAllowed(int width, int height, const std::string& what, std::string* refused) {
+    if (width <= Texture::MAX_SIDE && height <= Texture::MAX_SIDE) return true;
+    const std::string why = "the image is " + std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels, over " + std::to_string(Texture::MAX_SIDE) + " a side; not decoded";
+    if (refused)
+        *refused = why;
+    else
+        Log::Error(what + ": " + why);
+    return false;
+}
+
+// Refuses PNGs that declare too large a size (before any decoding), and other images once decoded.
+bool SizeAllowed(const uint8_t* bytes, size_t size, const std::string& what, std::string* refused) {
+    const auto declared = PngHeader::Declared(bytes, size);
+    return !declared || SizeAllowed(declared->width, declared->height, what, refused);
+}
+
+// An SDL stream that appends what is written to `out`.
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        // Only telling where the end is: the stream only appends.
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        return (whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0 ? size : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
 }
 
 SDL_Surface* DecodeRgba(const void* data, size_t size) {
@@ -52,19 +99,22 @@ std::shared_ptr<Texture> Texture::Decoded(SDL_Surface* loaded) {
     return tex;
 }
 
-std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
+std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path, std::string* refused) {
     auto bytes = ReadFileBytes(path);
-    if (!bytes) return nullptr;
+    if (!bytes || !SizeAllowed(bytes->data(), bytes->size(), path, refused)) return nullptr;
     if (const auto png = PngHeader::Read(bytes->data(), bytes->size()))
         return std::shared_ptr<Texture>(new Texture(
             png->width, png->height, std::make_shared<const std::vector<uint8_t>>(std::move(*bytes))));
     // Other formats, and files that only look like PNGs, decode now (by name, for the formats
     // without a signature).
-    return Decoded(IMG_Load(path.c_str()));
+    std::shared_ptr<Texture> decoded = Decoded(IMG_Load(path.c_str()));
+    if (decoded && !SizeAllowed(decoded->_width, decoded->_height, path, refused)) return nullptr;
+    return decoded;
 }
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
+    if (!SizeAllowed(bytes, size, "image in memory", nullptr)) return nullptr;
     if (const auto png = PngHeader::Read(bytes, size))
         return std::shared_ptr<Texture>(new Texture(
             png->width, png->height, std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size)));
@@ -200,10 +250,20 @@ bool Texture::SavePNG(const std::string& path) const {
                     &_pixels[static_cast<size_t>(_height - 1 - row) * static_cast<size_t>(_width)],
                     static_cast<size_t>(_width) * 4);
     SDL_UnlockSurface(s);
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("Texture.SavePNG " + path + ": " + IMG_GetError());
+    // Encoded in memory, then replaced whole: a full disk leaves no cut picture behind.
+    std::string png;
+    SDL_RWops* out = StringWriter(png);
+    const bool encoded = out && IMG_SavePNG_RW(s, out, 1) == 0;
     SDL_FreeSurface(s);
-    return ok;
+    if (!encoded) {
+        Log::Error("Texture.SavePNG " + path + ": " + IMG_GetError());
+        return false;
+    }
+    if (const std::string error = DataFile::Replace(path, png, 0644); !error.empty()) {
+        Log::Error("Texture.SavePNG " + path + ": cannot be written (" + error + ")");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

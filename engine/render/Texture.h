@@ -41,7 +41,10 @@ public:
     // A PNG (or any format SDL_image reads). nullptr when the file is missing or not an image;
     // the caller reports it. A well-formed PNG is decoded on first use (see above); one whose
     // pixel data still fails to decode then logs an error and reads as transparent black.
-    static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
+    // Images over MAX_SIDE a side are refused before decoding, with a log line naming the file.
+    static constexpr int MAX_SIDE = 8192;
+    // `refused`: receives why an image too large was refused, instead of the log.
+    static std::shared_ptr<Texture> LoadFromFile(const std::string& path, std::string* refused = nullptr);
     static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size);
 
     FilterMode filterMode = FilterMode::Bilinear;

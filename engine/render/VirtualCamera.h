@@ -31,6 +31,8 @@ public:
     Vector2 screenOffset{0.0f, 0.0f};
     // Seconds of game time to blend in (and out, when it is the last to leave).
     float blendTime = 1.0f;
+    // Added to the pose as it reaches the main camera, undamped (a shake); not stored in files.
+    Vector2 shakeOffset{0.0f, 0.0f};
 
     void SetFollow(Transform* target) { follow = Ref<Transform>(target); }
     // The live virtual camera is driving the main camera.

@@ -21,6 +21,41 @@ TEST(CommandLine, BadArgumentsPrintTheUsageAndExitWithTwo) {
     }
 }
 
+TEST(CommandLine, ValuesThatCannotBeMeantAreBadArgumentsWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--screenshot", "x.png", "--at", "nan"},
+         "--at: expected a number of seconds from 0 to 1e9, got nan"},
+        {{"--max-seconds", "nan"}, "--max-seconds: expected a number of seconds from 0 to 1e9, got nan"},
+        {{"--max-seconds", "inf"}, "--max-seconds: expected a number of seconds"},
+        {{"--data-dir", ""}, "--data-dir: expected a path, got an empty one"},
+        {{"--trace", ""}, "--trace: expected a path, got an empty one"},
+        {{"--screenshot", ""}, "--screenshot: expected a path, got an empty one"},
+        {{"--levels", "-1"}, "--levels: expected a whole number from 0 to 999999999, got -1"},
+        {{"--set", "RequestTimeout=1e17"},
+         "--set RequestTimeout: expected a number from 0 to 86400 (got 1e17)"},
+        {{"--set", "RequestTimeout=-1"}, "--set RequestTimeout: expected a number from 0 to 86400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = RunProgram(DropfortBinary(), args, 30);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.err.rfind(std::string("dropfort: ") + c.message, 0), 0u) << r.err;
+    }
+    // Values at the edges are taken.
+    const auto edge =
+        RunProgram(DropfortBinary(),
+                   {"--headless", "--max-seconds", "0.1", "--levels", "0", "--set", "RequestTimeout=86400",
+                    "--data-dir", ::testing::TempDir() + "/dropfort-edge"},
+                   60);
+    EXPECT_EQ(edge.exitCode, 0) << edge.err;
+}
+
 TEST(CommandLine, VersionAndHelpExitWithZero) {
     const auto version = RunProgram(DropfortBinary(), {"--version"});
     EXPECT_EQ(version.exitCode, 0);

@@ -104,7 +104,7 @@ TEST(FightManager, MergeOfObjectsWithoutADriverChangesNothing) {
     EXPECT_EQ(Listed(world.fight->RedTeam()), (std::vector<const Entity*>{a.man, b.man}));
 }
 
-TEST(FightManager, StartFightOpensBothDoorsAndTheCameraFollowsTheBlueFront) {
+TEST(FightManager, StartFightOpensBothDoorsAndTheCameraGoesWhereTheFightIs) {
     CombatWorld world;
     Tower& red = world.MakeTower(Team::Red, {40, 0});
     Tower& blue = world.MakeTower(Team::Blue, {-40, 0});
@@ -122,21 +122,30 @@ TEST(FightManager, StartFightOpensBothDoorsAndTheCameraFollowsTheBlueFront) {
     EXPECT_TRUE(red.IsOpen());
     EXPECT_TRUE(blue.IsOpen());
 
-    // 30 m/s towards the alive blue entity nearest the red tower.
+    // At most 30 m/s towards the shot, landing on it: the lone blue front.
     world.Frames(1, 0.1f);
-    EXPECT_NEAR(world.followPoint->position().x, 3, 1e-4);
-    world.Frames(3, 0.1f);
-    EXPECT_EQ(world.followPoint->position(), Vector3(10, 0, 0)) << "lands exactly on it";
-
-    // Within sqrt(250) of the red tower the point holds still.
-    front.transform().SetPosition(Vector3(25, 0, 0));
+    const FightFraming::Shot clash = world.fight->shot();
+    EXPECT_EQ(clash.kind, FightFraming::Kind::Clash);
+    EXPECT_EQ(clash.x, 10);
+    EXPECT_NEAR(glm::length(world.followPoint->position()), 3, 1e-4);
     world.Frames(5, 0.1f);
-    EXPECT_EQ(world.followPoint->position(), Vector3(10, 0, 0));
+    EXPECT_NEAR(world.followPoint->position().x, 10, 1e-4);
+    EXPECT_NEAR(world.followPoint->position().y, clash.y, 1e-4);
 
-    // With no blue ball-man alive the blue tower itself is the front.
-    front.TakeDamages({}, 100);
+    // Near the red tower: the assault, with the red tower in the picture.
+    front.transform().SetPosition(Vector3(30, 0, 0));
+    world.Frames(10, 0.1f);
+    EXPECT_EQ(world.fight->shot().kind, FightFraming::Kind::AssaultRed);
+    EXPECT_NEAR(world.followPoint->position().x, world.fight->shot().x, 1e-4);
+
+    // A falling tower takes the camera, whatever the fronts do.
+    world.fight->FocusFall(red);
     world.Frames(1, 0.1f);
-    EXPECT_NEAR(world.followPoint->position().x, 7, 1e-4);
+    const FightFraming::Shot fall = world.fight->shot();
+    EXPECT_EQ(fall.kind, FightFraming::Kind::Fall);
+    const float halfWidth = fall.lens * 9.0f / 16.0f;
+    EXPECT_LE(fall.x - halfWidth, 39) << "the whole falling tower is in view";
+    EXPECT_GE(fall.x + halfWidth, 41);
 }
 
 TEST(FightManager, HomeForgetsTheLevelAndOtherStatesChangeNothing) {

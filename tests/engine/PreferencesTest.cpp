@@ -373,6 +373,103 @@ TEST_F(PreferencesTest, ADamagedFileIsReportedOnceLeftAloneAndTheStoreGoesOnInMe
     EXPECT_EQ(ReadAll(file), garbage);
 }
 
+// The page number of the primary-key index, and the file's page size.
+std::pair<long, long> IndexPage(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    long page = 0, size = 0;
+    sqlite3_exec(
+        db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'",
+        [](void* out, int, char** values, char**) {
+            return *static_cast<long*>(out) = std::atol(values[0]), 0;
+        },
+        &page, nullptr);
+    sqlite3_exec(
+        db, "PRAGMA page_size",
+        [](void* out, int, char** values, char**) {
+            return *static_cast<long*>(out) = std::atol(values[0]), 0;
+        },
+        &size, nullptr);
+    sqlite3_close(db);
+    return {page, size};
+}
+
+TEST_F(PreferencesTest, AFileFailingItsCheckIsRebuiltFromWhatReadsAndTheDamagedOneKeptAside) {
+    {
+        Preferences p(file);
+        p.SetInt("LEVEL1", 7);
+        p.SetString("PSEUDO1", "Ann");
+        p.SetFloat("VOLUME1", 0.5f);
+    }
+    // Eight bytes of the index's cell pointers overwritten: rows read, look-ups by key do not.
+    const auto [page, pageSize] = IndexPage(file);
+    ASSERT_GT(page, 1);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * pageSize + 8);
+        f.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+    }
+    LogCapture log;
+    {
+        Preferences p(file);
+        EXPECT_TRUE(p.persistent());
+        EXPECT_EQ(p.GetInt("LEVEL1", 0), 7);
+        EXPECT_EQ(p.GetString("PSEUDO1"), "Ann");
+        EXPECT_EQ(p.GetFloat("VOLUME1", 0), 0.5f);
+        // Upserts replace rows again instead of adding second ones.
+        p.SetInt("LEVEL1", 8);
+        p.SetInt("LEVEL1", 9);
+    }
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_TRUE(log.Contains("failed its check"));
+    EXPECT_TRUE(log.Contains("3 entries kept"));
+    EXPECT_TRUE(log.Contains("prefs.sqlite3.damaged"));
+    EXPECT_TRUE(fs::exists(fs::path(file.string() + Preferences::DAMAGED_SUFFIX)));
+    const std::vector<std::vector<std::string>> rows = Rows(file);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0], "LEVEL1");
+    EXPECT_EQ(rows[0][3], "9");
+    // The new file passes the check: it is opened without a word.
+    LogCapture again;
+    Preferences reopened(file);
+    EXPECT_EQ(reopened.GetInt("LEVEL1", 0), 9);
+    EXPECT_TRUE(again.entries().empty());
+}
+
+TEST_F(PreferencesTest, StoredTextOverTheLimitIsReadAsAbsentWithOneLine) {
+    { Preferences p(file); }
+    const std::string big(Preferences::MAX_TEXT_BYTES + 1, 'x');
+    Exec(file, ("INSERT INTO prefs VALUES('LANGUAGE1', 'string', '" + big + "'), ('PSEUDO1', 'string', '" +
+                std::string(Preferences::MAX_TEXT_BYTES, 'y') + "')")
+                   .c_str());
+    LogCapture log;
+    Preferences p(file);
+    EXPECT_FALSE(p.HasKey("LANGUAGE1"));
+    EXPECT_EQ(p.GetString("LANGUAGE1", "EN"), "EN");
+    EXPECT_EQ(p.GetString("PSEUDO1").size(), Preferences::MAX_TEXT_BYTES) << "at the limit it is read";
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_TRUE(log.Contains("LANGUAGE1: text over 65536 bytes, read as absent"));
+}
+
+TEST_F(PreferencesTest, AFileThatIsALinkOrNotARegularFileIsRefused) {
+    const fs::path target = folder.path() / "elsewhere";
+    std::ofstream(target) << "someone else's";
+    fs::create_symlink(target, file);
+    LogCapture log;
+    {
+        Preferences p(file);
+        EXPECT_FALSE(p.persistent());
+        p.SetInt("LEVEL1", 2);
+    }
+    EXPECT_TRUE(log.Contains("a symbolic link"));
+    EXPECT_EQ(ReadAll(target), "someone else's");
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    Preferences fifo(file);  // returns at once: a FIFO is never opened
+    EXPECT_FALSE(fifo.persistent());
+    EXPECT_TRUE(log.Contains("not a regular file"));
+}
+
 TEST_F(PreferencesTest, StorageFailuresAreReportedOnceAndTheStoreGoesOnInMemory) {
     struct Case {
         const char* name;

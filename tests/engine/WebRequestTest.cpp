@@ -54,10 +54,13 @@ protected:
     int _port = 0;
 };
 
-// Accepts one connection, records the request bytes and answers "201 Created" with "ok".
+// Accepts one connection, records the request bytes and answers "201 Created" with "ok", or
+// with the `answer` given (the whole HTTP answer).
 class RecordingPeer : public SilentPeer {
 public:
-    RecordingPeer() : _thread([this] { Serve(); }) {}
+    explicit RecordingPeer(
+        std::string answer = "HTTP/1.1 201 Created\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok")
+        : _answer(std::move(answer)), _thread([this] { Serve(); }) {}
     ~RecordingPeer() { _thread.join(); }
     std::string received() {
         std::lock_guard lock(_mutex);
@@ -89,13 +92,17 @@ private:
             std::lock_guard lock(_mutex);
             _received = data;
         }
-        const std::string answer = "HTTP/1.1 201 Created\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-        [[maybe_unused]] const ssize_t sent = ::write(conn, answer.data(), answer.size());
+        for (size_t done = 0; done < _answer.size();) {
+            const ssize_t sent = ::send(conn, _answer.data() + done, _answer.size() - done, MSG_NOSIGNAL);
+            if (sent <= 0) break;
+            done += static_cast<size_t>(sent);
+        }
         ::close(conn);
     }
 
     std::mutex _mutex;
     std::string _received;
+    std::string _answer;
     std::thread _thread;
 };
 
@@ -309,6 +316,50 @@ TEST(WebRequestUrlEncodeTest, EscapesAllButTheUnreservedCharacters) {
         {"1-control", "1-control"},
     };
     for (const Case& c : cases) EXPECT_EQ(UrlEncode(c.in), c.out) << c.in;
+}
+
+}  // namespace
+
+namespace {
+
+// An HTTP answer of `body`, gzip-encoded when `gzip`.
+std::string Answer(const std::string& body, bool gzip) {
+    return std::string("HTTP/1.1 200 OK\r\n") + (gzip ? "Content-Encoding: gzip\r\n" : "") +
+           "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+TEST_F(WebRequestTest, AnswersOverTheCapFailTheRequestAlsoWhenTheyComeCompressed) {
+    // 3 MiB of zeros in a few kilobytes of gzip, made here.
+    const dropfort::test::ProgramResult zipped =
+        dropfort::test::RunProgram("/bin/sh", {"-c", "head -c 3145728 /dev/zero | gzip -c"}, 30);
+    ASSERT_EQ(zipped.exitCode, 0);
+    ASSERT_LT(zipped.out.size(), 64u * 1024);
+    struct Case {
+        const char* name;
+        std::string answer;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"compressed, 3 MiB inflated", Answer(zipped.out, true), true},
+        {"plain, a byte over the cap", Answer(std::string(WebRequest::MAX_ANSWER_BYTES + 1, 'a'), false),
+         true},
+        {"plain, at the cap", Answer(std::string(WebRequest::MAX_ANSWER_BYTES, 'a'), false), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPeer peer(c.answer);
+        auto get = WebRequest::Get(peer.Url() + "big");
+        get->Send();
+        FramesUntilDone(engine, *get);
+        ASSERT_TRUE(get->isDone());
+        EXPECT_EQ(get->isFailed(), c.fails) << get->error();
+        if (c.fails) {
+            EXPECT_EQ(get->error(), "the answer is over 1048576 bytes; dropped");
+            EXPECT_TRUE(get->text().empty()) << "nothing of it is kept";
+        } else {
+            EXPECT_EQ(get->text().size(), WebRequest::MAX_ANSWER_BYTES);
+        }
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/DataManager.h"
 
@@ -34,6 +36,39 @@ TEST(ProgressData, PrevLevelNeverGoesBelowOne) {
         data.SetInt(DataManager::LEVEL, from);
         EXPECT_EQ(data.PrevLevel(), to) << "from " << from;
         EXPECT_EQ(data.GetLevel(), to);
+    }
+}
+
+TEST(ProgressData, StoredLevelsOutOfRangeAreReadAsOneWithOneLineAndTheTopSaturates) {
+    struct Case {
+        const char* name;
+        void (*store)();
+        int read;            // GetLevel
+        int next;            // NextLevel after it
+        const char* logged;  // a part of the one line; nullptr: none
+    };
+    const Case cases[] = {
+        {"zero", [] { PlayerPrefs::SetInt("LEVEL1", 0); }, 1, 2, "LEVEL1 is 0, below 1; read as level 1"},
+        {"negative", [] { PlayerPrefs::SetInt("LEVEL1", -7); }, 1, 2, "below 1"},
+        {"a float", [] { PlayerPrefs::SetFloat("LEVEL1", 3.5f); }, 1, 2,
+         "LEVEL1 is not a whole number (the float 3.5"},
+        {"text", [] { PlayerPrefs::SetString("LEVEL1", "ten"); }, 1, 2, "not a whole number (text)"},
+        {"the top", [] { PlayerPrefs::SetInt("LEVEL1", std::numeric_limits<int>::max()); },
+         std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        DataManager& data = MakeData();
+        c.store();
+        LogCapture log;
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(data.GetLevel(), c.read);
+        EXPECT_EQ(log.Count(LogLevel::Error), c.logged ? 1u : 0u) << "once a run, not at every read";
+        if (c.logged && !log.entries().empty()) {
+            EXPECT_NE(log.entries()[0].message.find(c.logged), std::string::npos) << log.entries()[0].message;
+        }
+        EXPECT_EQ(data.NextLevel(), c.next);
+        EXPECT_EQ(PlayerPrefs::GetInt("LEVEL1", 0), c.next);
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/assets/CheckResources.h"
 #include "engine/core/Engine.h"
+#include "tests/support/AppLaunch.h"
 
 namespace {
 
@@ -23,6 +26,19 @@ TEST(ResourceCheck, ReportsWhatTheGameNeedsOfItsAssetsByFileAndField) {
     for (const char* stat : {"Range", "MoveSpeed", "AttackSpeed"})
         EXPECT_TRUE(Has(errors, "Ballmen/NoStats.prefab.json", std::string("missing the ") + stat)) << stat;
     EXPECT_EQ(errors.size(), 6u);
+}
+
+TEST(ResourceCheck, AMapCatalogueOverTheLimitIsOneErrorNotOnePerMissingMap) {
+    const dropfort::test::TempDir dir("catalogue");
+    std::filesystem::create_directories(dir.File("Scenes"));
+    std::ofstream(dir.File("Scenes/Game.scene.json"))
+        << R"({"objects": [{"name": "ResourcesManager", "components": [{"type": "ResourcesManager", "numberMaps": 20000}]}]})";
+    engine::Engine engine;
+    const auto errors = engine::CheckResources(dir.path().string());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(
+        errors[0],
+        "Scenes/Game.scene.json: ResourcesManager/ResourcesManager.numberMaps: 20000 is over 10000 maps");
 }
 
 TEST(ResourceCheck, TheShippedGameAndTheFixturesLevelHaveNoErrors) {

@@ -27,6 +27,7 @@
 #include "game/HealthUI.h"
 #include "game/LevelUI.h"
 #include "game/Map.h"
+#include "game/ResultCard.h"
 #include "game/TowerHealthHUD.h"
 #include "services/I18nElement.h"
 #include "tests/support/GameWorld.h"
@@ -184,7 +185,7 @@ TEST(LevelBadge, ReadsTheStoredLevelOnHomeAndInGameAndTheNextOneAfterAWin) {
     ASSERT_EQ(w.game().state(), States::Playing);
     EXPECT_EQ(inGame.text, "1");
     w.game().Win();
-    w.Frames(1);
+    w.RunFor(ResultCard::DELAY + 0.1f);  // the card waits for the tower's fall
     w.Click(w.ButtonAt("UI/MenuWin/Panel/Next"));
     ASSERT_EQ(w.game().state(), States::Home);
     EXPECT_EQ(home.text, "2");

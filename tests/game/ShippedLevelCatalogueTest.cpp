@@ -101,8 +101,8 @@ TEST(ShippedLevelCatalogue, EveryMapIsACompleteLevelWithBothTowersItsOperatorAnd
         EXPECT_FALSE(blue.IsOpen());
         EXPECT_FALSE(red.IsOpen());
         EXPECT_EQ(w.ai().tower.Get(), &red) << "the computer operates the red tower";
-        EXPECT_EQ(map.gameObject().GetComponentsInChildren<HealthUI>(true).size(), 2u)
-            << "a health bar per tower";
+        EXPECT_EQ(map.gameObject().GetComponentsInChildren<HealthUI>(true).size(), 0u)
+            << "the towers' health shows once, on the in-game screen, not on the towers too";
         for (Tower* tower : {&blue, &red}) {
             ASSERT_TRUE(tower->SpawnTable);
             ASSERT_FALSE(tower->SpawnTable->spawnables().empty());

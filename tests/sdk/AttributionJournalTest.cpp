@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "engine/platform/Settings.h"
 #include "sdk/AttributionJournal.h"
 #include "sdk/ScriptedMediation.h"
+#include "tests/support/FileSizeLimit.h"
 
 using namespace sdk;
 using sdktest::FRAME;
@@ -174,6 +178,105 @@ TEST_F(AttributionJournalTest, WithoutAFolderTheLinesStayInMemory) {
     j.SendEvent("5_level_played");
     EXPECT_EQ(j.events(), (std::vector<std::string>{"5_level_played"}));
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AttributionJournalTest, ACutLastLineIsRemovedOnOpenWithOneLine) {
+    struct Case {
+        const char* name;
+        std::string before;  // the file as an earlier run left it
+        std::string kept;    // what is left of it once opened
+        bool firstSession;   // of the start written next
+    };
+    const std::string start = R"({"time":1.0,"service":"first","kind":"start","first_session":true})";
+    const Case cases[] = {
+        // A start cut short does not count: this run's start is the first again.
+        {"cut start", start.substr(0, 40), "", true},
+        {"whole start, then a cut event", start + "\n" + R"({"time":2.0,"service":"first","k)", start + "\n",
+         false},
+        {"whole lines", start + "\n", start + "\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.before;
+        engine::LogCapture log;
+        {
+            AttributionJournal journal("first", file);
+            EXPECT_EQ(FileText(), c.kept);
+            ASSERT_TRUE(journal.Start(TOKEN));
+        }
+        const bool cut = c.kept != c.before;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), cut ? 1u : 0u);
+        if (cut) {
+            EXPECT_TRUE(log.Contains("its last line was cut"));
+        }
+        const std::vector<Json> lines = FileLines();  // every line parses: nothing glued
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()["first_session"], c.firstSession);
+    }
+}
+
+TEST_F(AttributionJournalTest, AFailedWriteLeavesWholeLinesAndSaysWhy) {
+    // The disk filling up is a file size limit here, in a child process of its own.
+    const auto limited = dropfort::test::WithFileSizeLimit(300, [&] {
+        engine::LogCapture log;
+        AttributionJournal journal("first", file);
+        journal.Start(TOKEN);
+        for (int i = 0; i < 10; ++i) journal.SendEvent("event_with_a_long_enough_name_" + std::to_string(i));
+        std::string errors = journal.lines().size() == 11 ? "" : "lines lost in memory\n";
+        for (const auto& e : log.entries())
+            if (e.level == engine::LogLevel::Error) errors += e.message + "\n";
+        return errors;
+    });
+    ASSERT_TRUE(limited.exitedCleanly);
+    const std::string& errors = limited.text;
+    EXPECT_EQ(errors.find("lines lost in memory"), std::string::npos) << "every line is kept in memory";
+    EXPECT_NE(errors.find("write failed (File too large)"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "once for a run of failures:\n" << errors;
+    const std::string text = FileText();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "no line is left cut";
+    EXPECT_LE(text.size(), 300u);
+    EXPECT_GE(FileLines().size(), 1u);
+}
+
+TEST_F(AttributionJournalTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    AttributionJournal journal("first", file);
+    ASSERT_TRUE(journal.Start(TOKEN));
+    EXPECT_TRUE(journal.SendEvent("level\xff\xfe_done"));
+    journal.SetCustomerUserId("user\xc3");
+    const std::vector<Json> lines = FileLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]["event"], "level\xEF\xBF\xBD\xEF\xBF\xBD_done");
+    EXPECT_EQ(lines[2]["user_id"], "user\xEF\xBF\xBD");
+}
+
+TEST_F(AttributionJournalTest, AJournalThatIsALinkOrAFifoIsRefusedAndTheLinesKeptInMemory) {
+    const std::filesystem::path target = dir / "elsewhere";
+    std::ofstream(target) << "untouched";
+    ::chmod(target.c_str(), 0644);
+    std::filesystem::create_symlink(target, file);
+    {
+        engine::LogCapture log;
+        AttributionJournal journal("first", file);
+        ASSERT_TRUE(journal.Start(TOKEN));
+        EXPECT_TRUE(log.Contains("cannot be opened (a symbolic link)"));
+        EXPECT_EQ(journal.lines().size(), 1u);
+    }
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "its mode is not changed";
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    engine::LogCapture log;
+    AttributionJournal journal("first", file);  // returns: a FIFO without a reader would block
+    ASSERT_TRUE(journal.Start(TOKEN));
+    EXPECT_TRUE(log.Contains("cannot be opened (not a regular file)"));
 }
 
 }  // namespace

@@ -107,6 +107,15 @@ TEST_F(ServiceSecretsTest, StoredSecretsBecomeSettingsUnlessTheRunGaveItsOwn) {
     for (const auto& e : log.entries()) EXPECT_EQ(e.message.find("secret"), std::string::npos) << e.message;
 }
 
+TEST_F(ServiceSecretsTest, ASecretThatIsNotUtf8IsKeptWithReplacementCharactersAndTheOthersStay) {
+    engine::Engine engine;
+    ASSERT_TRUE(ServiceSecrets::Store(data, "SDK_KEY", "kept-sdk-secret"));
+    EXPECT_TRUE(ServiceSecrets::Store(data, "FbClientToken", "token\xff"));
+    ServiceSecrets::Load(data);
+    EXPECT_EQ(engine::Settings::GetString("SDK_KEY"), "kept-sdk-secret");
+    EXPECT_EQ(engine::Settings::GetString("FbClientToken"), "token\xEF\xBF\xBD");
+}
+
 TEST_F(ServiceSecretsTest, DamagedSecretsAreReportedByNameOnly) {
     engine::Engine engine;
     std::ofstream(data.File(ServiceSecrets::FILE_NAME))

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "tests/services/ServiceHarness.h"
@@ -107,6 +111,30 @@ TEST_F(ServiceData, CountersSendTheirMilestonesOnceEach) {
         app.InitializeSdk();
         for (int i = 0; i < c.times; ++i) c.increment(app.Data());
         EXPECT_EQ(app.AttributionEvents(), c.events) << c.what;
+    }
+}
+
+TEST_F(ServiceData, CountersAtTheTopStayThereInsteadOfOverflowing) {
+    constexpr int TOP = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* key;
+        std::function<void(QSDataManager&)> increment;
+        std::function<int32_t(const QSDataManager&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"QS_PLAYER_LAUNCH_COUNT1", [](QSDataManager& d) { d.IncrementPlayerLaunchCount(); },
+         [](const QSDataManager& d) { return d.GetPlayerLaunchCount(); }},
+        {"QS_PLAYER_GAME_COUNT1", [](QSDataManager& d) { d.IncrementPlayerGameCount(); },
+         [](const QSDataManager& d) { return d.GetPlayerGameCount(); }},
+        {"LEVEL_PLAYED1", [](QSDataManager& d) { d.IncrementLevelPlayed(false); },
+         [](const QSDataManager& d) { return d.GetLevelPlayed(); }},
+    };
+    Launch app(prefs);
+    for (const Case& c : cases) {
+        engine::PlayerPrefs::SetInt(c.key, TOP - 1);
+        c.increment(app.Data());
+        c.increment(app.Data());
+        EXPECT_EQ(c.read(app.Data()), TOP) << c.key;
     }
 }
 

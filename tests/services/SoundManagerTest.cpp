@@ -6,6 +6,7 @@
 #include "PanelsTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "services/AdsManager.h"
 #include "services/QSDataManager.h"
 #include "services/SoundElement.h"
@@ -287,6 +288,45 @@ TEST_F(MusicTest, PausesWhileAnInterstitialCoversTheScreen) {
     sdk.FireHidden(sdk::AdFormat::Interstitial, ads.GetInterstitialKey());
     engine.Frame(FRAME);
     EXPECT_TRUE(Music()->isPlaying()) << "the closed advertisement gives the music back";
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the "sound" lines traced while `act` runs.
+std::vector<std::string> Traced(const std::function<void()>& act) {
+    std::vector<std::string> names;
+    engine::Trace::SetListener([&](const engine::Trace::Json& line) {
+        if (line.value("event", "") == "sound") names.push_back(line.value("name", ""));
+    });
+    act();
+    engine::Trace::SetListener(nullptr);
+    return names;
+}
+
+TEST_F(SoundTest, OnlyWhatReallyPlaysGoesToTheTrace) {
+    Make();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Traced([&] {
+                  sound->PlayEffect(EFFECT);
+                  sound->PlayEffect(EFFECT);  // throttled: dropped
+                  sound->PlayEffect("NoSuchEffect");
+                  sound->PlayEffect(EFFECT, 1, "other");
+              }),
+              (Names{EFFECT, EFFECT}));
+    EXPECT_EQ(Traced([&] { sound->PlayMusic("Home"); }), Names{"Home"});
+    EXPECT_EQ(Traced([&] { sound->PlayMusic("NoSuchMusic"); }), Names{});
+
+    root->dataManager->SetSoundEffect(false);
+    root->dataManager->SetSoundMusic(false);
+    engine.Frame(0.1f);
+    EXPECT_EQ(Traced([&] {
+                  sound->PlayEffect(EFFECT);
+                  sound->PlayMusic("Battle");
+              }),
+              Names{})
+        << "switched off, nothing plays and nothing is traced";
 }
 
 }  // namespace

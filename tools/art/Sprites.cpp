@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "Flags.h"
 #include "PanelArt.h"
-#include "UiArt.h"
 #include "Scenery.h"
+#include "TextArt.h"
+#include "UiArt.h"
 
 namespace art {
 
@@ -53,13 +56,88 @@ void Face(Canvas& c, float cx, float cy, float r, int rank, bool ranged) {
                   ey - er * 1.5f - r * tilt * (s > 0 ? 1 : 1) + r * 0.02f, r * 0.045f, OUTLINE);
     }
     if (ranged) {
-        c.Ellipse(cx, cy + r * 0.36f, r * 0.16f, r * 0.09f, OUTLINE);  // a whistling "o"
+        c.Ellipse(cx, cy + r * 0.27f, r * 0.14f, r * 0.08f, OUTLINE);  // a whistling "o"
     } else {
-        c.Arc(cx, cy + r * 0.18f, r * 0.22f, r * 0.3f, 0.15f * PI, 0.85f * PI, OUTLINE);  // a grin
+        c.Arc(cx, cy + r * 0.08f, r * 0.2f, r * 0.28f, 0.15f * PI, 0.85f * PI, OUTLINE);  // a grin
     }
 }
 
-// One ball-man kind: a ball body with a face and a headgear that grows with rank (1..6).
+// Points of the circle (cx, cy, r) from angle a0 to a1 (radians, y down), `n` steps.
+void ArcPoints(std::vector<Point>& out, float cx, float cy, float r, float a0, float a1, int n) {
+    for (int i = 0; i <= n; ++i) {
+        const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(n);
+        out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+}
+
+// Melee headgear: a metal helmet with a brim wider than the ball (a flat-topped, broad
+// silhouette), a spike from rank 3, horns from rank 4, gold from rank 5, a gem at rank 6.
+void Helmet(Canvas& c, float cx, float cy, float r, int rank) {
+    const Rgba metal = rank >= 5 ? Hex("#FFD23F") : Hex("#C9D2DE");
+    const float top = cy - r;
+    if (rank >= 4)
+        for (float s : {-1.0f, 1.0f}) {
+            c.Polygon({{cx + s * 52, top + 36}, {cx + s * 118, top - 34}, {cx + s * 90, top + 46}}, OUTLINE);
+            c.Polygon({{cx + s * 58, top + 34}, {cx + s * 110, top - 24}, {cx + s * 86, top + 42}},
+                      Hex("#F4EBD0"));
+        }
+    if (rank >= 3)
+        c.Polygon({{cx - 17, top + 12}, {cx, top - 40}, {cx + 17, top + 12}}, OUTLINE),
+            c.Polygon({{cx - 11, top + 8}, {cx, top - 30}, {cx + 11, top + 8}}, metal);
+    std::vector<Point> dome, inner;
+    ArcPoints(dome, cx, cy, r + 9, -0.86f * PI, -0.14f * PI, 24);
+    ArcPoints(inner, cx, cy, r + 1, -0.85f * PI, -0.15f * PI, 24);
+    c.Polygon(dome, OUTLINE);
+    c.Polygon(inner, metal);
+    const float brimY = cy - r * 0.62f;
+    c.RoundRect(cx - r * 1.18f, brimY, r * 2.36f, r * 0.24f, 12, OUTLINE);
+    c.RoundRect(cx - r * 1.12f, brimY + 5, r * 2.24f, r * 0.24f - 10, 8, Darker(metal, 0.12f));
+    if (rank >= 6) c.Circle(cx, top + 18, 13, OUTLINE), c.Circle(cx, top + 18, 8, Hex("#FF6FD8"));
+}
+
+// Ranged headgear: a green hood drawn up to a point above the ball (a tall, pointed
+// silhouette), a feather from rank 3, purple with gold trim from rank 5, a gold clasp at 6.
+void Hood(Canvas& c, const TeamColors& t, float cx, float cy, float r, int rank) {
+    const Rgba hood = rank >= 5 ? Hex("#8A5CF6") : Hex("#4FAF55");
+    const float tipX = cx + r * 0.45f, tipY = cy - r - 34;
+    std::vector<Point> rim, cloth;
+    ArcPoints(rim, cx, cy, r + 9, -1.0f * PI, -0.62f * PI, 10);
+    rim.push_back({tipX, tipY - 9});
+    ArcPoints(rim, cx, cy, r + 9, -0.30f * PI, 0.0f, 10);
+    ArcPoints(cloth, cx, cy, r, -1.0f * PI, -0.62f * PI, 10);
+    cloth.push_back({tipX, tipY});
+    ArcPoints(cloth, cx, cy, r, -0.30f * PI, 0.0f, 10);
+    if (rank >= 3)
+        c.Capsule(tipX - 4, tipY + 24, tipX + 30, tipY + 2, 10, OUTLINE),
+            c.Capsule(tipX - 4, tipY + 24, tipX + 30, tipY + 2, 6, Hex("#FF8C42"));
+    c.Polygon(rim, OUTLINE);
+    c.Polygon(cloth, hood);
+    // The face looks out of the hood's opening.
+    c.Circle(cx, cy + r * 0.1f, r * 0.8f + 6, Darker(hood, 0.35f));
+    c.Circle(cx, cy + r * 0.1f, r * 0.8f, t.body);
+    if (rank >= 5)
+        c.Arc(cx, cy + r * 0.1f, r * 0.8f + 1, r * 0.8f + 7, -0.95f * PI, -0.05f * PI, Hex("#FFD23F"));
+    if (rank >= 6)
+        c.Circle(cx - r * 0.72f, cy + r * 0.2f, 15, OUTLINE),
+            c.Circle(cx - r * 0.72f, cy + r * 0.2f, 10, Hex("#FFD23F"));
+}
+
+// A kind's rank on a round badge, readable at phone size; the ball-man shows it over the bottom
+// of its body as a sprite of its own, so that it never reads mirrored.
+void RankBadge(int rank) {
+    constexpr int S = 64;
+    constexpr float br = 25;
+    Canvas c(S, S);
+    c.Circle(S / 2.0f, S / 2.0f, br + 6, OUTLINE);
+    c.Circle(S / 2.0f, S / 2.0f, br, WHITE);
+    const Mask digit = Lettering(std::to_string(rank), static_cast<int>(br * 1.3f), 0);
+    if (!digit.coverage.empty())
+        c.Stamp(digit.coverage, digit.width, digit.height, static_cast<int>(S / 2.0f - digit.width / 2.0f),
+                static_cast<int>(S / 2.0f - digit.height / 2.0f), OUTLINE);
+    Save(c, "Sprites/Ballmen/Rank" + std::to_string(rank) + ".png");
+}
+
+// One ball-man kind (rank 1..6): a ball body with a face, its family's headgear and its rank.
 void Ballman(const TeamColors& t, int rank, bool ranged) {
     const int S = 256;
     Canvas c(S, S);
@@ -69,44 +147,11 @@ void Ballman(const TeamColors& t, int rank, bool ranged) {
     c.Ellipse(cx, cy + r * 0.45f, r * 0.85f, r * 0.5f, Mix(t.body, t.dark, 0.45f));  // belly shade
     c.Circle(cx, cy, r * 0.92f, Mix(t.body, t.dark, 0.0f));
     c.Ellipse(cx - r * 0.42f, cy - r * 0.48f, r * 0.22f, r * 0.13f, Lighter(t.light, 0.4f));  // glint
+    if (ranged)
+        Hood(c, t, cx, cy, r, rank);
+    else
+        Helmet(c, cx, cy, r, rank);
     Face(c, cx, cy, r, rank, ranged);
-    const float top = cy - r;
-    const Rgba metal = Hex("#C9D2DE"), gold = Hex("#FFD23F");
-    if (!ranged) {
-        if (rank >= 2)
-            c.RoundRect(cx - r * 0.75f, top + r * 0.08f, r * 1.5f, r * 0.22f, 10, OUTLINE),
-                c.RoundRect(cx - r * 0.7f, top + r * 0.11f, r * 1.4f, r * 0.16f, 8, rank >= 5 ? gold : metal);
-        if (rank >= 3)
-            c.Polygon({{cx - 16, top + 12}, {cx, top - 38}, {cx + 16, top + 12}}, OUTLINE),
-                c.Polygon({{cx - 10, top + 8}, {cx, top - 28}, {cx + 10, top + 8}}, rank >= 5 ? gold : metal);
-        if (rank >= 4)
-            for (float s : {-1.0f, 1.0f}) {
-                c.Polygon({{cx + s * 60, top + 30}, {cx + s * 112, top - 30}, {cx + s * 86, top + 40}},
-                          OUTLINE);
-                c.Polygon({{cx + s * 64, top + 28}, {cx + s * 104, top - 20}, {cx + s * 82, top + 36}},
-                          Hex("#F4EBD0"));
-            }
-        if (rank >= 6) c.Circle(cx, top - 44, 14, OUTLINE), c.Circle(cx, top - 44, 9, Hex("#FF6FD8"));
-    } else {
-        // Hoods and feathers for the ranged family.
-        const Rgba hood = Hex("#5DBB63");
-        if (rank >= 2)
-            c.Arc(cx, cy, r * 0.96f, r + 8, -0.98f * PI, -0.02f * PI, OUTLINE),
-                c.Arc(cx, cy, r * 0.98f, r + 2, -0.96f * PI, -0.04f * PI, rank >= 5 ? Hex("#8A5CF6") : hood);
-        if (rank >= 3)
-            c.Capsule(cx + 40, top + 10, cx + 86, top - 50, 9, OUTLINE),
-                c.Capsule(cx + 40, top + 10, cx + 86, top - 50, 5, rank >= 5 ? gold : Hex("#FF8C42"));
-        if (rank >= 4) c.Circle(cx - 70, top + 40, 16, OUTLINE), c.Circle(cx - 70, top + 40, 11, gold);
-        if (rank >= 6)
-            c.Polygon({{cx - 40, top + 4},
-                       {cx - 26, top - 30},
-                       {cx - 8, top - 4},
-                       {cx + 8, top - 34},
-                       {cx + 24, top - 4},
-                       {cx + 40, top - 30},
-                       {cx + 44, top + 8}},
-                      gold);
-    }
     char rel[128];
     std::snprintf(rel, sizeof rel, "Sprites/Ballmen/%s/%s%d.png", t.name, ranged ? "Ranged" : "Melee", rank);
     Save(c, rel);
@@ -383,6 +428,21 @@ void Effects() {
         Save(c, "Sprites/FX/Spark.png");
     }
     {
+        // A pointing hand, fingertip at the top centre, for the drop hint.
+        Canvas c(150, 190);
+        const Rgba skin = Hex("#FFE2C6");
+        const auto hand = [&](float grow, const Rgba& col) {
+            c.Capsule(62, 24, 62, 110, 15 + grow, col);                                       // index finger
+            c.RoundRect(36 - grow, 84 - grow, 88 + 2 * grow, 84 + 2 * grow, 28 + grow, col);  // palm
+            for (int i = 0; i < 3; ++i) c.Capsule(84 + i * 14.0f, 92, 88 + i * 14.0f, 118, 11 + grow, col);
+            c.Capsule(40, 128, 18, 104, 12 + grow, col);  // thumb
+        };
+        hand(7, OUTLINE);
+        hand(0, skin);
+        c.Capsule(54, 178, 110, 178, 6, Rgba{0.17f, 0.15f, 0.25f, 0.35f});  // the cuff's shadow
+        Save(c, "Sprites/UI/Hand.png");
+    }
+    {
         Canvas c(128, 128);  // a hit flash
         c.Polygon({{64, 4},
                    {76, 44},
@@ -412,6 +472,7 @@ int DrawAll(const std::string& root) {
             Ballman(t, rank, false);
             Ballman(t, rank, true);
         }
+    for (int rank = 1; rank <= 6; ++rank) RankBadge(rank);
     Weapons();
     Towers();
     Environment();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "combat/BallMan.h"
 #include "combat/Entity.h"
+#include "combat/FightManager.h"
+#include "combat/SuddenDeath.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
@@ -10,6 +13,8 @@
 #include "game/Game.h"
 #include "game/Map.h"
 #include "game/MenuHome.h"
+#include "game/MenuWin.h"
+#include "game/ResultCard.h"
 #include "game/ServiceLayer.h"
 #include "sdk/HouseAdsMediation.h"
 #include "sdk/Sdks.h"
@@ -20,6 +25,7 @@
 #include "services/RateManager.h"
 #include "services/SettingManager.h"
 #include "tools/shots/ShotRun.h"
+#include "tower/Killzone.h"
 #include "tower/Tower.h"
 
 namespace dropfort::shots {
@@ -156,6 +162,28 @@ bool Interstitial(const fs::path& out, std::vector<std::string>&) {
     return run.Capture(out / "interstitial.png");
 }
 
+// Frames from a result to its card at full size (its delay and its pop), before the built-in
+// player's reaction presses its button.
+int CardFrames() { return static_cast<int>((ResultCard::DELAY + 0.3f) / ShotRun::FRAME); }
+
+// The killzone of the current map's blue tower, or nullptr.
+const Killzone* BlueKillzone() {
+    Tower* blue =
+        Game::instance && Game::instance->map() ? Game::instance->map()->blueTower().TryGet() : nullptr;
+    return blue ? blue->gameObject().GetComponentInChildren<Killzone>() : nullptr;
+}
+
+// Whether the win menu's card shows.
+bool WinCardShown() {
+    const MenuWin* menu = Game::instance ? Game::instance->menuWin.TryGet() : nullptr;
+    const ResultCard* card = menu ? menu->gameObject().GetComponent<ResultCard>() : nullptr;
+    return card && card->shown();
+}
+
+// Frames from a blue ball-man's jump at the red tower to the assault's picture: the jumper is
+// close to the tower by then.
+constexpr int ASSAULT_FRAMES = 58;
+
 // Seeds of the built-in player's first level, tried in turn until one is won: a level whose
 // fight stands still (every ball-man down, both towers up) never reaches the win screen.
 constexpr uint32_t PLAY_SEEDS[] = {2, 1, 4, 5, 7, 10, 11, 12};
@@ -170,8 +198,9 @@ bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made
     o.seed = seed;
     ShotRun run(o);
     if (!run.ok()) return false;
-    bool dropping = false, merge = false, doors = false, fight = false, win = false;
-    int dropSpawn = -1, mergeAt = -1, fightAt = -1, firstBlowAt = -1;
+    bool dropping = false, merge = false, overflow = false, doors = false, fight = false, assault = false,
+         fall = false, win = false;
+    int dropSpawn = -1, mergeAt = -1, fightAt = -1, firstBlowAt = -1, assaultAt = -1, wonAt = -1;
     const auto take = [&](const char* file) {
         const bool saved = run.Capture(out / file);
         if (saved) made.emplace_back(file);
@@ -192,13 +221,18 @@ bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made
         if (!merge) {
             if (mergeAt < 0) {
                 if (run.Find("merge", 0, {{"team", "Blue"}}) >= 0) mergeAt = frame;
-            } else if (frame - mergeAt == 3) {
+            } else if (frame - mergeAt == 6) {  // the pop at its fullest
                 merge = take("merge.png");
             }
         }
+        // The overflow's countdown at the red line, at its last second.
+        if (!overflow && fightAt < 0) {
+            const Killzone* line = BlueKillzone();
+            if (line && line->timer() > 0 && line->timer() < 0.9f) overflow = take("overflow.png");
+        }
         // Both doors open, the first fighters on their way out.
         if (!doors && fightAt >= 0 && frame - fightAt == 45) doors = take("doors-open.png");
-        // The fight two seconds after its first blow, when the fronts have met.
+        // The fight half a second after its first blow.
         if (!fight) {
             if (fightAt < 0) {
                 if (run.Find("fight_start") >= 0) fightAt = frame;
@@ -207,13 +241,24 @@ bool PlayOnce(const fs::path& out, uint32_t seed, std::vector<std::string>& made
                     firstBlowAt = frame;
                 if (frame - fightAt > 600) firstBlowAt = frame - 120;
             }
-            if (firstBlowAt >= 0 && frame - firstBlowAt == 120) {
+            if (firstBlowAt >= 0 && frame - firstBlowAt == 30) {
                 fight = take("fight.png");
             }
         }
-        // The win menu in its first frame: the built-in player presses next at once.
+        // The assault: a blue ball-man in its jump at the red tower.
+        if (!assault) {
+            if (assaultAt < 0) {
+                if (run.Find("tower_attack", 0, {{"team", "Blue"}}) >= 0) assaultAt = frame;
+            } else if (frame - assaultAt == ASSAULT_FRAMES) {
+                assault = take("assault.png");
+            }
+        }
+        // The red tower's fall, then the win card once it has popped in (the built-in player
+        // presses next a moment later).
         if (!win) {
-            if (run.Find("state", 0, {{"state", "Win"}}) >= 0) win = take("win.png");
+            if (wonAt < 0 && run.Find("state", 0, {{"state", "Win"}}) >= 0) wonAt = frame;
+            if (wonAt >= 0 && !fall && frame - wonAt == 40) fall = take("tower-fall.png");
+            if (wonAt >= 0 && !win && WinCardShown() && frame - wonAt >= CardFrames()) win = take("win.png");
             if (run.Find("state", 0, {{"state", "Lose"}}) >= 0) {
                 engine::Log::Warning("shots: the built-in player lost the level of seed " +
                                      std::to_string(seed));
@@ -233,23 +278,33 @@ bool Play(const fs::path& out, std::vector<std::string>& missed) {
         made.clear();
         if (PlayOnce(out, seed, made)) break;
     }
-    for (const char* file : {"dropping.png", "merge.png", "doors-open.png", "fight.png", "win.png"})
+    for (const char* file : {"dropping.png", "merge.png", "overflow.png", "doors-open.png", "fight.png",
+                             "assault.png", "tower-fall.png", "win.png"})
         if (std::find(made.begin(), made.end(), file) == made.end()) missed.emplace_back(file);
     return !made.empty();
+}
+
+// The built-in player on the first level with seed 2.
+ShotRunOptions FightOptions() {
+    ShotRunOptions o = Options();
+    o.autoplay = true;
+    o.seed = 2;
+    return o;
+}
+
+// Runs `run` until its fight has started; false (logged) when it never does.
+bool RunToTheFight(ShotRun& run) {
+    if (!run.ok()) return false;
+    if (run.RunUntil([&] { return run.Find("fight_start") >= 0; }, PLAY_SECONDS)) return true;
+    engine::Log::Error("shots: the fight never started");
+    return false;
 }
 
 // The lose screen as the game reaches it: the built-in player plays until the fight is under
 // way, then the blue tower takes a blow of its whole health and falls.
 bool Lose(const fs::path& out, std::vector<std::string>&) {
-    ShotRunOptions o = Options();
-    o.autoplay = true;
-    o.seed = 2;
-    ShotRun run(o);
-    if (!run.ok()) return false;
-    if (!run.RunUntil([&] { return run.Find("fight_start") >= 0; }, PLAY_SECONDS)) {
-        engine::Log::Error("shots: the fight never started");
-        return false;
-    }
+    ShotRun run(FightOptions());
+    if (!RunToTheFight(run)) return false;
     run.Frames(120);
     Tower* blue =
         Game::instance && Game::instance->map() ? Game::instance->map()->blueTower().TryGet() : nullptr;
@@ -259,7 +314,36 @@ bool Lose(const fs::path& out, std::vector<std::string>&) {
         engine::Log::Error("shots: the fallen blue tower did not lose the level");
         return false;
     }
+    run.Frames(CardFrames());
     return run.Capture(out / "lose.png");  // before the built-in player presses retry
+}
+
+// Sudden death: the built-in player plays until the fight is under way, then every ball-man
+// leaves the field, so no tower loses health any more; the picture shows the countdown, the next
+// the tower that lost the larger share falling.
+bool SuddenDeathShots(const fs::path& out, std::vector<std::string>& missed) {
+    ShotRun run(FightOptions());
+    if (!RunToTheFight(run)) return false;
+    run.Frames(150);
+    Map* map = Game::instance ? Game::instance->map().TryGet() : nullptr;
+    const engine::Ref<FightManager>& fight = FightManager::Instance();
+    if (!map || !fight) return false;
+    for (BallMan* man : map->gameObject().GetComponentsInChildren<BallMan>())
+        engine::Object::Destroy(man->gameObject());
+    const bool counting =
+        run.RunUntil([&] { return fight->suddenDeath().counting() && fight->suddenDeath().left() < 6.5f; },
+                     SuddenDeath::QUIET + SuddenDeath::COUNTDOWN);
+    if (!counting || !run.Capture(out / "sudden-death.png")) {
+        missed.emplace_back("sudden-death.png");
+        return false;
+    }
+    if (!run.RunUntil([&] { return run.Find("sudden_death") >= 0; }, SuddenDeath::COUNTDOWN)) {
+        missed.emplace_back("sudden-death-fall.png");
+        return true;
+    }
+    run.Frames(40);
+    if (!run.Capture(out / "sudden-death-fall.png")) missed.emplace_back("sudden-death-fall.png");
+    return true;
 }
 
 // The home screen and a held ball-man in a 9:16 window (540 x 960), where the canvas keeps the
@@ -299,8 +383,12 @@ const std::vector<ShotScene>& ShotScenes() {
         {"no-internet", {"no-internet.png"}, &NoInternet},
         {"rate-popup", {"rate-popup.png"}, &RatePopup},
         {"interstitial", {"interstitial.png"}, &Interstitial},
-        {"play", {"dropping.png", "merge.png", "doors-open.png", "fight.png", "win.png"}, &Play},
+        {"play",
+         {"dropping.png", "merge.png", "overflow.png", "doors-open.png", "fight.png", "assault.png",
+          "tower-fall.png", "win.png"},
+         &Play},
         {"lose", {"lose.png"}, &Lose},
+        {"sudden-death", {"sudden-death.png", "sudden-death-fall.png"}, &SuddenDeathShots},
         {"9x16", {"home-9x16.png", "dropping-9x16.png"}, &NineBySixteen},
     };
     return scenes;
