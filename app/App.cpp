@@ -53,12 +53,6 @@ int App::Main(int argc, char** argv) {
         engine::Log::OpenFile(data.File("dropfort.log").string());
         DesktopConsole::Use();
     }
-    // A second program on the folder plays on, but keeps what it would store in memory.
-    const engine::FolderLock folderLock(data);
-    const bool ownsFolder = folderLock.held();
-    if (data.ready() && !ownsFolder)
-        engine::Log::Warning("data folder " + data.path().string() + ": " + folderLock.failure() +
-                             "; this run keeps its preferences and attribution journal in memory");
     // A second program on the folder plays on, but keeps what it would store in memory. The
     // hold lasts as long as the run (which outlives this function in the browser).
     auto folderLock = std::make_shared<const engine::FolderLock>(data);
