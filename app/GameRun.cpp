@@ -53,7 +53,10 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
         } else
             engine::Log::Warning("no display: running headless");
     }
-    if (!_windowed && !o.screenshot.empty()) engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
+    if (!_windowed && !o.screenshot.empty()) {
+        engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
+        engine::RenderModule::Get().SetDrawOnlyScreenshotFrames(true);
+    }
     engine::Resources::SetRoot(resources);
     if (ownsFolder) {
         engine::PlayerPrefs::Open(data);

@@ -287,23 +287,45 @@ void BM_FightFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FightFrame)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrame)->Arg(50)->Arg(200)->Arg(800)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// `--sizes=50,800` limits the figures to those sizes (`--sizes=` to none: the table alone).
+std::vector<int> FigureSizes(int& argc, char** argv) {
+    std::vector<int> sizes = {50, 200, 800, 3000};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--sizes=", 0) != 0) continue;
+        sizes.clear();
+        for (size_t at = 8; at < arg.size();) {
+            size_t end = arg.find(',', at);
+            if (end == std::string::npos) end = arg.size();
+            if (end > at) sizes.push_back(std::stoi(arg.substr(at, end - at)));
+            at = end + 1;
+        }
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
+    return sizes;
+}
 
 int main(int argc, char** argv) {
     RegisterSystemTypes();
     Log::SetConsoleLevel(LogLevel::Warning);
+    const std::vector<int> sizes = FigureSizes(argc, argv);
     if (!bench::RunBenchmarks(argc, argv)) return 1;
-    for (const int n : {50, 200, 800}) {
-        const FightFigures f = MeasureFight(n, n >= 800 ? 5 : 8);
+    for (const int n : sizes) {
+        const FightFigures f = MeasureFight(n, n >= 3000 ? 3 : n >= 800 ? 5 : 8);
         std::printf(
             "# %d ball-men: frame %.1f us, Box2D alone %.1f us, target choice %.1f us (%.1f us "
             "by plain passes), active %d..%d, %.2f allocations per frame\n",
             n, f.frameUs, f.box2dUs, f.nearestUs, f.plainNearestUs, f.minActive, f.maxActive,
             f.allocationsPerFrame);
         std::printf("figure fight_frame_ratio_%d %.3f\n", n, f.frameUs / f.box2dUs);
-        if (n == 200) std::printf("figure fight_frame_allocs_200 %.2f\n", f.allocationsPerFrame);
+        if (n == 200 || n == 800)
+            std::printf("figure fight_frame_allocs_%d %.2f\n", n, f.allocationsPerFrame);
         if (n == 800) {
             std::printf("figure fight_frame_budget_800 %.3f\n", f.frameUs / 16667.0);
             std::printf("figure nearest_share_800 %.3f\n", f.nearestUs / f.frameUs);

@@ -1,5 +1,8 @@
 #include "tower/Mergable.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -16,10 +19,20 @@ void Mergable::Start() { Scale(); }
 int Mergable::GetIndex() const { return _mergeFamilySO ? _mergeFamilySO->GetIndex(*this) : -1; }
 
 void Mergable::TryMerge(Mergable& other) {
-    // A rule may destroy this object; hold the list, not this component's field.
-    const auto options = _mergeOptions;
-    for (const auto& option : options)
-        if (option && option->Merge(*this, other)) return;
+    // A rule may destroy this object; hold the options, not this component's field. A merge is
+    // tried at every touch of two ball-men, so the few options are held on the stack.
+    constexpr size_t HELD = 8;
+    if (_mergeOptions.size() > HELD) {
+        const auto options = _mergeOptions;
+        for (const auto& option : options)
+            if (option && option->Merge(*this, other)) return;
+        return;
+    }
+    std::array<std::shared_ptr<MergeOptionSO>, HELD> held;
+    const size_t count = _mergeOptions.size();
+    std::copy(_mergeOptions.begin(), _mergeOptions.end(), held.begin());
+    for (size_t i = 0; i < count; ++i)
+        if (held[i] && held[i]->Merge(*this, other)) return;
 }
 
 void Mergable::Scale() {

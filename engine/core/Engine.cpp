@@ -187,8 +187,10 @@ void Engine::Disable(Behaviour& b) {
 void Engine::OnEnabledChanged(Behaviour& b) {
     if (!b._awoken || b._destroying) return;
     const bool active = b.gameObject().activeInHierarchy();
-    if (b._enabled && active && !b._activeAndEnabled) Enable(b);
-    else if (!b._enabled && b._activeAndEnabled) Disable(b);
+    if (b._enabled && active && !b._activeAndEnabled)
+        Enable(b);
+    else if (!b._enabled && b._activeAndEnabled)
+        Disable(b);
 }
 
 void Engine::OnActivationChanged(GameObject& root) {
@@ -236,7 +238,8 @@ void Engine::MergePendingLists() {
         const size_t mid = list.size();
         for (Behaviour* b : _pendingList)
             if (hook == 0 || (b->_hooks & hook)) list.push_back(b);
-        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(), earlier);
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(),
+                           earlier);
     };
     mergeInto(_behaviours, 0);
     mergeInto(_fixedList, Behaviour::HOOK_FIXED);
@@ -267,13 +270,15 @@ void Engine::RunStarts() {
 }
 
 void Engine::CallAll(uint8_t hook) {
-    std::vector<Behaviour*>& list = hook == Behaviour::HOOK_FIXED   ? _fixedList
+    std::vector<Behaviour*>& list = hook == Behaviour::HOOK_FIXED    ? _fixedList
                                     : hook == Behaviour::HOOK_UPDATE ? _updateList
                                                                      : _lateList;
-    void (Behaviour::*fn)() = hook == Behaviour::HOOK_FIXED   ? &Behaviour::FixedUpdate
+    void (Behaviour::*fn)() = hook == Behaviour::HOOK_FIXED    ? &Behaviour::FixedUpdate
                               : hook == Behaviour::HOOK_UPDATE ? &Behaviour::Update
                                                                : &Behaviour::LateUpdate;
-    const char* what = hook == Behaviour::HOOK_FIXED ? "FixedUpdate" : hook == Behaviour::HOOK_UPDATE ? "Update" : "LateUpdate";
+    const char* what = hook == Behaviour::HOOK_FIXED    ? "FixedUpdate"
+                       : hook == Behaviour::HOOK_UPDATE ? "Update"
+                                                        : "LateUpdate";
     ++_iterationDepth;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -290,8 +295,9 @@ std::vector<EngineModule*> Engine::SortedModules() const {
     if (_moduleOrderDirty) {
         _moduleOrder.clear();
         for (const auto& t : _moduleCreation) _moduleOrder.push_back(_modules.at(t).get());
-        std::stable_sort(_moduleOrder.begin(), _moduleOrder.end(),
-                         [](const EngineModule* a, const EngineModule* b) { return a->ModuleOrder() < b->ModuleOrder(); });
+        std::stable_sort(
+            _moduleOrder.begin(), _moduleOrder.end(),
+            [](const EngineModule* a, const EngineModule* b) { return a->ModuleOrder() < b->ModuleOrder(); });
         _moduleOrderDirty = false;
     }
     return _moduleOrder;
@@ -301,7 +307,8 @@ std::vector<EngineModule*> Engine::SortedModules() const {
 // that none runs twice (a new module placed before it joins from the next phase).
 void Engine::ResumeAfter(EngineModule* current, size_t& index) {
     SortedModules();
-    index = static_cast<size_t>(std::find(_moduleOrder.begin(), _moduleOrder.end(), current) - _moduleOrder.begin());
+    index = static_cast<size_t>(std::find(_moduleOrder.begin(), _moduleOrder.end(), current) -
+                                _moduleOrder.begin());
 }
 
 void Engine::CallModules(void (EngineModule::*hook)()) {
@@ -364,8 +371,8 @@ void Engine::Frame(float realDt) {
     RunRoutines();                                 // 6
     CallModules(&EngineModule::OnFrameTweens);     // 7
     CallModules(&EngineModule::OnAnimate);
-    CallAll(Behaviour::HOOK_LATE);                 // 8
-    CallModules(&EngineModule::OnRender);          // 9
+    CallAll(Behaviour::HOOK_LATE);         // 8
+    CallModules(&EngineModule::OnRender);  // 9
 
     // 10. End of frame.
     if (!_delayedDestroy.empty()) {
@@ -378,8 +385,10 @@ void Engine::Frame(float realDt) {
         });
         for (const auto& d : due) {
             if (!d.target) continue;
-            if (d.isObject) Destroy(static_cast<GameObject&>(*d.target), 0.0f);
-            else Destroy(static_cast<Component&>(*d.target), 0.0f);
+            if (d.isObject)
+                Destroy(static_cast<GameObject&>(*d.target), 0.0f);
+            else
+                Destroy(static_cast<Component&>(*d.target), 0.0f);
         }
     }
     ProcessDestructions();
@@ -510,26 +519,34 @@ void Engine::Finish(Behaviour& b) {
         StopRoutines(b);  // OnDestroy may have started one
     }
     b._destroying = true;
+    _finished.push_back(&b);
 }
 
 void Engine::PurgeFromLists() {
     auto doomed = [](Behaviour* b) { return !b || b->_destroying; };
+    // The long lists take behaviours only from the pending list, which drops destroying ones, so
+    // their destroying entries are the ones finished since the last purge.
+    std::sort(_finished.begin(), _finished.end());
+    auto finished = [this](Behaviour* b) {
+        return std::binary_search(_finished.begin(), _finished.end(), b);
+    };
+    auto gone = [&](Behaviour* b) { return !b || finished(b); };
     if (_iterationDepth > 0) {
         for (auto* list : {&_fixedList, &_updateList, &_lateList})
             for (auto& b : *list)
-                if (b && b->_destroying) b = nullptr;
+                if (b && finished(b)) b = nullptr;
     } else {
-        std::erase_if(_fixedList, doomed);
-        std::erase_if(_updateList, doomed);
-        std::erase_if(_lateList, doomed);
+        std::erase_if(_fixedList, gone);
+        std::erase_if(_updateList, gone);
+        std::erase_if(_lateList, gone);
     }
-    std::erase_if(_behaviours, doomed);
+    std::erase_if(_behaviours, gone);
+    _finished.clear();
     std::erase_if(_pendingList, doomed);
     for (auto& b : _startQueue)
         if (b && b->_destroying) b = nullptr;
     std::erase_if(_startQueue, [](Behaviour* b) { return !b; });
-    for (auto& batch : _batches)
-        std::erase_if(batch, doomed);
+    for (auto& batch : _batches) std::erase_if(batch, doomed);
     for (auto* batch : _awakening)
         for (auto& b : *batch)
             if (b && b->_destroying) b = nullptr;
@@ -548,7 +565,7 @@ void Engine::TearDownComponent(Component& c) {
     if (it != comps.end()) comps.erase(it);
 }
 
-void Engine::TearDownObjects(std::vector<GameObject*>& doomed) {
+void Engine::TearDownObjects(std::vector<GameObject*>& doomed, bool compact) {
     // 1. Callbacks, children first.
     for (GameObject* o : doomed) {
         o->_pendingDestroy = true;
@@ -586,7 +603,7 @@ void Engine::TearDownObjects(std::vector<GameObject*>& doomed) {
         o->transform()._children.clear();
     }
     for (GameObject* o : doomed) _objects[o->_index].reset();
-    CompactObjects();
+    if (compact) CompactObjects();
 }
 
 void Engine::CompactObjects() {
@@ -612,8 +629,9 @@ void Engine::ProcessDestructions() {
             if (underDoomed) continue;
             std::vector<GameObject*> doomed;
             CollectSubtree(*o, doomed);
-            TearDownObjects(doomed);
+            TearDownObjects(doomed, false);
         }
+        if (!objs.empty()) CompactObjects();
     }
     Log::Error("destructions kept scheduling more destructions; some were left for the next frame");
 }
@@ -661,11 +679,12 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
     // Find it again: the routine may have started others.
     for (auto& e : _routines)
         if (e.id == id && copy.stopped) e.stopped = true;
-    if (!_inRoutines && previous == 0) std::erase_if(_routines, [](RoutineEntry& e) {
-        if (!e.stopped) return false;
-        if (e.handle) e.handle.destroy();
-        return true;
-    });
+    if (!_inRoutines && previous == 0)
+        std::erase_if(_routines, [](RoutineEntry& e) {
+            if (!e.stopped) return false;
+            if (e.handle) e.handle.destroy();
+            return true;
+        });
     return copy.stopped ? RoutineHandle{} : RoutineHandle{id};
 }
 
@@ -720,9 +739,15 @@ void Engine::RunRoutines() {
         if (_frameCount <= p.startFrame) continue;
         bool due = false;
         switch (p.clock) {
-            case WaitClock::Frame: due = true; break;
-            case WaitClock::GameTime: due = _time - p.start >= p.duration - 1e-6; break;
-            case WaitClock::RealTime: due = _realtime - p.start >= p.duration - 1e-6; break;
+            case WaitClock::Frame:
+                due = true;
+                break;
+            case WaitClock::GameTime:
+                due = _time - p.start >= p.duration - 1e-6;
+                break;
+            case WaitClock::RealTime:
+                due = _realtime - p.start >= p.duration - 1e-6;
+                break;
             case WaitClock::Predicate:
                 try {
                     due = !p.predicate || p.predicate();

@@ -138,7 +138,9 @@ private:
     bool Resume(RoutineEntry& e);
     void ProcessDestructions();
     void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
-    void TearDownObjects(std::vector<GameObject*>& doomed);
+    // `compact`: close the gaps the freed objects leave in the object list now (a round of
+    // destructions closes them once, after its last subtree).
+    void TearDownObjects(std::vector<GameObject*>& doomed, bool compact = true);
     void TearDownComponent(Component& c);
     void Finish(Behaviour& b);
     void PurgeFromLists();
@@ -156,6 +158,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     // Every awoken behaviour, and those with each per-frame hook, by (order, sequence).
     std::vector<Behaviour*> _behaviours, _fixedList, _updateList, _lateList;
+    // Behaviours finished since the lists were last purged: the purge finds them in the long
+    // lists by address instead of reading every listed behaviour.
+    std::vector<Behaviour*> _finished;
     std::vector<Behaviour*> _pendingList;
     std::vector<Behaviour*> _startQueue;
     std::vector<std::vector<Behaviour*>> _batches;

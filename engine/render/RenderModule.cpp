@@ -138,6 +138,7 @@ void RenderModule::OnRender() {
     for (size_t i = 0; i < _sources.size(); ++i) _sources[i]->AddRenderItems(_list);
     _list.Sort();
 
+    if (_drawOnlyScreenshotFrames && _screenshots.empty()) return;
     _backend->BeginFrame(cam ? cam->backgroundColor : Color::black());
     _list.Submit(*_backend);
     _backend->EndFrame();

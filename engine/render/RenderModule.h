@@ -62,6 +62,10 @@ public:
     void RequestScreenshot(std::string path);
     // Result of the last screenshot taken through RequestScreenshot.
     bool lastScreenshotSaved() const { return _lastScreenshotSaved; }
+    // When set, the list is still made every frame but handed to the backend only for a frame
+    // a screenshot asked for: a headless run's pictures come from a software rasteriser that
+    // takes a fifth of a second a frame, and nobody sees the other frames.
+    void SetDrawOnlyScreenshotFrames(bool only) { _drawOnlyScreenshotFrames = only; }
 
     // Inside the engine: enabled renderers, cameras and virtual cameras join and leave here.
     void Register(Renderer& r);
@@ -90,6 +94,7 @@ private:
     size_t _visibleCount = 0;
     std::vector<std::string> _screenshots;
     bool _lastScreenshotSaved = false;
+    bool _drawOnlyScreenshotFrames = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/tween/TweenModule.h"
 
 namespace engine::tween {
 
@@ -57,7 +58,11 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 }
 
 Tween& Tween::SetId(TweenTarget id) {
-    if (_core) _core->_id = id;
+    if (!_core) return *this;
+    if (_core->_module)
+        _core->_module->SetId(*_core, id);
+    else
+        _core->_id = id;
     return *this;
 }
 

@@ -85,6 +85,9 @@ private:
     // When it was created, so that it first advances in a later frame or physics step.
     uint64_t _createdFrame = 0;
     uint64_t _createdStep = 0;
+    // Its place in the module's order of tweens, and the module that owns it.
+    uint64_t _sequence = 0;
+    TweenModule* _module = nullptr;
 };
 
 }  // namespace engine::tween

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenModule.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -21,19 +22,54 @@ struct TweenModule::Walk {
 Tween TweenModule::Add(std::shared_ptr<TweenCore> core) {
     core->_createdFrame = Engine::Current().frameCount();
     core->_createdStep = _stepsBegun;
+    core->_sequence = _nextSequence++;
+    core->_module = this;
+    Index(core->_target.key, core.get());
+    if (core->_id != core->_target) Index(core->_id.key, core.get());
     _tweens.push_back(core);
     return Tween(std::move(core));
+}
+
+void TweenModule::Index(const void* key, TweenCore* core) {
+    if (key) _byKey[key].push_back(core);
+}
+
+void TweenModule::Unindex(const void* key, TweenCore* core) {
+    if (!key) return;
+    const auto it = _byKey.find(key);
+    if (it == _byKey.end()) return;
+    std::erase(it->second, core);
+    if (it->second.empty()) _byKey.erase(it);
+}
+
+void TweenModule::SetId(TweenCore& core, TweenTarget id) {
+    if (core._id != core._target) Unindex(core._id.key, &core);
+    core._id = id;
+    if (core._id != core._target) Index(core._id.key, &core);
+}
+
+void TweenModule::FindPlaying(TweenTarget target) {
+    const size_t from = _found.size();
+    if (const auto it = _byKey.find(target.key); it != _byKey.end())
+        for (TweenCore* t : it->second)
+            if (t->IsActive() && t->Matches(target)) _found.push_back(t);
+    // A tween given its id after others were made sits later in the id's list than its place.
+    std::sort(_found.begin() + static_cast<std::ptrdiff_t>(from), _found.end(),
+              [](const TweenCore* a, const TweenCore* b) { return a->_sequence < b->_sequence; });
 }
 
 int TweenModule::Kill(TweenTarget target, bool complete) {
     if (!target) return 0;
     int n = 0;
-    // Completion callbacks may add or kill tweens: walk by index over the tweens present now,
-    // and drop finished ones only when the outermost walk ends.
+    // Completion callbacks may add or kill tweens: visit the tweens that matched when the call
+    // began, in order, each if it still plays; finished ones are dropped only when the outermost
+    // walk ends, so the pointers stay good.
     Walk walk(*this);
-    const size_t count = _tweens.size();
-    for (size_t i = 0; i < count; ++i) {
-        TweenCore* t = _tweens[i].get();
+    const size_t from = _found.size();
+    FindPlaying(target);
+    const size_t to = _found.size();
+    for (size_t i = from; i < to; ++i) {
+        TweenCore* t = _found[i];
         if (!t->IsActive() || !t->Matches(target)) continue;
         ++n;
         if (complete)
@@ -41,6 +77,7 @@ int TweenModule::Kill(TweenTarget target, bool complete) {
         else
             t->Kill();
     }
+    _found.resize(from);
     return n;
 }
 
@@ -62,7 +99,9 @@ int TweenModule::KillAll(bool complete) {
 
 bool TweenModule::IsTweening(TweenTarget target) const {
     if (!target) return false;
-    for (const auto& t : _tweens)
+    const auto it = _byKey.find(target.key);
+    if (it == _byKey.end()) return false;
+    for (const TweenCore* t : it->second)
         if (t->IsActive() && t->Matches(target)) return true;
     return false;
 }
@@ -99,7 +138,13 @@ void TweenModule::Pass(UpdateType type, float gameDt, float realDt) {
 }
 
 void TweenModule::Compact() {
-    std::erase_if(_tweens, [](const std::shared_ptr<TweenCore>& t) { return !t->IsActive(); });
+    std::erase_if(_tweens, [this](const std::shared_ptr<TweenCore>& t) {
+        if (t->IsActive()) return false;
+        Unindex(t->_target.key, t.get());
+        if (t->_id != t->_target) Unindex(t->_id.key, t.get());
+        t->_module = nullptr;
+        return true;
+    });
 }
 
 void TweenModule::OnFixedStepBegin(float dt) {
@@ -112,6 +157,15 @@ void TweenModule::OnFrameTweens() {
     Pass(UpdateType::Normal, e.deltaTime(), e.unscaledDeltaTime());
 }
 
-void TweenModule::OnQuit() { _tweens.clear(); }
+// Handles may outlive the module: their tweens no longer name it.
+TweenModule::~TweenModule() {
+    for (const auto& t : _tweens) t->_module = nullptr;
+}
+
+void TweenModule::OnQuit() {
+    for (const auto& t : _tweens) t->_module = nullptr;
+    _tweens.clear();
+    _byKey.clear();
+}
 
 }  // namespace engine::tween

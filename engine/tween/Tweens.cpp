@@ -14,7 +14,7 @@ TweenModule& Module() { return Engine::Current().Module<TweenModule>(); }
 
 template <class V>
 Tween TransformTo(Transform& target, TransformProperty p, const V& to, float duration) {
-    return Module().Add(std::make_shared<TransformTween>(target, p, to, duration));
+    return Module().Make<TransformTween>(target, p, to, duration);
 }
 
 }  // namespace
@@ -49,20 +49,19 @@ Tween LocalScale(Transform& target, float to, float duration) {
 }
 
 Tween Fade(IColored& target, float toAlpha, float duration) {
-    return Module().Add(
-        std::make_shared<ColorTween>(target, engine::Color(0, 0, 0, toAlpha), true, duration));
+    return Module().Make<ColorTween>(target, engine::Color(0, 0, 0, toAlpha), true, duration);
 }
 
 Tween Color(IColored& target, const engine::Color& to, float duration) {
-    return Module().Add(std::make_shared<ColorTween>(target, to, false, duration));
+    return Module().Make<ColorTween>(target, to, false, duration);
 }
 
 Tween FillAmount(IFillable& target, float to, float duration) {
-    return Module().Add(std::make_shared<FillTween>(target, to, duration));
+    return Module().Make<FillTween>(target, to, duration);
 }
 
 Tween DelayedCall(float delay, std::function<void()> fn, bool realTime) {
-    Tween t = Module().Add(std::make_shared<CallTween>(delay));
+    Tween t = Module().Make<CallTween>(delay);
     t.SetUpdate(UpdateType::Normal, realTime).OnComplete(std::move(fn));
     return t;
 }

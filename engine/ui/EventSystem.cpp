@@ -59,11 +59,14 @@ void Send(const Ref<GameObject>& target, const char* what, Fn call) {
 EventSystem& EventSystem::Current() { return Engine::Current().Module<EventSystem>(); }
 
 void EventSystem::OnPointerEvents() {
+    const Vector2 mouse = Input::mousePosition();
+    // Without a pointer to place there is nothing to lay out for: drawing lays the canvases out
+    // again, and every raycast refreshes the canvas it tests.
+    if (Input::PointerEvents().empty() && mouse == _mouse) return;
     CanvasRegistry::Current().RootCanvases(true);
     // Handlers may inject pointers: those are queued for the next frame, this list stays put.
     for (const PointerEvent& e : Input::PointerEvents()) Process(e);
 
-    const Vector2 mouse = Input::mousePosition();
     if (mouse != _mouse) {
         _mouse = mouse;
         if (!Input::GetMouseButton(0)) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -160,6 +161,40 @@ TEST(CommandLineOptions, AScreenshotThatIsNotSavedFailsTheRun) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
     EXPECT_TRUE(std::filesystem::exists(saved));
+}
+
+// The frames of a headless run with a screenshot cost what they cost without one (they once took
+// a fifth of a second each, drawn by the software rasteriser for nobody: 20 s of game time took
+// minutes). The picture itself is a one-off of about half a second at the reference size, more
+// than twenty seconds of headless frames and very unsteady under load, so it is counted on the
+// side without it: the run of 20 s with a picture at 1 s takes at most twice the run of 20 s
+// without one plus the run that quits right after that picture. Walls are the best of three
+// interleaved runs each.
+TEST(CommandLineOptions, HeadlessFramesAfterAScreenshotCostWhatTheyCostBefore) {
+    TempDir data;
+    const std::string shot = data.File("shot.png").string();
+    const std::vector<std::string> common = {"--headless", "--autoplay", "--data-dir", data.path().string()};
+    struct Variant {
+        std::vector<std::string> args;
+        double best = 1e30;
+    };
+    Variant plain{{"--max-seconds", "20"}},
+        withShot{{"--max-seconds", "20", "--screenshot", shot, "--at", "1"}},
+        shotAlone{{"--screenshot", shot, "--at", "1"}};
+    for (int round = 0; round < 3; ++round)
+        for (Variant* v : {&plain, &withShot, &shotAlone}) {
+            std::vector<std::string> args = common;
+            args.insert(args.end(), v->args.begin(), v->args.end());
+            const auto t0 = std::chrono::steady_clock::now();
+            const ProgramResult r = RunProgram(DropfortBinary(), args, 120);
+            v->best = std::min(v->best,
+                               std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            ASSERT_EQ(r.exitCode, 0) << v->args[0] << "\n" << r.err;
+        }
+    EXPECT_LE(withShot.best, 2 * (plain.best + shotAlone.best))
+        << "20 s with a picture at 1 s: " << withShot.best << " s; the picture alone: " << shotAlone.best
+        << " s; 20 s without it: " << plain.best << " s";
+    EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
 TEST(CommandLineOptions, ProgressLineReadsLevelOfTotalWinsAndClock) {

@@ -174,7 +174,10 @@ TEST(FaultHostile, TermAndIntQuitAHeadlessRunAsAClosedWindowDoes) {
         SCOPED_TRACE(signal);
         TempDir folder("signal");
         // Nobody listens at this address: the session's post at quit fails, and says so.
-        const std::vector<std::string> args = {"--preserve-status",
+        // --foreground: timeout otherwise signals its whole group as well, and that second
+        // signal is the "quit at once" one.
+        const std::vector<std::string> args = {"--foreground",
+                                               "--preserve-status",
                                                "-s",
                                                signal,
                                                "3",

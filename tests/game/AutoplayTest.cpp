@@ -54,7 +54,11 @@ TEST(Autoplay, PlaysTheShippedGameFromHomeIntoTheFight) {
     int blueMerges = 0;
     for (const auto& m : trace.Of("merge")) blueMerges += m["team"] == "Blue";
     EXPECT_GT(blueMerges, 3) << "the player drops onto twins";
-    EXPECT_EQ(trace.Of("killzone")[0]["team"], "Blue");
+    // The computer's army may be complete first; the fight starts with the player's tower.
+    const auto killzones = trace.Of("killzone");
+    EXPECT_TRUE(std::any_of(killzones.begin(), killzones.end(), [](const auto& k) {
+        return k["team"] == "Blue";
+    })) << "the player's tower overflowed";
 }
 
 // The whole program: levels are won and the player moves on, closing each advertisement.

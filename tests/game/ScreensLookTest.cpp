@@ -8,11 +8,15 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "combat/BallMan.h"
 #include "combat/Entity.h"
+#include "combat/FightManager.h"
+#include "combat/SuddenDeath.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Font.h"
@@ -28,6 +32,7 @@
 #include "game/LevelUI.h"
 #include "game/Map.h"
 #include "game/ResultCard.h"
+#include "game/SuddenDeathUI.h"
 #include "game/TowerHealthHUD.h"
 #include "services/I18nElement.h"
 #include "tests/support/GameWorld.h"
@@ -158,22 +163,48 @@ TEST(ScreensTexts, EveryTranslatedMenuTextFitsItsRectangleInEveryLanguage) {
         ASSERT_TRUE(font && font->valid());
         const int size = static_cast<int>(std::lround(text->fontSize * text->canvas()->scaleFactor()));
         const Rect r = text->rectTransform().screenRect();
+        // An element on a hidden object takes its text as the key when first shown.
+        const std::string key = element->key().empty() ? text->text : element->key();
         for (const auto& [code, table] : languages) {
-            const auto found = table.find(element->key());
+            const auto found = table.find(key);
             if (found == table.end()) {
-                faults.push_back(code + " has no \"" + element->key() + "\"");
+                faults.push_back(code + " has no \"" + key + "\"");
                 continue;
             }
-            const int lines = text->wrap ? LinesNeeded(*font, size, found->second, r.width)
-                                         : (font->MeasureLine(size, found->second).x <= r.width ? 1 : 0);
+            // A countdown's seconds at their widest.
+            std::string shown = found->second;
+            if (const size_t at = shown.find(SuddenDeathUI::SECONDS); at != std::string::npos)
+                shown.replace(at, std::string_view(SuddenDeathUI::SECONDS).size(), "10");
+            const int lines = text->wrap ? LinesNeeded(*font, size, shown, r.width)
+                                         : (font->MeasureLine(size, shown).x <= r.width ? 1 : 0);
             if (lines == 0 || lines * font->LineHeight(size) > r.height + 1)
-                faults.push_back(code + " \"" + found->second + "\" does not fit " +
-                                 Describe(text->gameObject()));
+                faults.push_back(code + " \"" + shown + "\" does not fit " + Describe(text->gameObject()));
             ++checked;
         }
     }
     EXPECT_GT(checked, 0);
     EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+TEST(SuddenDeathCaption, TheShippedCountdownIsTranslatedTextWithTheSecondsFilledIn) {
+    GameWorld w(DROPFORT_RESOURCES_DIR);
+    w.Frames(2);
+    w.game().SetState(States::Playing);
+    w.blueTower().KillzoneTriggered();
+    ASSERT_TRUE(w.fight().started());
+    GameObject& countdown = w.Find("UI/MenuGame/SuddenDeath/Countdown");
+    const auto* element = countdown.GetComponent<I18nElement>();
+    ASSERT_TRUE(element) << "the countdown follows the player's language";
+    for (BallMan* man : w.map().gameObject().GetComponentsInChildren<BallMan>())
+        Object::Destroy(man->gameObject());
+    w.RunFor(SuddenDeath::QUIET + 1.5f);
+    ASSERT_TRUE(w.fight().suddenDeath().counting());
+    ASSERT_TRUE(countdown.activeSelf());
+    const Text& text = *countdown.GetComponent<Text>();
+    EXPECT_EQ(element->key(), std::string("Sudden death ") + SuddenDeathUI::SECONDS);
+    EXPECT_EQ(text.text, "Sudden death 9");
+    w.RunFor(1.0f);
+    EXPECT_EQ(text.text, "Sudden death 8") << "the seconds move on";
 }
 
 TEST(LevelBadge, ReadsTheStoredLevelOnHomeAndInGameAndTheNextOneAfterAWin) {

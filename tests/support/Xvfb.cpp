@@ -1,7 +1,7 @@
 #include "tests/support/Xvfb.h"
 
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +22,8 @@ bool Xvfb::Start(std::string& why) {
         return false;
     }
     const std::string writeFd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb",     "-displayfd", writeFd.c_str(), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp",       nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", writeFd.c_str(), "-screen", "0",
+                          "1280x1024x24", "-nolisten",  "tcp",           nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
