@@ -18,12 +18,14 @@ int64_t SoakBaseline::Tolerance(int64_t baseline) {
 
 std::vector<SoakBaseline::Growth> SoakBaseline::Growths() const {
     std::vector<Growth> out;
-    for (const auto& [map, samples] : _maps) {
+    for (const auto& entry : _maps) {
+        const auto& [map, samples] = entry;
+        const auto& series = samples;  // clang before 16 cannot capture a structured binding
         const size_t window = std::clamp<size_t>(samples.size() / 2, 1, WINDOW);
         for (size_t i = 0; i < SoakCounts::SIZE; ++i) {
             auto floor = [&](size_t from) {
-                int64_t low = samples[from].values[i];
-                for (size_t k = from; k < from + window; ++k) low = std::min(low, samples[k].values[i]);
+                int64_t low = series[from].values[i];
+                for (size_t k = from; k < from + window; ++k) low = std::min(low, series[k].values[i]);
                 return low;
             };
             const int64_t base = floor(0), last = floor(samples.size() - window);

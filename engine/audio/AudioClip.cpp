@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sndfile.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +18,7 @@ bool ValidLayout(int channels, int frequency, size_t sampleCount) {
     return channels > 0 && frequency > 0 && sampleCount % static_cast<size_t>(channels) == 0;
 }
 
+#ifndef __EMSCRIPTEN__
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
@@ -48,6 +51,7 @@ bool Uncompressed(int format) {
             return false;
     }
 }
+#endif
 
 std::shared_ptr<Asset> LoadClip(const std::string& file, const std::string&) {
     std::string error;
@@ -89,6 +93,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
                                        std::vector<int16_t>{}, std::move(samples));
 }
 
+#ifndef __EMSCRIPTEN__
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::string* error) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -172,6 +177,7 @@ void AudioClip::EnsureSamples() const {
             _pcmFloat.assign(count, 0.0f);
     }
 }
+#endif  // the browser's decoding: engine/audio/web/AudioClip.cpp
 
 std::span<const int16_t> AudioClip::pcm16() const {
     EnsureSamples();

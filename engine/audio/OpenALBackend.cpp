@@ -2,6 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// Emscripten's al.h and alc.h leave the linkage macros of the extension header undefined.
+#define AL_API
+#define AL_APIENTRY
+#define ALC_API
+#define ALC_APIENTRY
+#endif
 #include <AL/alext.h>
 
 #include <stdlib.h>

@@ -1,5 +1,9 @@
 #include "engine/platform/Browser.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -80,6 +84,14 @@ void Browser::SetLauncher(Launcher launcher) { State().launcher = std::move(laun
 
 const std::vector<std::string>& Browser::opened() { return State().opened; }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page itself opens the address (argv: the opener, the address) in a tab.
+bool Browser::Spawn(const std::vector<std::string>& argv) {
+    if (argv.size() < 2) return false;
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, argv[1].c_str());
+    return true;
+}
+#else
 bool Browser::Spawn(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     std::vector<char*> args;
@@ -118,5 +130,7 @@ bool Browser::Spawn(const std::vector<std::string>& argv) {
     }).detach();
     return true;
 }
+
+#endif
 
 }  // namespace engine

@@ -49,6 +49,19 @@ utsname Uname() {
     return u;
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser has no machine id: the page keeps a random one for its origin
+// (app/web/library_dropfort.js), so that each browser, not every player at once, is one device.
+extern "C" char* dropfort_machine_id();
+
+std::string BrowserMachineId() {
+    char* id = dropfort_machine_id();
+    std::string out = id ? id : "";
+    std::free(id);
+    return out;
+}
+#endif
+
 }  // namespace
 
 DeviceFacts DeviceFacts::Read(const std::string& rootText) {
@@ -59,6 +72,9 @@ DeviceFacts DeviceFacts::Read(const std::string& rootText) {
 
     f.machineId = ReadText(root / "etc/machine-id");
     if (f.machineId.empty()) f.machineId = ReadText(root / "var/lib/dbus/machine-id");
+#ifdef __EMSCRIPTEN__
+    if (f.machineId.empty() && realRoot) f.machineId = BrowserMachineId();
+#endif
 
     f.name = ReadText(root / "proc/sys/kernel/hostname");
     if (f.name.empty() && realRoot) f.name = u.nodename;

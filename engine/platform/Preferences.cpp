@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PersistentFiles.h"
 
 namespace engine {
 
@@ -246,7 +247,8 @@ void Preferences::Run(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE) Fail(IsDamage(rc) ? "the file is damaged" : "cannot write the file", rc);
+    if (rc != SQLITE_DONE) return Fail(IsDamage(rc) ? "the file is damaged" : "cannot write the file", rc);
+    PersistentFiles::Flush();
 }
 
 void Preferences::Write(std::string_view key, const Value& value) {

@@ -7,6 +7,10 @@
 
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -52,6 +56,16 @@ NetworkReachability Reachability::Classify(std::span<const NetworkInterface> int
     }
     return carrier ? NetworkReachability::ReachableViaCarrierDataNetwork : NetworkReachability::NotReachable;
 }
+
+#ifdef __EMSCRIPTEN__
+NetworkReachability Reachability::Probe() {
+    return EM_ASM_INT({ return typeof navigator == 'undefined' || navigator.onLine ? 1 : 0; })
+               ? NetworkReachability::ReachableViaLocalAreaNetwork
+               : NetworkReachability::NotReachable;
+}
+#else
+NetworkReachability Reachability::Probe() { return Classify(Interfaces()); }
+#endif
 
 std::vector<NetworkInterface> Reachability::Interfaces() {
     std::vector<NetworkInterface> out;

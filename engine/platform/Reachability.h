@@ -26,7 +26,9 @@ public:
     static NetworkReachability Classify(std::span<const NetworkInterface> interfaces);
     // One entry per address of each interface of this machine (getifaddrs).
     static std::vector<NetworkInterface> Interfaces();
-    static NetworkReachability Probe() { return Classify(Interfaces()); }
+    // This machine's reachability: Classify(Interfaces()); in the browser, which shows no
+    // interfaces, whether it says it is online (navigator.onLine).
+    static NetworkReachability Probe();
     // Mobile data modems: wwan*, wwp*, rmnet*, ccmni*, pdp*, ppp*.
     static bool IsCarrierInterface(std::string_view name);
 };

@@ -1,7 +1,11 @@
 #include "engine/platform/SystemInfo.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/HmacSha256.h"
+#else
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -53,10 +57,16 @@ std::string SystemInfo::deviceUniqueIdentifier() {
         Log::Warning("SystemInfo: no machine id; the device identifier follows the host name");
         key = "host:" + f.name;
     }
+#ifdef __EMSCRIPTEN__
+    const HmacSha256::Digest mac = HmacSha256::Sign(key, app);
+    const unsigned char* digest = mac.data();
+    const unsigned int length = static_cast<unsigned int>(mac.size());
+#else
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
          reinterpret_cast<const unsigned char*>(app.data()), app.size(), digest, &length);
+#endif
     s.id = Hex(digest, std::min<size_t>(length, 16));
     s.idApp = app;
     return s.id;

@@ -12,10 +12,14 @@ namespace engine {
 WebRequest::WebRequest(Token, HttpMethod method, std::string url, std::string body)
     : _method(method), _url(std::move(url)), _body(std::move(body)) {}
 
+#ifndef __EMSCRIPTEN__
 WebRequest::~WebRequest() {
     if (_curl) curl_easy_cleanup(_curl);
     curl_slist_free_all(_headerList);
 }
+#else
+WebRequest::~WebRequest() = default;
+#endif
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::make_shared<WebRequest>(Token{}, HttpMethod::Get, std::move(url), std::string());
@@ -68,6 +72,7 @@ void WebRequest::Abort() {
     End("aborted");
 }
 
+#ifndef __EMSCRIPTEN__
 CURL* WebRequest::Prepare() {
     _curl = curl_easy_init();
     if (!_curl) return nullptr;
@@ -119,6 +124,17 @@ void WebRequest::Finish(CURLcode result) {
         End("HTTP " + std::to_string(_status));
     } else {
         End({});
+    }
+}
+#endif
+
+void WebRequest::Complete() {
+    Completion completion = std::move(_completion);
+    if (!completion) return;
+    try {
+        completion(*this);
+    } catch (const std::exception& e) {
+        Log::Error("web request " + _url + ": completion failed: " + e.what());
     }
 }
 

@@ -9,7 +9,10 @@
 // redirects. The module keeps a sent request alive until it ends, so a caller may drop its
 // pointer (fire and forget). Requests still running when the engine is destroyed are abandoned:
 // they end failed, without their completion.
+// On the desktop libcurl moves the transfers; in the browser its fetch does.
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <functional>
 #include <memory>
@@ -69,11 +72,15 @@ public:
 private:
     friend class WebRequestModule;
 
+#ifndef __EMSCRIPTEN__
     CURL* Prepare();
     // Records the outcome of the transfer; `result` is libcurl's.
     void Finish(CURLcode result);
-    void End(std::string error);
     static size_t Receive(char* data, size_t size, size_t count, void* self);
+#endif
+    void End(std::string error);
+    // Calls the completion once (an ended request); a failure in it is logged.
+    void Complete();
 
     HttpMethod _method;
     std::string _url;
@@ -83,9 +90,13 @@ private:
     std::string _trustedCertificates;
     Completion _completion;
 
+#ifndef __EMSCRIPTEN__
     CURL* _curl = nullptr;
     curl_slist* _headerList = nullptr;
     char _errorBuffer[CURL_ERROR_SIZE] = {};
+#else
+    int _fetch = 0;  // the browser's fetch running it; 0 before it starts
+#endif
     class WebRequestModule* _module = nullptr;
 
     bool _sent = false;

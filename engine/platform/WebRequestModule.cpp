@@ -72,15 +72,7 @@ void WebRequestModule::OnPlatformEvents() {
     std::vector<std::shared_ptr<WebRequest>> ended;
     CollectEnded(ended);
     // Completions may send new requests; those start moving next frame.
-    for (auto& request : ended) {
-        WebRequest::Completion completion = std::move(request->_completion);
-        if (!completion) continue;
-        try {
-            completion(*request);
-        } catch (const std::exception& e) {
-            Log::Error("web request " + request->url() + ": completion failed: " + e.what());
-        }
-    }
+    for (auto& request : ended) request->Complete();
 }
 
 void WebRequestModule::FinishBeforeExit(float seconds) {

@@ -1,9 +1,11 @@
 #pragma once
-// Runs the web requests of one engine on a libcurl multi handle. Each frame (platform-events
-// phase) it moves every transfer on without waiting and completes those that ended; their
-// completions run there, on the main thread. Destroying it (with the engine) abandons what is
-// still running.
+// Runs the web requests of one engine on a libcurl multi handle (in the browser: on its fetch).
+// Each frame (platform-events phase) it moves every transfer on without waiting and completes
+// those that ended; their completions run there, on the main thread. Destroying it (with the
+// engine) abandons what is still running.
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <memory>
 #include <unordered_map>
@@ -40,8 +42,12 @@ private:
     // Ends the transfers that libcurl reports done; fills `ended` with them.
     void CollectEnded(std::vector<std::shared_ptr<WebRequest>>& ended);
 
+#ifndef __EMSCRIPTEN__
     CURLM* _multi = nullptr;
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> _running;
+#else
+    std::unordered_map<int, std::shared_ptr<WebRequest>> _running;  // by fetch
+#endif
 };
 
 }  // namespace engine
