@@ -61,9 +61,15 @@ void BallMan::LateUpdate() {
     const engine::Matrix4x4 drawn = badge->parent()->localToWorldMatrix();
     const bool mirrored = drawn[0][0] * drawn[1][1] - drawn[0][1] * drawn[1][0] < 0;
     MirrorBack(*badge, mirrored);
-    // Under a mirror, mirrored back, a turn reads the other way round.
-    const float tilt = std::atan2(-drawn[1][0], drawn[1][1]);
-    const engine::Quaternion upright = glm::angleAxis(mirrored ? tilt : -tilt, engine::Vector3(0, 0, 1));
+    // The turn taking the parent's up axis to the screen's, by its half angle (no trigonometry):
+    // (1 + cos, sin) points along (cos/2, sin/2). Under a mirror, mirrored back, it reads the
+    // other way round.
+    const float upX = drawn[1][0], upY = drawn[1][1];
+    const float length = std::sqrt(upX * upX + upY * upY);
+    const float sine = mirrored ? -upX : upX;
+    const engine::Quaternion upright = length + upY > 1e-6f * length
+                                           ? glm::normalize(engine::Quaternion(length + upY, 0, 0, sine))
+                                           : engine::Quaternion(0, 0, 0, 1);
     if (upright != badge->localRotation()) badge->SetLocalRotation(upright);
 }
 
