@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "combat/BallMan.h"
 #include "engine/assets/Resources.h"
@@ -32,15 +35,15 @@ using engine::Vector2;
 
 // The words of the buttons that move the game on, as they read on screen.
 constexpr std::array<std::string_view, 3> BUTTON_WORDS = {"Play", "Next", "Retry"};
-// Whether `text` is one of the button words, in English or as the player's language shows it.
-bool IsButtonWord(std::string_view text) {
-    if (std::find(BUTTON_WORDS.begin(), BUTTON_WORDS.end(), text) != BUTTON_WORDS.end()) return true;
+// The button words as the player's language shows them (none without the languages). Read
+// once per look at the screen: a lookup goes through the stored language each time.
+std::vector<std::string> TranslatedButtonWords() {
     const engine::Ref<QSManager>& root = BaseManager::qsManager();
     const I18nManager* languages = root ? root->i18nManager.TryGet() : nullptr;
-    if (!languages) return false;
-    return std::any_of(BUTTON_WORDS.begin(), BUTTON_WORDS.end(), [&](std::string_view word) {
-        return languages->GetString(std::string(word)) == text;
-    });
+    std::vector<std::string> shown;
+    if (!languages) return shown;
+    for (std::string_view word : BUTTON_WORDS) shown.push_back(languages->GetString(std::string(word)));
+    return shown;
 }
 
 // A twin whose sprite moved less than this many pixels since the last frame is resting.
@@ -143,11 +146,15 @@ bool Autoplay::TapTexture(const engine::Texture* texture, float now) {
 
 bool Autoplay::TapText(float now) {
     const engine::RenderList& list = engine::RenderModule::Get().list();
+    std::optional<std::vector<std::string>> translated;
     for (size_t i = list.size(); i-- > 0;) {
         const RenderItem& item = list[i];
         if (item.kind != RenderItem::Kind::Text) continue;
         const std::string_view text = list.Text(item);
-        if (!IsButtonWord(text)) continue;
+        if (std::find(BUTTON_WORDS.begin(), BUTTON_WORDS.end(), text) == BUTTON_WORDS.end()) {
+            if (!translated) translated = TranslatedButtonWords();
+            if (std::find(translated->begin(), translated->end(), text) == translated->end()) continue;
+        }
         if (Hidden(list, i, item.rect.center())) continue;
         Tap(item.rect.center(), now);
         return true;
