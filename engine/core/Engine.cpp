@@ -65,6 +65,8 @@ GameObject& Engine::NewObject(std::string name, Transform* parent) {
         obj->_transform->_parent = parent;
         parent->_children.push_back(obj->_transform);
         obj->_activeInHierarchy = parent->gameObject().activeInHierarchy();
+        obj->_transform->_layoutCount = parent->_layoutCount;
+        parent->CountLayoutChange();
     }
     obj->_index = _objects.size();
     _objects.push_back(std::move(obj));

@@ -23,14 +23,17 @@ void Transform::WatchPosition() {
 void Transform::SetLocalPosition(const Vector3& p) {
     _localPosition = p;
     MarkChanged();
+    CountLayoutChange();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     _localRotation = glm::normalize(q);
     MarkChanged(false);
+    CountLayoutChange();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     _localScale = s;
     MarkChanged(false);
+    CountLayoutChange();
 }
 
 void Transform::InvalidateWorld() {
@@ -77,17 +80,20 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
 void Transform::SetPosition(const Vector3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     MarkChanged();
+    CountLayoutChange();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
     MarkChanged(false);
+    CountLayoutChange();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
     MarkChanged();
+    CountLayoutChange();
 }
 
 void Transform::SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q) {
@@ -96,6 +102,7 @@ void Transform::SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q) {
     hasChanged = true;
     InvalidateWorld();
     if (_watched) ++s_watchedMoves;
+    CountLayoutChange();
     // Children follow without being teleported themselves.
 }
 
@@ -114,6 +121,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == _parent) return;
     if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+    const Transform* oldParent = _parent;
     const Vector3 wp = position();
     const Quaternion wr = rotation();
     const Vector3 ws = lossyScale();
@@ -132,6 +140,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         _localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
     MarkChanged();
+    CountLayoutChangeOfParents(oldParent);
     if (Engine::HasCurrent() && !gameObject().isAsset()) Engine::Current().OnActivationChanged(gameObject());
 }
 
@@ -148,6 +157,15 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
     ++s_hierarchyChanges;
+    CountLayoutChangeOfParents(_parent);
+}
+
+// Both trees lay out again; the moved transform counts in the new one from now on.
+void Transform::CountLayoutChangeOfParents(const Transform* oldParent) {
+    if (oldParent) oldParent->CountLayoutChange();
+    if (_parent && _parent != oldParent) _parent->CountLayoutChange();
+    CountLayoutChange();
+    if (_parent && _parent->_layoutCount) CountLayoutChangesIn(_parent->_layoutCount);
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -3,6 +3,7 @@
 // through these setters marks the transform (and its children) moved, so that physics
 // teleports bodies at the next step.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,17 @@ public:
     // Changes so far of any parent or sibling order (main thread only): caches of the scene's
     // depth-first order compare it.
     static uint64_t HierarchyChanges() { return s_hierarchyChanges; }
+    // Counts, from now on, in `count` every change of this transform's own local pose (by code or
+    // by physics), of its parent or of its place among its siblings, and every child made or
+    // attached under it; children made under it count there too. A canvas gives its tree its
+    // count and compares it instead of laying the tree out again.
+    void CountLayoutChangesIn(const std::shared_ptr<uint64_t>& count) {
+        if (_layoutCount != count) _layoutCount = count;
+    }
+    // A change of the layout that the transform does not see (a graphic shown or hidden).
+    void CountLayoutChange() const {
+        if (_layoutCount) ++*_layoutCount;
+    }
     bool movedByCode() const { return _movedByCode; }
     void ClearMovedByCode() { _movedByCode = false; }
 
@@ -86,6 +98,7 @@ private:
     // Drops the kept world matrix of this transform and those below it. Below a transform
     // without one none has one, so the walk stops there.
     void InvalidateWorld();
+    void CountLayoutChangeOfParents(const Transform* oldParent);
 
     static inline uint64_t s_watchedMoves = 0;
     static inline uint64_t s_hierarchyChanges = 0;
@@ -99,6 +112,7 @@ private:
     mutable bool _worldValid = false;
     bool _movedByCode = false;
     bool _watched = false;
+    std::shared_ptr<uint64_t> _layoutCount;
 };
 
 }  // namespace engine

@@ -74,11 +74,13 @@ bool Canvas::ScreenToCanvas(const Vector2& screen, Vector2& p) const {
     return true;
 }
 
-void Canvas::Refresh() {
+void Canvas::Layout(bool always) {
     RectTransform& rt = rectTransform();
     const bool root = isRootCanvas();
+    always = always || rt._drivenBy != (root ? this : nullptr);
     rt._drivenBy = root ? this : nullptr;
     _scale = ComputeScaleFactor();
+    const Vector2 size = rt._sizeDelta;
     if (root && renderMode == RenderMode::ScreenSpaceOverlay) {
         const float f = _scale;
         const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
@@ -102,18 +104,27 @@ void Canvas::Refresh() {
         _drivesTransform = false;
         transform().SetLocalScale(Vector3(1));
     }
+    if (!always && root && _walked && _walkedAtChange == *_changes && _walkedMode == renderMode &&
+        _walkedScale == _scale && rt._sizeDelta == size)
+        return;
     _graphics.clear();
     if (!root) {
         // Drawn and hit as a part of the root canvas above; only the layout is brought up to date.
+        _walked = false;
         rt.ApplyLayout();
         return;
     }
     const Vector2 origin = rt.rect().min();
     Walk(rt, nullptr, glm::translate(Matrix4x4(1.0f), Vector3(-origin, 0.0f)), true, true);
+    _walked = true;
+    _walkedAtChange = *_changes;
+    _walkedMode = renderMode;
+    _walkedScale = _scale;
 }
 
 void Canvas::Walk(RectTransform& rt, const Rect* parent, const Matrix4x4& parentToCanvas, bool collect,
                   bool root) {
+    rt.transform().CountLayoutChangesIn(_changes);
     if (parent) rt.PlaceIn(*parent);
     const Rect own = rt.RectIn(parent);
     const Matrix4x4 toCanvas = root ? parentToCanvas : parentToCanvas * rt.localMatrix();
@@ -135,13 +146,17 @@ void Canvas::OnEnable() {
     CanvasRegistry& registry = CanvasRegistry::Current();
     _enableSequence = registry.NextSequence();
     registry.Add(*this);
+    transform().CountLayoutChange();
     // The UI's frame phases run once a canvas exists.
     Engine::Current().Module<EventSystem>();
     Engine::Current().Module<UiRenderer>();
     Refresh();
 }
 
-void Canvas::OnDisable() { CanvasRegistry::Current().Remove(*this); }
+void Canvas::OnDisable() {
+    CanvasRegistry::Current().Remove(*this);
+    transform().CountLayoutChange();
+}
 
 Canvas::~Canvas() {
     if (RectTransform* rt = _rect.TryGet()) {

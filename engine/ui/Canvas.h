@@ -13,7 +13,10 @@
 // below overlays, and canvases with equal order keep the order in which they were enabled.
 // Only a root canvas (no Canvas above it) sorts; a Canvas below another one only groups: when
 // disabled, its subtree is neither drawn nor hit.
+#include <cstdint>
+#include <memory>
 #include <vector>
+
 #include "engine/assets/EnumNames.h"
 
 #include "engine/assets/ReflectDecl.h"
@@ -65,7 +68,10 @@ public:
     // RectTransform are walked, and a disabled Canvas below hides its subtree. The UI runs it
     // before pointer hits and before drawing; call it after changing the screen size when the
     // layout is needed at once.
-    void Refresh();
+    void Refresh() { Layout(true); }
+    // The same, except that a root canvas whose tree, screen and settings have not changed
+    // since its last walk keeps its layout and list: the drawing's refresh, every frame.
+    void RefreshIfChanged() { Layout(false); }
     // The graphics found by the last Refresh. Valid until the next one; a graphic destroyed
     // at once (DestroyImmediate) since then must not be read through it.
     const std::vector<Entry>& graphics() const { return _graphics; }
@@ -79,6 +85,7 @@ public:
 
 private:
     float ComputeScaleFactor() const;
+    void Layout(bool always);
     void Walk(RectTransform& rt, const Rect* parent, const Matrix4x4& parentToCanvas, bool collect,
               bool root);
 
@@ -86,6 +93,13 @@ private:
     std::vector<Entry> _graphics;
     bool _drivesTransform = false;
     float _scale = 1.0f;
+    // Changes of the tree below a root canvas (Transform::CountLayoutChangesIn), and what its
+    // last walk saw.
+    std::shared_ptr<uint64_t> _changes = std::make_shared<uint64_t>(0);
+    bool _walked = false;
+    uint64_t _walkedAtChange = 0;
+    RenderMode _walkedMode = RenderMode::ScreenSpaceOverlay;
+    float _walkedScale = 1.0f;
     uint64_t _enableSequence = 0;
 };
 

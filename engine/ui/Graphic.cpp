@@ -16,6 +16,7 @@ RectTransform& Graphic::rectTransform() {
         RectTransform* rt = RectTransform::Of(gameObject());
         if (!rt) rt = gameObject().AddComponent<RectTransform>();
         rt->_graphics.push_back(this);
+        transform().CountLayoutChange();
         _rect = rt;
     }
     return *_rect;
@@ -41,6 +42,8 @@ void Graphic::AddRect(std::vector<UiQuad>& out, const Rect& r, const Rect& uv) c
 }
 
 void Graphic::Awake() { rectTransform(); }
+void Graphic::OnEnable() { transform().CountLayoutChange(); }
+void Graphic::OnDisable() { transform().CountLayoutChange(); }
 
 DF_REFLECT(Graphic, "Graphic") {
     type.Base<Behaviour>();

@@ -46,6 +46,9 @@ public:
     virtual const Texture* mainTexture() const { return nullptr; }
 
     void Awake() override;
+    // Shown or hidden: the canvases list their graphics again.
+    void OnEnable() override;
+    void OnDisable() override;
     ~Graphic() override;
 
 protected:

@@ -160,6 +160,7 @@ bool RectTransform::ContainsScreenPoint(const Vector2& screen) const {
 }
 
 void RectTransform::ApplyLayout() {
+    transform().CountLayoutChange();
     const RectTransform* parent = parentRect();
     if (!parent) {
         ApplyLayout(nullptr);

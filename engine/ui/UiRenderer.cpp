@@ -21,7 +21,9 @@ UiRenderer::~UiRenderer() {
     if (RenderModule* r = Engine::Current().FindModule<RenderModule>()) r->RemoveSource(this);
 }
 
-void UiRenderer::OnRender() { CanvasRegistry::Current().RootCanvases(true); }
+void UiRenderer::OnRender() {
+    for (Canvas* c : CanvasRegistry::Current().RootCanvases()) c->RefreshIfChanged();
+}
 
 void UiRenderer::AddRenderItems(RenderList& list) {
     const bool haveCamera = Camera::main() != nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -80,6 +82,100 @@ TEST_F(UiDrawTest, CanvasesDrawAfterTheWorldInCanvasThenHierarchyOrder) {
     const RenderList& again = Draw();
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[1].vertices[2].position, Vector2(50, 50));
+}
+
+using Seen = std::vector<std::pair<std::string, std::vector<Vector2>>>;
+
+// Where the layout put every object of a tree.
+void Placed(const Transform& t, Seen& out) {
+    out.push_back({t.gameObject().name, {Vector2(t.position())}});
+    for (const Transform* c : t.children()) Placed(*c, out);
+}
+
+// What a frame draws: each item's kind, text and corners on screen.
+Seen Drawn(const RenderList& list) {
+    Seen out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const RenderItem& item = list[i];
+        if (item.kind == RenderItem::Kind::Text) {
+            out.push_back({std::string(list.Text(item)), {item.rect.min(), item.rect.max()}});
+            continue;
+        }
+        std::vector<Vector2> corners;
+        for (const auto& v : item.vertices) corners.push_back(v.position);
+        out.push_back({"quad", corners});
+    }
+    return out;
+}
+
+// A frame lays out again only a canvas whose tree changed: after each kind of change, what it
+// draws is what a layout from scratch draws.
+TEST_F(UiDrawTest, TheDrawnCanvasFollowsEveryChangeOfItsTree) {
+    auto* canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
+    auto* other = GameObject::Create("Other").AddComponent<Canvas>();
+    Image& panel = Element<Image>(canvas->transform(), "panel", 100, 100, 400, 400);
+    Image& icon = Element<Image>(panel.transform(), "icon", 10, 10, 50, 50);
+    Text& label = Element<Text>(panel.transform(), "label", 80, 10, 200, 50);
+    label.text = "Play";
+    Image& side = Element<Image>(canvas->transform(), "side", 600, 100, 100, 100);
+    auto& group = GameObject::Create("group", &panel.transform());
+    group.AddComponent<RectTransform>();
+    auto* nested = group.AddComponent<Canvas>();
+    Element<Image>(group.transform(), "inGroup", 0, 0, 20, 20);
+    Element<Image>(other->transform(), "elsewhere", 0, 0, 30, 30);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"a child moved by code is put back",
+         [&] {
+             icon.transform().SetLocalPosition({300, 300, 0});
+         }},
+        {"a turn",
+         [&] {
+             icon.transform().SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"a scale of a parent",
+         [&] {
+             panel.transform().SetLocalScale({2, 2, 1});
+         }},
+        {"a new size",
+         [&] {
+             icon.rectTransform().SetSizeDelta({70, 20});
+         }},
+        {"a child hidden", [&] { icon.gameObject().SetActive(false); }},
+        {"a child shown", [&] { icon.gameObject().SetActive(true); }},
+        {"a graphic disabled", [&] { side.SetEnabled(false); }},
+        {"a nested canvas disabled", [&] { nested->SetEnabled(false); }},
+        {"a sibling order", [&] { label.transform().SetSiblingIndex(0); }},
+        {"a new parent in the tree", [&] { side.transform().SetParent(&icon.transform(), false); }},
+        {"a move to another canvas", [&] { label.transform().SetParent(&other->transform(), false); }},
+        {"a new child", [&] { Element<Image>(icon.transform(), "new", 5, 5, 5, 5); }},
+        {"a child made under a new child",
+         [&] {
+             auto& holder = GameObject::Create("holder", &panel.transform());
+             holder.AddComponent<RectTransform>()->SetSizeDelta({40, 40});
+             Element<Image>(holder.transform(), "deep", 1, 1, 8, 8);
+         }},
+        {"a bare rectangle made in the tree",
+         [&] { GameObject::Create("bare", &panel.transform()).AddComponent<RectTransform>(); }},
+        {"a child destroyed", [&] { Object::Destroy(icon.gameObject()); }},
+        {"the canvas's own setting", [&] { canvas->matchWidthOrHeight = 1.0f; }},
+        {"the screen", [&] { Screen::SetResolution(700, 1300); }},
+    };
+    Draw();
+    for (const Change& c : changes) {
+        c.make();
+        Draw();  // the frame a destruction ends
+        Seen drawn = Drawn(Draw());
+        for (Canvas* each : {canvas, other}) Placed(each->transform(), drawn);
+        for (Canvas* each : {canvas, other}) each->Refresh();
+        Seen fresh = Drawn(Draw());
+        for (Canvas* each : {canvas, other}) Placed(each->transform(), fresh);
+        EXPECT_EQ(drawn, fresh) << c.what;
+    }
 }
 
 TEST_F(UiDrawTest, FilledImageQuadShrinksWithTheFillAmountAndSamplesItsSpritePart) {
