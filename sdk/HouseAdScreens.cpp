@@ -7,6 +7,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/HouseAdView.h"
@@ -44,6 +45,13 @@ public:
             _missing = std::string(path) + ": missing, or without its " + PART_KIND<T>;
         return part;
     }
+    // The root's overlay canvas, at the sorting order that keeps the SDK's screens in their order
+    // above the game (SdkUi).
+    void RootCanvas(int sortingOrder) {
+        const auto* canvas = _root.GetComponent<engine::Canvas>();
+        if (_missing.empty() && (!canvas || canvas->sortingOrder != sortingOrder))
+            _missing = "the root: a Canvas of sortingOrder " + std::to_string(sortingOrder) + " expected";
+    }
     const std::string& missing() const { return _missing; }
 
 private:
@@ -69,6 +77,7 @@ struct FullscreenParts {
 // Empty when every part is there, else what is missing.
 std::string FindFullscreenParts(const engine::GameObject& root, bool video, FullscreenParts& p) {
     Parts parts(root);
+    parts.RootCanvas(ui::FULLSCREEN_AD_ORDER);
     p.adTag = parts.Get<engine::Text>("Backdrop/AdTag");
     p.card = parts.Get<engine::Button>("Backdrop/Card");
     p.picture = parts.Get<engine::Image>("Backdrop/Card/Picture");
@@ -96,6 +105,7 @@ struct BannerParts {
 
 std::string FindBannerParts(const engine::GameObject& root, BannerParts& p) {
     Parts parts(root);
+    parts.RootCanvas(ui::BANNER_ORDER);
     p.strip = parts.Get<engine::Button>("Strip");
     p.icon = parts.Get<engine::Image>("Strip/Icon");
     p.title = parts.Get<engine::Text>("Strip/Title");
@@ -111,6 +121,7 @@ struct DebuggerParts {
 
 std::string FindDebuggerParts(const engine::GameObject& root, DebuggerParts& p) {
     Parts parts(root);
+    parts.RootCanvas(ui::DEBUGGER_ORDER);
     p.list = parts.Get<engine::Text>("Backdrop/List");
     p.close = parts.Get<engine::Button>("Backdrop/Close");
     return parts.missing();

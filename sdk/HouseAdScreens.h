@@ -5,6 +5,9 @@
 // persistent root object with an overlay canvas, named like its template; the caller owns it
 // and destroys it.
 //
+// The full-screen ad's backdrop catches every pointer, so the game below gets none; its "Ad" tag
+// has room for a longer word in another language, from the same left edge.
+//
 // The templates hold the layout and the SDK's own texts in English ("Ad", "PLAY NOW"), drawn
 // through `translate`; the code fills in the creative (colour, picture, title, translated
 // tagline). A template that is missing or lacks a part the code fills in gives no screen (one
