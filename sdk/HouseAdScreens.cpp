@@ -140,6 +140,7 @@ engine::GameObject* MakeScreen(const char* path, P& parts, const Find& find) {
     if (!screen) return nullptr;
     if (const std::string missing = find(*screen, parts); !missing.empty()) {
         engine::Log::Error(std::string("[HouseAds] ") + path + ".prefab.json: " + missing + "; no screen");
+        screen->SetActive(false);  // not drawn in the frame it still lives
         engine::Object::Destroy(engine::Ref<engine::GameObject>(screen));
         return nullptr;
     }
