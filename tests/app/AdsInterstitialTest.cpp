@@ -165,7 +165,7 @@ int CountMagenta(const engine::Texture& shot) {
 TEST(AdsInterstitial, OnScreenUnderXvfbItCoversTheGameAndItsCloseButtonComesAfterTheCountdown) {
     Xvfb xvfb;
     std::string why;
-    if (!xvfb.Start(why)) GTEST_SKIP() << why;
+    if (!xvfb.StartHere(why)) GTEST_SKIP() << why;
     const std::filesystem::path shots = std::filesystem::path(DROPFORT_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(shots);
     {

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/PlacedRect.h"
 
 using namespace engine;
 
@@ -20,12 +21,7 @@ protected:
     Canvas& MakeCanvas() { return *GameObject::Create("Canvas").AddComponent<Canvas>(); }
     template <class T>
     T& Widget(Transform& parent, const std::string& name, float x, float y, float w, float h) {
-        auto& go = GameObject::Create(name, &parent);
-        auto* rt = go.AddComponent<RectTransform>();
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({x, y});
-        rt->SetSizeDelta({w, h});
+        auto& go = dropfort::test::PlacedRect(parent, name, {x, y}, {w, h}).gameObject();
         go.AddComponent<Image>();
         return *go.AddComponent<T>();
     }

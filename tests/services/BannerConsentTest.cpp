@@ -26,7 +26,7 @@ namespace {
 class BannerConsent : public ::testing::Test {
 protected:
     ServiceSettings settings;
-    TempFolder folder;
+    TempDir folder;
 
     std::unique_ptr<Launch> Start(sdk::ConsentDialogState consent = sdk::ConsentDialogState::Applies,
                                   std::function<void(QSConfig&)> configure = {}) {
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(BannerConsent, BannerIsCreatedAtTheBottomAndShownOnInitOnlyWhenConfigured) {
     for (bool displayOnInit : {true, false}) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"),
                    {[&](QSConfig& c) { c.BannerDisplayOnInit = displayOnInit; }});
         EXPECT_FALSE(app.Ads().iBanner->gameObject().activeSelf()) << "hidden until the SDK is up";
@@ -108,7 +108,7 @@ TEST_F(BannerConsent, BannerLoadsClicksAndRevenueGoToTheSession) {
 
 TEST_F(BannerConsent, OutsideTheConsentRegionTheButtonOpensThePrivacyPolicyPage) {
     for (auto state : {sdk::ConsentDialogState::DoesNotApply, sdk::ConsentDialogState::Unknown}) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"));
         app.InitializeSdk(state);
         app.Ads().DisplayGDPR();
@@ -151,7 +151,7 @@ TEST_F(BannerConsent, AcceptStoresBothConsentsAndStepThreeStoresTheToggles) {
         {"step 3, ads only", {"bS1No", "bS2Next", "bS3Accept"}, false, true, false, true},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"));
         app.InitializeSdk(sdk::ConsentDialogState::Applies);
         GdprManager& panel = Panel(app);
@@ -230,7 +230,7 @@ TEST_F(BannerConsent, PanelOpensWithTheStoredAnswersOnItsToggles) {
 
 TEST_F(BannerConsent, BannerHidesWhileThePanelIsOpenOnlyIfItWasShown) {
     for (bool bannerShown : {true, false}) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"),
                    {[&](QSConfig& c) { c.BannerDisplayOnInit = bannerShown; }});
         app.InitializeSdk(sdk::ConsentDialogState::Applies);
@@ -291,7 +291,7 @@ TEST_F(BannerConsent, PanelIsInThePlayersLanguageWithTheProductNameInItsTexts) {
         {"DE", "Deine Privatsph\u00e4re"}, {"EN", "Your privacy"}, {"FR", "Votre vie priv\u00e9e"}};
     for (const char* language : {"DE", "EN", "ES", "FR", "IT", "NL", "PT"}) {
         SCOPED_TRACE(language);
-        TempFolder install;
+        TempDir install;
         { Launch(install.File("prefs.sqlite3")).Data().SetLanguage(language); }
         Launch app(install.File("prefs.sqlite3"));
         I18nManager& languages = *app.root->i18nManager;

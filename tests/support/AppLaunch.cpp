@@ -1,9 +1,6 @@
 #include "tests/support/AppLaunch.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 
 #include "engine/assets/Resources.h"
@@ -19,19 +16,6 @@
 namespace dropfort::test {
 
 namespace fs = std::filesystem;
-
-TempDir::TempDir(const std::string& tag) {
-    static std::atomic<int> counter{0};
-    _path = fs::temp_directory_path() /
-            ("dropfort-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(_path);
-    fs::create_directories(_path);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);
-}
 
 ResourcesCopy::ResourcesCopy(const fs::path& overlay) {
     fs::copy(DROPFORT_RESOURCES_DIR, path(), fs::copy_options::recursive);

@@ -12,22 +12,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
+#include "tests/support/TempDir.h"
 
 namespace dropfort::test {
-
-// A fresh folder under the system's temporary folder, removed with it.
-class TempDir {
-public:
-    explicit TempDir(const std::string& tag = "e2e");
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-    std::filesystem::path File(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
 
 // A copy of the shipped resources with the files of `overlay` (a fixture folder laid out like
 // resources/) copied over it, in a temporary folder removed with it.
