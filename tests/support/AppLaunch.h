@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TraceLog.h"
 
 namespace dropfort::test {
 
@@ -71,11 +72,5 @@ private:
     bool _ok = false;
     bool _quit = false;
 };
-
-// The lines of a trace file, parsed.
-std::vector<engine::Trace::Json> ReadTrace(const std::filesystem::path& file);
-// "member=value,..." of each line of `event`, for compact comparisons.
-std::vector<std::string> TraceOf(const std::vector<engine::Trace::Json>& lines, const std::string& event,
-                                 const std::vector<std::string>& members);
 
 }  // namespace dropfort::test
