@@ -21,7 +21,7 @@
 #include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
-#include "tests/support/PlacedRect.h"
+#include "tests/support/UiRect.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "tests/support/PlacedRect.h"
+#include "tests/support/UiRect.h"
 
 using namespace engine;
 

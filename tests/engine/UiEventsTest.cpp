@@ -9,7 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
-#include "tests/support/PlacedRect.h"
+#include "tests/support/UiRect.h"
 
 using namespace engine;
 

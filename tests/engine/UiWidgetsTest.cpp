@@ -10,7 +10,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "tests/support/PlacedRect.h"
+#include "tests/support/UiRect.h"
+#include "tests/support/UiTap.h"
 
 using namespace engine;
 
@@ -26,11 +27,7 @@ protected:
         return *go.AddComponent<T>();
     }
     void Pointer(PointerEvent::Kind kind, int id, Vector2 p) { Input::InjectPointer(kind, id, p); }
-    void Tap(Vector2 p) {
-        Pointer(PointerEvent::Down, 0, p);
-        Pointer(PointerEvent::Up, 0, p);
-        engine.Frame(0.016f);
-    }
+    void Tap(Vector2 p) { dropfort::test::TapAt(engine, p, 0.016f); }
     Engine engine;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the SDK tests: pressing the SDK screens' buttons as a player would.
+// What the SDK tests share: the frame they step by (taps: tests/support/UiTap.h).
 #include <string>
 #include <vector>
 
@@ -11,19 +11,5 @@
 namespace sdktest {
 
 constexpr float FRAME = 1.0f / 60.0f;
-
-// The centre of a UI object on screen.
-inline engine::Vector2 CenterOf(const engine::Component& c) {
-    return c.gameObject().GetComponent<engine::RectTransform>()->screenRect().center();
-}
-
-// A press and release at `at`, delivered in the next frame.
-inline void TapAt(engine::Engine& e, engine::Vector2 at) {
-    engine::Input::InjectPointer(engine::PointerEvent::Down, 0, at);
-    engine::Input::InjectPointer(engine::PointerEvent::Up, 0, at);
-    e.Frame(FRAME);
-}
-
-inline void Tap(engine::Engine& e, const engine::Button& b) { TapAt(e, CenterOf(b)); }
 
 }  // namespace sdktest

@@ -18,6 +18,8 @@
 #include "services/TenjinManager.h"
 #include "tests/sdk/SdkTestSupport.h"
 #include "tests/services/ServiceHarness.h"
+#include "tests/support/UiRect.h"
+#include "tests/support/UiTap.h"
 
 using namespace servicetest;
 
@@ -52,7 +54,7 @@ protected:
     // A player's tap on a button of the panel.
     static void Tap(Launch& app, const engine::Ref<engine::Button>& button) {
         app.Frame();  // laid out
-        sdktest::Tap(app.engine, *button);
+        dropfort::test::Tap(app.engine, *button);
     }
 };
 
@@ -224,7 +226,7 @@ TEST_F(BannerConsent, PanelOpensWithTheStoredAnswersOnItsToggles) {
     Tap(*app, Panel(*app).bS1No);
     Tap(*app, Panel(*app).bS2Next);
     app->Frame();
-    sdktest::TapAt(app->engine, sdktest::CenterOf(*Panel(*app).togAnalytics));
+    dropfort::test::TapAt(app->engine, dropfort::test::ScreenRectOf(*Panel(*app).togAnalytics).center());
     EXPECT_TRUE(Panel(*app).togAnalytics->isOn()) << "the toggle is pressed like any control";
 }
 

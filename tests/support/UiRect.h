@@ -1,10 +1,13 @@
 #pragma once
-// A UI rectangle placed by its lower-left corner, as UI tests and benchmarks lay out widgets.
+// UI rectangles for tests and benchmarks: placing one by its lower-left corner, and where a UI
+// object stands on screen.
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
+class Component;
 class RectTransform;
 class Transform;
 }  // namespace engine
@@ -16,5 +19,8 @@ namespace dropfort::test {
 // units: on a canvas at the reference resolution, pixels).
 engine::RectTransform& PlacedRect(engine::Transform& parent, const std::string& name,
                                   engine::Vector2 position, engine::Vector2 size);
+
+// The screen rectangle of the RectTransform of `c`'s object (which must have one), in pixels.
+engine::Rect ScreenRectOf(const engine::Component& c);
 
 }  // namespace dropfort::test

@@ -1,4 +1,4 @@
-#include "tests/support/PlacedRect.h"
+#include "tests/support/UiRect.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +14,10 @@ engine::RectTransform& PlacedRect(engine::Transform& parent, const std::string& 
     rt->SetAnchoredPosition(position);
     rt->SetSizeDelta(size);
     return *rt;
+}
+
+engine::Rect ScreenRectOf(const engine::Component& c) {
+    return c.gameObject().GetComponent<engine::RectTransform>()->screenRect();
 }
 
 }  // namespace dropfort::test
