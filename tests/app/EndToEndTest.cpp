@@ -34,6 +34,7 @@
 #include "tests/support/GamesApiServer.h"
 #include "tests/support/HeadlessArgs.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/UiRect.h"
 #include "tests/support/Xvfb.h"
 
 extern char** environ;
@@ -155,11 +156,10 @@ Targets LayOut() {
         y = area.y + area.height - static_cast<int>(std::lround(screen.y));
     };
     const engine::Button& play = *Game::instance->menuHome->bPlay;
-    toWindow(play.gameObject().GetComponent<engine::RectTransform>()->screenRect().center(), t.playX,
-             t.playY);
+    toWindow(ScreenRectOf(play).center(), t.playX, t.playY);
     const engine::Transform* input = Game::instance->menuGame->transform().Find("InputArea");
     if (!input) return t;
-    const engine::Rect rect = input->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect rect = ScreenRectOf(*input);
     toWindow(rect.center(), t.areaX, t.areaY);
     t.areaWidth = static_cast<int>(rect.width);
     return t;

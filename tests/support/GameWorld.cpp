@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/Map.h"
 #include "game/ResourcesManager.h"
+#include "tests/support/UiRect.h"
 #include "tower/Player.h"
 #include "tower/Tower.h"
 #include "tower/TowerAI.h"
@@ -81,7 +82,7 @@ void GameWorld::Release(engine::Vector2 screen, int finger) {
 }
 
 void GameWorld::Click(const engine::Button& button) {
-    const engine::Vector2 centre = button.GetComponent<engine::RectTransform>()->screenRect().center();
+    const engine::Vector2 centre = ScreenRectOf(button).center();
     Press(centre);
     Release(centre);
 }
