@@ -61,11 +61,11 @@ Levels Play(int seed) {
     options.stderrFile = "/dev/null";
     dropfort::test::ProgramResult run;
     {
-        // A fresh data folder, as a first launch.
+        // A data folder not there yet, as at a first launch.
         const dropfort::test::TempDir data("bench-levels");
         run = dropfort::test::RunProgram(
             {Program(), "--headless", "--autoplay", "--levels", std::to_string(LEVELS_PER_RUN), "--seed",
-             std::to_string(seed), "--data-dir", data.path().string()},
+             std::to_string(seed), "--data-dir", data.File("data").string()},
             options);
     }
     if (!run.started)
