@@ -231,8 +231,6 @@ std::shared_ptr<Asset> ResourceCache::LoadFile(const std::string& file) {
     _loading.push_back({file, nullptr, _sequence, false});
     std::shared_ptr<Asset> asset;
     std::string error;
-    bool logged = false;
-    _lastLoaderError.clear();
     try {
         asset = LoadKind(file, kind, path);
     } catch (const LoadError& e) {
@@ -240,22 +238,14 @@ std::shared_ptr<Asset> ResourceCache::LoadFile(const std::string& file) {
     } catch (const std::exception& e) {
         error = file + ": " + e.what();
     }
-    if (!asset && error.empty()) {
-        // A registered loader said no, and should have logged why.
-        logged = !_lastLoaderError.empty();
-        error = logged ? _lastLoaderError : file + ": could not be loaded";
-    }
+    if (!asset && error.empty()) error = file + ": could not be loaded";  // a loader gave nothing
     Loading done = std::move(_loading.back());
     _loading.pop_back();
     if (!error.empty()) {
         if (done.handedOut) EvictSince(done.startSequence);
         if (done.asset) ReleaseAssetRefs(*done.asset);
         _failed[file] = error;
-        if (logged) {
-            if (_errorSink) _errorSink->push_back(error);
-        } else {
-            Report(error);
-        }
+        Report(error);
         return nullptr;
     }
     asset->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -291,12 +281,9 @@ std::shared_ptr<Asset> ResourceCache::LoadKind(const std::string& file, unsigned
             loader = &fn;
         }
     if (!loader) throw LoadError(file + ": no loader for this kind of file");
-    LogCapture capture;
-    std::shared_ptr<Asset> asset = (*loader)(full, path);
-    for (const auto& e : capture.entries())
-        if (e.level == LogLevel::Error)
-            _lastLoaderError += (_lastLoaderError.empty() ? "" : "; ") + e.message;
-    return asset;
+    auto loaded = (*loader)(full, path);
+    if (!loaded) throw LoadError(loaded.error());
+    return std::move(loaded.value());
 }
 
 void ResourceCache::Started(const std::string& file, const std::shared_ptr<Asset>& asset) {
