@@ -2,8 +2,8 @@
 // A value, or the text of why there is none: what a step that can fail hands back, so that its
 // caller has the reason in hand rather than in the log. The names are std::expected's, which
 // this gives way to once every compiler of the build has it.
+#include <concepts>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -18,8 +18,7 @@ template <class T>
 class Expected {
 public:
     // From anything that converts to a T (a derived type's pointer, nullptr).
-    template <class U = T>
-        requires std::is_convertible_v<U&&, T> && (!std::is_same_v<std::remove_cvref_t<U>, Expected>)
+    template <std::convertible_to<T> U = T>
     Expected(U&& value) : _state(std::in_place_index<0>, std::forward<U>(value)) {}
     Expected(Unexpected failure) : _state(std::in_place_index<1>, std::move(failure.error)) {}
 
