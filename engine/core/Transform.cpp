@@ -28,12 +28,14 @@ void Transform::SetLocalPosition(const Vector3& p) {
 void Transform::SetLocalRotation(const Quaternion& q) {
     _localRotation = glm::normalize(q);
     MarkChanged(false);
-    CountLayoutChange();
+    // A hidden tree is laid out only for where its parts stand: a turn or a scale there (a
+    // spinner kept turning) shows with the tree, which its graphics count when shown.
+    if (_layoutCount && gameObject().activeInHierarchy()) CountLayoutChange();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     _localScale = s;
     MarkChanged(false);
-    CountLayoutChange();
+    if (_layoutCount && gameObject().activeInHierarchy()) CountLayoutChange();  // as for a turn
 }
 
 void Transform::InvalidateWorld() {
@@ -86,7 +88,7 @@ void Transform::SetPosition(const Vector3& p) {
 void Transform::SetRotation(const Quaternion& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
     MarkChanged(false);
-    CountLayoutChange();
+    if (_layoutCount && gameObject().activeInHierarchy()) CountLayoutChange();  // as for a turn
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

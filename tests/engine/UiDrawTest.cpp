@@ -142,6 +142,15 @@ TEST_F(UiDrawTest, TheDrawnCanvasFollowsEveryChangeOfItsTree) {
          }},
         {"a child hidden", [&] { icon.gameObject().SetActive(false); }},
         {"a child shown", [&] { icon.gameObject().SetActive(true); }},
+        {"a hidden child turned, then shown",
+         [&] {
+             icon.gameObject().SetActive(false);
+             Draw();
+             icon.transform().SetLocalEulerAngles({0, 0, 60});
+             icon.transform().SetLocalScale({1.5f, 1, 1});
+             Draw();
+             icon.gameObject().SetActive(true);
+         }},
         {"a graphic disabled", [&] { side.SetEnabled(false); }},
         {"a nested canvas disabled", [&] { nested->SetEnabled(false); }},
         {"a sibling order", [&] { label.transform().SetSiblingIndex(0); }},
