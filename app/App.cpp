@@ -16,6 +16,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/Settings.h"
 #include "services/ServiceSecrets.h"
 
 #include <filesystem>
@@ -26,7 +27,7 @@ int App::Main(int argc, char** argv) {
     StartupTimeline timeline;
     ParseResult parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
-    const LaunchOptions& o = *parsed.options;
+    LaunchOptions& o = *parsed.options;
 
     const std::string resources = FindResourcesFolder(o.resources);
     if (resources.empty()) {
@@ -36,6 +37,7 @@ int App::Main(int argc, char** argv) {
     }
     if (o.checkResources) {
         engine::Engine checker;
+        engine::Settings::UseOverrides(checker, o.overrides);
         std::vector<std::string> errors = engine::CheckResources(resources);
         // Every file present may load and the run still have nothing to start with.
         const std::string firstScene = o.scene + ".scene.json";
@@ -60,8 +62,8 @@ int App::Main(int argc, char** argv) {
     if (data.ready() && !ownsFolder)
         engine::Log::Warning("data folder " + data.path().string() + ": " + folderLock->failure() +
                              "; this run keeps its preferences and attribution journal in memory");
-    ServiceSecrets::Load(data);
-    if (o.importConfig) return ImportConfig(resources, data);
+    ServiceSecrets::Load(data, o.overrides);
+    if (o.importConfig) return ImportConfig(resources, data, o.overrides);
 
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
     timeline.Mark("data folder and log");

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/WebRequestModule.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderBackends.h"
@@ -40,6 +41,7 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
     settings.seed = o.seed;
     settings.headless = o.headless;
     _engine = std::make_unique<engine::Engine>(settings);
+    engine::Settings::UseOverrides(*_engine, o.overrides);
     if (!o.headless) {
         engine::WindowSettings window;
         window.width = o.windowWidth;
