@@ -64,7 +64,7 @@ TEST(ServiceConfig, ShippedConfigurationKeepsNoSecret) {
 }
 
 TEST(ServiceConfig, ProgramTakesConfigurationFieldsOnItsCommandLineAsTheirTypes) {
-    TempFolder data;
+    TempDir data;
     struct Case {
         std::string set;
         int exitCode;
@@ -90,7 +90,7 @@ protected:
         ServiceSecrets::Load(data, run);
         engine::Settings::UseOverrides(engine, run);
     }
-    TempFolder folder;
+    TempDir folder;
     engine::DataFolder data{folder.path()};
     engine::Engine engine;
     engine::SettingOverrides run;
@@ -159,8 +159,8 @@ protected:
 
     GamesApiServer server{
         {"--settings", std::string(DROPFORT_FIXTURES_DIR) + "/services/games-settings.json"}};
-    TempFolder resources;
-    TempFolder data;
+    TempDir resources;
+    TempDir data;
 };
 
 TEST_F(ImportConfig, FillsTheImportedFieldsAndKeepsTheTokensOutOfTheResources) {

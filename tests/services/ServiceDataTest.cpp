@@ -14,7 +14,7 @@ namespace {
 
 class ServiceData : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::path prefs = folder.File("prefs.sqlite3");
 };
 
@@ -105,7 +105,7 @@ TEST_F(ServiceData, CountersSendTheirMilestonesOnceEach) {
          {"1_level_played", "3_level_reached"}},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"));
         app.InitializeSdk();
         for (int i = 0; i < c.times; ++i) c.increment(app.Data());

@@ -28,7 +28,7 @@ namespace {
 
 class ServiceRoot : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::path prefs = folder.File("prefs.sqlite3");
 };
 
@@ -137,7 +137,7 @@ TEST_F(ServiceRoot, StoreBuildSwitchesDiagnosticsOffWhateverTheConfigurationSays
         {engine::ApplicationInstallMode::Adhoc, false, false},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         // The root reads the install mode on its creation, in the engine the launch makes.
         LaunchOptions options;
         options.configure = [](QSConfig& config) {
