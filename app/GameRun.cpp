@@ -46,7 +46,7 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
         engine::WindowSettings window;
         window.width = o.windowWidth;
         window.height = o.windowHeight;
-        _windowed = engine::Window::Get().Open(window);
+        _windowed = engine::Window::Current().Open(window);
         _timeline.Mark("window");
         if (_windowed) {
             engine::UseRenderBackend(engine::RenderBackendKind::Window);
@@ -57,7 +57,7 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
     }
     if (!_windowed && !o.screenshot.empty()) {
         engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
-        engine::RenderModule::Get().SetDrawOnlyScreenshotFrames(true);
+        engine::RenderModule::Current().SetDrawOnlyScreenshotFrames(true);
     }
     engine::Resources::SetRoot(resources);
     if (ownsFolder) {
@@ -139,7 +139,7 @@ int GameRun::Finish() {
     engine::Engine& engine = *_engine;
     _progress.Clear();
     if (_printLevels) std::cout << _levels.Summary() << std::endl;
-    if (!o.screenshot.empty() && !(_shotRequested && engine::RenderModule::Get().lastScreenshotSaved())) {
+    if (!o.screenshot.empty() && !(_shotRequested && engine::RenderModule::Current().lastScreenshotSaved())) {
         std::cerr << "dropfort: --screenshot " << o.screenshot
                   << (_shotRequested ? ": could not be saved\n" : ": the run ended before --at\n");
         _status = EXIT_FAILED;

@@ -56,7 +56,7 @@ bool WriteBack(const std::filesystem::path& file, const QSConfig& config, std::s
     text << in.rdbuf();
     OrderedJson json = engine::ReadJsonOrDiscarded<OrderedJson>(text.str());
     if (json.is_discarded() || !json.is_object()) return false;
-    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Of<QSConfig>();
+    const engine::TypeInfo* type = engine::TypeRegistry::Current().Of<QSConfig>();
     std::vector<std::string> fields = QSConfig::ImportedFields();
     fields.insert(fields.begin(), "gameQsId");
     for (const std::string& name : fields) {

@@ -60,7 +60,7 @@ std::string SettingOverrides::Set(const std::string& name, const std::string& va
         return {};
     }
     for (const std::string& typeName : Settings::OverridableTypes()) {
-        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+        const TypeInfo* type = TypeRegistry::Current().Find(typeName);
         if (!type) continue;
         const TypeInfo* owner = nullptr;
         const FieldInfo* field = type->FindField(name, &owner);

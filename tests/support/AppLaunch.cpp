@@ -51,7 +51,7 @@ AppLaunch::AppLaunch(const AppLaunchOptions& options) {
         engine::WindowSettings window;
         window.width = 360;
         window.height = 640;
-        if (!engine::Window::Get().Open(window)) {
+        if (!engine::Window::Current().Open(window)) {
             ADD_FAILURE() << "the window does not open";
             return;
         }

@@ -74,7 +74,7 @@ bool ShotRun::RunUntil(const std::function<bool()>& done, float seconds) {
 }
 
 bool ShotRun::Capture(const fs::path& path) {
-    engine::RenderModule& render = engine::RenderModule::Get();
+    engine::RenderModule& render = engine::RenderModule::Current();
     auto offscreen =
         engine::SdlRenderBackend::CreateOffscreen(engine::Screen::width(), engine::Screen::height());
     if (!offscreen) return false;
