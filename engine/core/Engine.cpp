@@ -286,6 +286,7 @@ void Engine::CallAll(uint8_t hook) {
         if (b && b->_activeAndEnabled && b->_started && !b->_destroying) Invoke(*b, fn, what);
     }
     --_iterationDepth;
+    if (_iterationDepth == 0 && _listHoles) CloseListHoles();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -532,9 +533,13 @@ void Engine::PurgeFromLists() {
     };
     auto gone = [&](Behaviour* b) { return !b || finished(b); };
     if (_iterationDepth > 0) {
+        // A pass is walking these lists: leave holes, closed when the pass ends.
         for (auto* list : {&_fixedList, &_updateList, &_lateList})
             for (auto& b : *list)
-                if (b && finished(b)) b = nullptr;
+                if (b && finished(b)) {
+                    b = nullptr;
+                    _listHoles = true;
+                }
     } else {
         std::erase_if(_fixedList, gone);
         std::erase_if(_updateList, gone);
@@ -550,6 +555,11 @@ void Engine::PurgeFromLists() {
     for (auto* batch : _awakening)
         for (auto& b : *batch)
             if (b && b->_destroying) b = nullptr;
+}
+
+void Engine::CloseListHoles() {
+    _listHoles = false;
+    for (auto* list : {&_fixedList, &_updateList, &_lateList}) std::erase(*list, nullptr);
 }
 
 void Engine::TearDownComponent(Component& c) {

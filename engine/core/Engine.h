@@ -144,6 +144,7 @@ private:
     void TearDownComponent(Component& c);
     void Finish(Behaviour& b);
     void PurgeFromLists();
+    void CloseListHoles();
     void CompactObjects();
     void DestroyAll();
     std::vector<EngineModule*> SortedModules() const;
@@ -170,6 +171,7 @@ private:
     std::vector<std::function<void()>> _endOfFrame;
     uint64_t _sequence = 0;
     bool _listsDirty = false;
+    bool _listHoles = false;  // purged entries left null while a pass walked the lists
 
     std::vector<RoutineEntry> _routines;
     uint64_t _nextRoutineId = 1;

@@ -55,8 +55,10 @@ public:
     }
     template <class T>
     void Remove(T* owner, void (T::*method)(Args...)) {
+        // As Add stored it: Object need not be T's first base, so the addresses may differ.
+        const Object* object = owner;
         const MethodKey key = KeyOf(method);
-        Replace([&](const Listener& l) { return l.ownerPtr == owner && l.method == key; });
+        Replace([&](const Listener& l) { return l.ownerPtr == object && l.method == key; });
     }
     void RemoveAll(const Object* owner) {
         Replace([&](const Listener& l) { return l.ownerPtr == owner; });
@@ -90,7 +92,7 @@ private:
         uint64_t id;
         Callback fn;
         std::shared_ptr<LifeToken> owner;
-        const void* ownerPtr;
+        const Object* ownerPtr;
         MethodKey method;
     };
     using List = std::vector<Listener>;
