@@ -23,10 +23,10 @@
 #include "engine/render/RenderBackends.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/backend/sdl/SdlRenderBackend.h"
 #include "tests/support/Xvfb.h"
 
 extern char** environ;
