@@ -18,20 +18,37 @@ class GameObject;
 
 class ContactReceivers {
 public:
+    // Everyone, or only the behaviours whose class takes stays of collisions or of triggers
+    // (stays come every step for every touching pair).
+    enum class Calls : uint8_t { All, CollisionStays, TriggerStays };
+
     // Calls fn(Behaviour&) for every awoken behaviour of `obj` (enabled or not, so a callback
-    // may enable one) except the physics components themselves. A behaviour destroyed by an
-    // earlier call is skipped.
+    // may enable one) except the physics components themselves, in component order. A
+    // behaviour destroyed by an earlier call is skipped.
     template <class F>
-    void ForEach(GameObject& obj, uint64_t step, F&& fn);
+    void ForEach(GameObject& obj, uint64_t step, F&& fn, Calls calls = Calls::All);
+    // Whether `obj` has a receiver of those calls.
+    bool Any(GameObject& obj, uint64_t step, Calls calls) {
+        Refresh(obj, step);
+        return !List(calls).empty();
+    }
 
 private:
     void Refresh(GameObject& obj, uint64_t step);
+    const std::vector<uint32_t>& List(Calls calls) const {
+        return calls == Calls::All              ? _receivers
+               : calls == Calls::CollisionStays ? _collisionStays
+                                                : _triggerStays;
+    }
     struct Entry {
         Component* component;
         std::shared_ptr<LifeToken> life;
     };
     std::vector<Entry> _components;
-    std::vector<uint32_t> _receivers;  // indices into _components
+    // Indices into _components.
+    std::vector<uint32_t> _receivers;
+    std::vector<uint32_t> _collisionStays;
+    std::vector<uint32_t> _triggerStays;
     uint64_t _checkedStep = 0;
     bool _built = false;
 };
@@ -43,10 +60,11 @@ private:
 namespace engine {
 
 template <class F>
-void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn) {
+void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn, Calls calls) {
     Refresh(obj, step);
-    for (size_t i = 0; i < _receivers.size(); ++i) {
-        const Entry& e = _components[_receivers[i]];
+    const std::vector<uint32_t>& list = List(calls);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Entry& e = _components[list[i]];
         if (!e.life->alive) continue;
         auto* b = static_cast<Behaviour*>(e.component);
         if (b->awoken()) fn(*b);
