@@ -194,7 +194,7 @@ TEST(RenderPictures, AWindowBackendWithoutAWindowFallsBackToNull) {
 TEST(RenderPictures, WindowUnderXvfbDrawsSpriteTextAndQuad) {
     dropfort::test::Xvfb xvfb;
     std::string why;
-    if (!xvfb.Start(why)) GTEST_SKIP() << why;
+    if (!xvfb.StartHere(why)) GTEST_SKIP() << why;
     {
         Engine engine;
         WindowSettings settings;

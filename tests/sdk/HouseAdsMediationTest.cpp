@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "sdk/HouseAdsMediation.h"
 #include "sdk/SdkUi.h"
+#include "tests/support/UiRect.h"
+#include "tests/support/UiTap.h"
 
 using namespace sdk;
 using sdktest::FRAME;
@@ -195,19 +197,19 @@ TEST_F(HouseAdsTest, InterstitialShowsOverEverythingAndClosesAfterItsCountdown) 
     EXPECT_FALSE(sdk->FullscreenCloseButton());
     const engine::Vector2 corner{static_cast<float>(engine::Screen::width()) - 60.0f,
                                  static_cast<float>(engine::Screen::height()) - 60.0f};
-    sdktest::TapAt(engine, corner);
+    dropfort::test::TapAt(engine, corner);
     engine.Frame(FRAME);
     EXPECT_TRUE(sdk->IsFullscreenAdShowing());
 
     // A tap on the card is a click.
-    sdktest::Tap(engine, *sdk->FullscreenCard());
+    dropfort::test::Tap(engine, *sdk->FullscreenCard());
     engine.Frame(FRAME);
     EXPECT_EQ(Take(), (std::vector<std::string>{"interstitial clicked inter-1"}));
 
     engine.RunFor(2.0f, FRAME);
     auto close = sdk->FullscreenCloseButton();
     ASSERT_TRUE(close) << "the close button appears once the countdown has ended";
-    sdktest::Tap(engine, *close);
+    dropfort::test::Tap(engine, *close);
     engine.Frame(FRAME);
     EXPECT_EQ(Take(), (std::vector<std::string>{"interstitial hidden inter-1"}));
     EXPECT_FALSE(sdk->IsFullscreenAdShowing());
@@ -239,7 +241,7 @@ TEST_F(HouseAdsTest, RewardedGrantsTheRewardOnlyWhenWatchedToTheEnd) {
         engine.RunFor(c.closeAt, FRAME);
         auto close = sdk->FullscreenCloseButton();
         ASSERT_TRUE(close);
-        sdktest::Tap(engine, *close);
+        dropfort::test::Tap(engine, *close);
         engine.Frame(FRAME);
         EXPECT_EQ(Take(), c.events);
         EXPECT_FALSE(sdk->IsFullscreenAdShowing());
@@ -314,7 +316,7 @@ TEST_F(HouseAdsTest, ItsOwnTextsAreDrawnInTheGamesTranslation) {
     EXPECT_EQ(texts(sdk->FullscreenCard()->transform()),
               (std::vector<std::string>{"<Ad>", "<Drop, merge, fight!>", "<PLAY NOW>", "<Reward earned!>",
                                         "Dropfort"}));
-    sdktest::Tap(engine, *sdk->FullscreenCloseButton());
+    dropfort::test::Tap(engine, *sdk->FullscreenCloseButton());
     engine.Frame(FRAME);
 
     ASSERT_TRUE(sdk->CreateBanner("ban-1", BannerPosition::BottomCenter));
@@ -341,8 +343,8 @@ TEST_F(HouseAdsTest, ABannerPaysEachLoadedCreativeOnceShownAndRefreshes) {
     ASSERT_TRUE(strip);
     EXPECT_EQ(Take(), (std::vector<std::string>{"banner revenue ban-1"}));
     EXPECT_EQ(revenue.back().placement, "MY_BANNER_PLACEMENT");
-    EXPECT_LT(sdktest::CenterOf(*strip).y, 200.0f) << "at the bottom of the screen";
-    sdktest::Tap(engine, *strip);
+    EXPECT_LT(dropfort::test::ScreenRectOf(*strip).center().y, 200.0f) << "at the bottom of the screen";
+    dropfort::test::Tap(engine, *strip);
     engine.Frame(FRAME);
     EXPECT_EQ(Take(), (std::vector<std::string>{"banner clicked ban-1"}));
 
@@ -379,7 +381,7 @@ TEST_F(HouseAdsTest, TheDebuggerListsTheFormatsAndNeverTheKey) {
           "Banner:  no ad unit yet"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     EXPECT_EQ(text.find(KEY), std::string::npos);
-    sdktest::Tap(engine, *sdk->DebuggerCloseButton());
+    dropfort::test::Tap(engine, *sdk->DebuggerCloseButton());
     engine.Frame(FRAME);
     EXPECT_FALSE(sdk->IsDebuggerShowing());
 }
