@@ -30,25 +30,23 @@ public:
     // Whether `obj` has a receiver of those calls.
     bool Any(GameObject& obj, uint64_t step, Calls calls) {
         Refresh(obj, step);
-        return !List(calls).empty();
+        return _calls & Bit(calls);
     }
 
 private:
+    static uint8_t Bit(Calls calls) { return static_cast<uint8_t>(1u << static_cast<unsigned>(calls)); }
     void Refresh(GameObject& obj, uint64_t step);
-    const std::vector<uint32_t>& List(Calls calls) const {
-        return calls == Calls::All              ? _receivers
-               : calls == Calls::CollisionStays ? _collisionStays
-                                                : _triggerStays;
-    }
     struct Entry {
         Component* component;
         std::shared_ptr<LifeToken> life;
     };
+    struct Receiver {
+        uint32_t index;  // into _components
+        uint8_t calls;   // the Bit of every Calls it takes
+    };
     std::vector<Entry> _components;
-    // Indices into _components.
-    std::vector<uint32_t> _receivers;
-    std::vector<uint32_t> _collisionStays;
-    std::vector<uint32_t> _triggerStays;
+    std::vector<Receiver> _receivers;
+    uint8_t _calls = 0;  // taken by any receiver
     uint64_t _checkedStep = 0;
     bool _built = false;
 };
@@ -62,9 +60,10 @@ namespace engine {
 template <class F>
 void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn, Calls calls) {
     Refresh(obj, step);
-    const std::vector<uint32_t>& list = List(calls);
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Entry& e = _components[list[i]];
+    const uint8_t bit = Bit(calls);
+    for (size_t i = 0; i < _receivers.size(); ++i) {
+        if (!(_receivers[i].calls & bit)) continue;
+        const Entry& e = _components[_receivers[i].index];
         if (!e.life->alive) continue;
         auto* b = static_cast<Behaviour*>(e.component);
         if (b->awoken()) fn(*b);
