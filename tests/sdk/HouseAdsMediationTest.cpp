@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "SdkTestSupport.h"
+#include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/HouseAdsMediation.h"
 #include "sdk/SdkUi.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UiRect.h"
 #include "tests/support/UiTap.h"
 
@@ -409,7 +416,6 @@ TEST_F(HouseAdsTest, SettingsComeFromTheAssetAndTheRunsOverrides) {
     EXPECT_EQ(engine::Settings::Override("consentDialogState", "DoesNotApply"), "");
     EXPECT_NE(engine::Settings::Override("loadLatency", "soon"), "") << "a bad value is refused";
     auto overridden = MediationSettings::Load();
-    engine::Settings::ClearOverrides();
     EXPECT_FLOAT_EQ(overridden->fillRate, 0.25f);
     EXPECT_EQ(overridden->consentDialogState, ConsentDialogState::DoesNotApply);
     EXPECT_FLOAT_EQ(overridden->loadLatency, 1.5f);
@@ -427,6 +433,53 @@ TEST_F(HouseAdsTest, ABrokenSettingsFileIsReportedAndTheBuiltInValuesServe) {
     Make(settings);
     Initialise();
     EXPECT_TRUE(sdk->LoadInterstitial("inter-1"));
+}
+
+// The screens come from templates: one without a part the SDK fills in is named by the resource
+// check, and a show on it fails as a display failure rather than drawing half a screen.
+TEST_F(HouseAdsTest, AScreenTemplateWithoutAPartIsNamedByTheCheckAndFailsItsShows) {
+    namespace fs = std::filesystem;
+    dropfort::test::TempDir dir("house-ads");
+    const fs::path shipped = DROPFORT_RESOURCES_DIR;
+    fs::copy(shipped / "SDK", dir.File("SDK"), fs::copy_options::recursive);
+    fs::create_directories(dir.File("Sprites"));
+    fs::copy(shipped / "Sprites/UI", dir.File("Sprites/UI"), fs::copy_options::recursive);
+    // The interstitial's close button renamed; the rewarded screen nests the interstitial's.
+    const fs::path file = dir.File("SDK/HouseAdInterstitial.prefab.json");
+    nlohmann::json screen = nlohmann::json::parse(std::ifstream(file));
+    for (auto& child : screen["children"][0]["children"])
+        if (child["name"] == "Close") child["name"] = "Shut";
+    std::ofstream(file) << screen.dump();
+
+    engine::LogCapture log;
+    std::vector<std::string> sdkErrors;
+    for (const std::string& e : engine::CheckResources(dir.path().string()))
+        if (e.starts_with("SDK/")) sdkErrors.push_back(e);
+    EXPECT_EQ(sdkErrors,
+              (std::vector<std::string>{
+                  "SDK/HouseAdInterstitial.prefab.json: Backdrop/Close: missing, or without its Button",
+                  "SDK/HouseAdRewarded.prefab.json: Backdrop/Close: missing, or without its Button"}));
+
+    engine::Resources::SetRoot(dir.path().string());
+    Make(Settings());
+    Initialise();
+    LoadReady(AdFormat::Interstitial, "inter-1");
+    Take();
+    EXPECT_FALSE(sdk->ShowInterstitial("inter-1"));
+    engine.Frame(FRAME);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"interstitial display failed inter-1 " +
+                                                std::to_string(AD_ERROR_DISPLAY_FAILED)}));
+    EXPECT_FALSE(sdk->IsFullscreenAdShowing());
+    EXPECT_TRUE(log.Contains("SDK/HouseAdInterstitial.prefab.json: Backdrop/Close"));
+
+    // The banner's template is whole, so it shows.
+    ASSERT_TRUE(sdk->CreateBanner("ban-1", BannerPosition::TopCenter));
+    engine.RunFor(0.3f, FRAME);
+    ASSERT_TRUE(sdk->ShowBanner("ban-1"));
+    engine.Frame(FRAME);
+    ASSERT_TRUE(sdk->VisibleBanner("ban-1"));
+    EXPECT_FLOAT_EQ(sdk->VisibleBanner("ban-1")->GetComponent<engine::RectTransform>()->anchorMin().y, 1.0f)
+        << "a top banner hangs from the top edge";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/SoakCounts.h"
+#include "app/diagnostics/SoakCounts.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
@@ -17,7 +17,7 @@ SoakCounts SoakCounts::Take() {
     c.values = {static_cast<int64_t>(e.objects),
                 static_cast<int64_t>(e.components),
                 static_cast<int64_t>(e.routines),
-                engine::detail::ListenerCount(),
+                engine::EventListeners::Live(),
                 static_cast<int64_t>(t.total()),
                 physics ? static_cast<int64_t>(physics->bodyCount()) : 0,
                 physics ? static_cast<int64_t>(physics->colliderCount()) : 0,
