@@ -47,6 +47,11 @@ public:
 
     bool awoken() const { return _awoken; }
     bool started() const { return _started; }
+    // Whether the class overrides OnTriggerStay2D (trigger) or OnCollisionStay2D: stays come
+    // every step for every touching pair, so only those that take them are called.
+    bool TakesStays(bool trigger) const {
+        return _hooks & (trigger ? HOOK_TRIGGER_STAY : HOOK_COLLISION_STAY);
+    }
 
 protected:
     Behaviour() = default;
@@ -54,7 +59,13 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
-    enum Hook : uint8_t { HOOK_FIXED = 1, HOOK_UPDATE = 2, HOOK_LATE = 4 };
+    enum Hook : uint8_t {
+        HOOK_FIXED = 1,
+        HOOK_UPDATE = 2,
+        HOOK_LATE = 4,
+        HOOK_COLLISION_STAY = 8,
+        HOOK_TRIGGER_STAY = 16
+    };
     uint8_t _hooks = 0;
     bool _enabled = true;
     bool _awoken = false;
@@ -65,13 +76,28 @@ private:
     uint64_t _sequence = 0;
 };
 
-// Which per-frame hooks T overrides, found at compile time from the member pointers' types.
+// Which per-frame and stay hooks T overrides, found at compile time from the member pointers'
+// types.
 template <class T>
 constexpr uint8_t HooksOf() {
     uint8_t h = 0;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) h |= 1;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) h |= 2;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) h |= 4;
+    // Behaviour's stay hooks are public: one out of reach was declared again, an override.
+    if constexpr (requires { &T::OnCollisionStay2D; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay2D),
+                                      void (Behaviour::*)(const Collision2D&)>)
+            h |= 8;
+    } else {
+        h |= 8;
+    }
+    if constexpr (requires { &T::OnTriggerStay2D; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay2D), void (Behaviour::*)(Collider2D&)>)
+            h |= 16;
+    } else {
+        h |= 16;
+    }
     return h;
 }
 

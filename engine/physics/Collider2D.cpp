@@ -108,16 +108,23 @@ void Collider2D::OnDisable() {
 Rigidbody2D* Collider2D::FindBody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->body()) return rb;
+            if (auto* rb = ComponentCast<Rigidbody2D>(comp.get()); rb && rb->body()) return rb;
     return nullptr;
 }
 
 Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb) const {
+    Vector2 origin;
+    float angle = 0;
+    RelativePose(transform(), rb ? &rb->transform() : nullptr, origin, angle);
+    return FrameFor(rb, origin, angle, Scale2(transform()));
+}
+
+Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb, Vector2 origin, float angle,
+                                            Vector2 scale) const {
     ShapeFrame f;
     f.offset = _offset;
-    f.scale = Scale2(transform());
-    float angle = 0;
-    RelativePose(transform(), rb ? &rb->transform() : nullptr, f.origin, angle);
+    f.scale = scale;
+    f.origin = origin;
     if (!rb) {
         // A static body of its own sits at the collider's pose.
         f.origin = {0, 0};
@@ -210,8 +217,15 @@ bool Collider2D::BuildsUnscaled(ShapeFrame frame) {
 }
 
 bool Collider2D::Reshape() {
+    Vector2 origin;
+    float angle = 0;
+    RelativePose(transform(), _attached ? &_attached->transform() : nullptr, origin, angle);
+    return Reshape(origin, angle, Scale2(transform()));
+}
+
+bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
     if (!_body || _fixtures.empty() || FindBody() != _attached) return false;
-    const ShapeFrame frame = FrameFor(_attached);
+    const ShapeFrame frame = FrameFor(_attached, origin, angle, scale);
     _staged.clear();
     _staging = true;
     const std::string error = BuildShapes(frame);
@@ -234,7 +248,8 @@ bool Collider2D::Reshape() {
         }
     }
     _builtScale = frame.scale;
-    RelativePose(transform(), _attached ? &_attached->transform() : nullptr, _builtOrigin, _builtAngle);
+    _builtOrigin = origin;
+    _builtAngle = angle;
     // Setting the pose again refreshes the shapes' bounds in the broad phase.
     if (_ownBody)
         _ownBody->SetTransform(b2Vec2(_builtOrigin.x, _builtOrigin.y), _builtAngle);
@@ -333,9 +348,10 @@ void Collider2D::SyncBeforeStep() {
     Vector2 origin;
     float angle;
     RelativePose(t, _attached ? &_attached->transform() : nullptr, origin, angle);
-    if (!Near(Scale2(t), _builtScale) ||
+    const Vector2 scale = Scale2(t);
+    if (!Near(scale, _builtScale) ||
         (_attached && (!Near(origin, _builtOrigin) || std::abs(angle - _builtAngle) > 1e-5f))) {
-        if (!Reshape()) Attach();
+        if (!Reshape(origin, angle, scale)) Attach();
     } else if (_ownBody && std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(angle)) {
         _ownBody->SetTransform(b2Vec2(origin.x, origin.y), angle);
         Physics2D::Current().WakeAround(*_ownBody);

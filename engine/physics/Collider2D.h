@@ -103,8 +103,11 @@ private:
     friend class Physics2D;
     friend class ContactBook;
     ShapeFrame FrameFor(const Rigidbody2D* rb) const;
+    // The frame for a pose relative to rb (the collider's own without one) and a lossy scale.
+    ShapeFrame FrameFor(const Rigidbody2D* rb, Vector2 origin, float angle, Vector2 scale) const;
     void ApplyMaterial();
     bool Reshape();
+    bool Reshape(Vector2 origin, float angle, Vector2 scale);
     // Whether its data makes shapes at a scale of 1 (so that only the scale took them away).
     bool BuildsUnscaled(ShapeFrame frame);
 

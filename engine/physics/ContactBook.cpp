@@ -32,13 +32,22 @@ bool Receives(const GameObject& obj, bool exit) {
     return true;
 }
 
+using Calls = ContactReceivers::Calls;
+
 template <class F>
-void ForEachReceiver(Collider2D& c, bool exit, uint64_t step, F&& fn) {
+void ForEachReceiver(Collider2D& c, bool exit, uint64_t step, F&& fn, Calls calls = Calls::All) {
     GameObject& own = c.gameObject();
-    if (Receives(own, exit)) c.receivers().ForEach(own, step, fn);
+    if (Receives(own, exit)) c.receivers().ForEach(own, step, fn, calls);
     Rigidbody2D* rb = c.attachedRigidbody();
     if (rb && &rb->gameObject() != &own && Receives(rb->gameObject(), exit))
-        rb->receivers().ForEach(rb->gameObject(), step, fn);
+        rb->receivers().ForEach(rb->gameObject(), step, fn, calls);
+}
+
+// Whether c's object or its body's object has a receiver of those calls.
+bool AnyReceiver(Collider2D& c, uint64_t step, Calls calls) {
+    if (c.receivers().Any(c.gameObject(), step, calls)) return true;
+    Rigidbody2D* rb = c.attachedRigidbody();
+    return rb && &rb->gameObject() != &c.gameObject() && rb->receivers().Any(rb->gameObject(), step, calls);
 }
 
 template <class F>
@@ -217,6 +226,8 @@ void ContactBook::DeliverStays() {
         if (!p.bodyA->IsAwake() && !p.bodyB->IsAwake()) continue;
         Collider2D* a = p.a;
         Collider2D* b = p.b;
+        const Calls stays = p.trigger ? Calls::TriggerStays : Calls::CollisionStays;
+        if (!AnyReceiver(*a, _step, stays) && !AnyReceiver(*b, _step, stays)) continue;
         if (p.trigger) {
             const Ref<Collider2D> keepA(a), keepB(b);
             SendTrigger(1, *a, *b);
@@ -241,14 +252,16 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
     const Ref<Collider2D> keepA(a), keepB(b);
     _inFlight = &c;
     auto send = [&](Behaviour& r) {
-        if (stay)
+        if (stay) {
             Guarded("OnCollisionStay2D", r, [&] { r.OnCollisionStay2D(c); });
-        else if (exit)
+        } else if (exit) {
             Guarded("OnCollisionExit2D", r, [&] { r.OnCollisionExit2D(c); });
-        else
+        } else {
             Guarded("OnCollisionEnter2D", r, [&] { r.OnCollisionEnter2D(c); });
+        }
     };
-    ForEachReceiver(a, exit, _step, send);
+    const Calls calls = stay ? Calls::CollisionStays : Calls::All;
+    ForEachReceiver(a, exit, _step, send, calls);
     // A stay whose contact ended in a's callback: b hears the exit instead.
     if (!keepA || !keepB || (pair != NONE && !_pairs[pair].active)) {
         _inFlight = nullptr;
@@ -264,24 +277,28 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
         for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
         c._relativeVelocity = -c._relativeVelocity;
     }
-    ForEachReceiver(b, exit, _step, send);
+    ForEachReceiver(b, exit, _step, send, calls);
     _inFlight = nullptr;
 }
 
 void ContactBook::SendTrigger(int kind, Collider2D& self, Collider2D& other) {
-    ForEachReceiver(self, kind == 2, _step, [&](Behaviour& r) {
-        switch (kind) {
-            case 0:
-                Guarded("OnTriggerEnter2D", r, [&] { r.OnTriggerEnter2D(other); });
-                break;
-            case 1:
-                Guarded("OnTriggerStay2D", r, [&] { r.OnTriggerStay2D(other); });
-                break;
-            default:
-                Guarded("OnTriggerExit2D", r, [&] { r.OnTriggerExit2D(other); });
-                break;
-        }
-    });
+    const Calls calls = kind == 1 ? Calls::TriggerStays : Calls::All;
+    ForEachReceiver(
+        self, kind == 2, _step,
+        [&](Behaviour& r) {
+            switch (kind) {
+                case 0:
+                    Guarded("OnTriggerEnter2D", r, [&] { r.OnTriggerEnter2D(other); });
+                    break;
+                case 1:
+                    Guarded("OnTriggerStay2D", r, [&] { r.OnTriggerStay2D(other); });
+                    break;
+                default:
+                    Guarded("OnTriggerExit2D", r, [&] { r.OnTriggerExit2D(other); });
+                    break;
+            }
+        },
+        calls);
 }
 
 }  // namespace engine

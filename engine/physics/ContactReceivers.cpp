@@ -21,12 +21,19 @@ void ContactReceivers::Refresh(GameObject& obj, uint64_t step) {
     _checkedStep = step;
     _components.clear();
     _receivers.clear();
+    _calls = 0;
     for (const auto& c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        const bool physics = dynamic_cast<Collider2D*>(c.get()) || dynamic_cast<Rigidbody2D*>(c.get()) ||
-                             dynamic_cast<HingeJoint2D*>(c.get()) ||
-                             dynamic_cast<ConveyorSurface2D*>(c.get());
-        if (b && !physics) _receivers.push_back(static_cast<uint32_t>(_components.size()));
+        auto* b = ComponentCast<Behaviour>(c.get());
+        const bool physics = ComponentCast<Collider2D>(c.get()) || ComponentCast<Rigidbody2D>(c.get()) ||
+                             ComponentCast<HingeJoint2D>(c.get()) ||
+                             ComponentCast<ConveyorSurface2D>(c.get());
+        if (b && !physics) {
+            uint8_t calls = Bit(Calls::All);
+            if (b->TakesStays(false)) calls |= Bit(Calls::CollisionStays);
+            if (b->TakesStays(true)) calls |= Bit(Calls::TriggerStays);
+            _receivers.push_back({static_cast<uint32_t>(_components.size()), calls});
+            _calls |= calls;
+        }
         // Behaviours are stored as Component*; ForEach casts back only receivers.
         _components.push_back({b ? static_cast<Component*>(b) : c.get(), c->lifeToken()});
     }

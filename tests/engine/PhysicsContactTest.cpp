@@ -103,6 +103,37 @@ TEST_F(PhysicsContactTest, CallbacksReachTheBodyObjectOfAChildCollider) {
     EXPECT_NEAR(root.transform().position().y, 1.0f, 0.02f) << "the child's shape carries the root";
 }
 
+// Stays go only to classes that take them: found for an override declared protected, one
+// inherited from a base, a receiver added while the contact goes on, and a trigger stay on the
+// body's object of a child collider.
+TEST_F(PhysicsContactTest, StaysReachEveryClassThatTakesThem) {
+    struct Hidden : Behaviour {
+        int stays = 0, triggerStays = 0;
+
+    protected:
+        void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+        void OnTriggerStay2D(Collider2D&) override { ++triggerStays; }
+    };
+    struct Inherited : Hidden {};
+    Floor({0, 0}, {20, 1});
+    auto& root = GameObject::Create("Root");
+    root.transform().SetPosition({0, 1, 0});
+    root.AddComponent<Rigidbody2D>();
+    auto& foot = GameObject::Create("Foot", &root.transform());
+    foot.AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    auto* hidden = root.AddComponent<Hidden>();
+    engine.Frames(10, STEP);
+    EXPECT_GE(hidden->stays, 8);
+    auto* inherited = root.AddComponent<Inherited>();
+    engine.Frames(10, STEP);
+    EXPECT_GE(inherited->stays, 8);
+    EXPECT_EQ(hidden->triggerStays, 0);
+    Zone("Zone", {0, 1}, {4, 4});
+    engine.Frames(3, STEP);
+    EXPECT_GE(hidden->triggerStays, 1);
+    EXPECT_GE(inherited->triggerStays, 1);
+}
+
 enum class Leave { MoveAway, Deactivate, Destroy, DisableCollider };
 
 struct LeaveCase {
