@@ -16,6 +16,8 @@ class Behaviour;
 class Component;
 class GameObject;
 
+namespace detail {
+
 class ContactReceivers {
 public:
     // Calls fn(Behaviour&) for every awoken behaviour of `obj` (enabled or not, so a callback
@@ -36,11 +38,12 @@ private:
     bool _built = false;
 };
 
+}  // namespace detail
 }  // namespace engine
 
 #include "engine/core/GameObject.h"
 
-namespace engine {
+namespace engine::detail {
 
 template <class F>
 void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn) {
@@ -53,4 +56,4 @@ void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn) {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::detail
