@@ -6,16 +6,12 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
-#include <box2d/b2_contact.h>
 #include <box2d/b2_distance.h>
 #include <box2d/b2_fixture.h>
-#include <box2d/b2_joint.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/PhysicsAccess.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
