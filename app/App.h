@@ -1,6 +1,7 @@
 #pragma once
-// The program: reads the command line, chooses the backends, starts the engine and runs the
-// frame loop.
+// The program: reads the command line, then either checks the resources (--check-resources) or
+// opens the platform (data folder, log, its lock, the service secrets), runs the frame loop
+// (GameRun) and finishes (the run's status, the trace closed).
 namespace dropfort {
 
 class App {

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "app/Autoplay.h"
-#include "app/SoakReport.h"
-#include "app/StrandedWatch.h"
+#include "app/diagnostics/SoakReport.h"
+#include "app/diagnostics/StrandedWatch.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"

@@ -9,7 +9,7 @@
 #include "app/LaunchOptions.h"
 #include "app/LevelResults.h"
 #include "app/ProgressLine.h"
-#include "app/StartupTimeline.h"
+#include "app/diagnostics/StartupTimeline.h"
 #include "engine/platform/DataFolder.h"
 
 namespace engine {

@@ -21,6 +21,7 @@
 #include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
+#include "tests/support/FightArena.h"
 
 using namespace engine;
 
@@ -28,34 +29,15 @@ namespace {
 
 constexpr float DT = 0.02f;
 
-struct Registry : QSBehaviour {
-    static void UseGame(Game& game) { SetGame(Ref<Game>(game)); }
-};
-
 struct Dummy : Entity {};
 
 // A fight coordinator on a long floor, with `perTeam` ball-men of each team in two lines facing
 // each other across `gap` metres (1.5 m apart within a line, so that friends do not touch).
-struct Fight {
-    Engine engine;
+struct Fight : dropfort::test::FightArena {
     std::vector<BallMan*> men;
 
-    Fight(int perTeam, float gap, bool enemies = true) {
-        Resources::SetRoot(DROPFORT_RESOURCES_DIR);
-        auto& gameObject = GameObject::Create("Game");
-        gameObject.SetActive(false);
-        Registry::UseGame(*gameObject.AddComponent<Game>());
-        engine.BeginBatch();
-        auto& fightObject = GameObject::Create("FightManager");
-        auto& vcam = GameObject::Create("FightCamera", &fightObject.transform());
-        vcam.SetActive(false);
-        auto* fight = fightObject.AddComponent<FightManager>();
-        fight->SetCamera(Ref<GameObject>(vcam), Ref<Transform>(GameObject::Create("Follow").transform()));
-        engine.EndBatch();
-
-        auto& ground = GameObject::Create("Ground");
-        ground.transform().SetPosition(Vector3(0, -0.5f, 0));
-        ground.AddComponent<BoxCollider2D>()->SetSize(Vector2(4 * (gap + perTeam * 1.5f), 1));
+    Fight(int perTeam, float gap, bool enemies = true) : FightArena(DROPFORT_RESOURCES_DIR) {
+        Floor(0, 4 * (gap + perTeam * 1.5f));
 
         auto blue = Resources::Load<BallMan>("Ballmen/Blue/Melee1");
         auto red = Resources::Load<BallMan>("Ballmen/Red/Melee1");

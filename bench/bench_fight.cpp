@@ -37,6 +37,7 @@
 #include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
+#include "tests/support/FightArena.h"
 
 using namespace engine;
 
@@ -52,30 +53,11 @@ constexpr int REFILL_FRAMES = 10;
 // it merges with any melee ball-man it touches, which would thin the ranks during a window.
 const char* const KINDS[] = {"Melee1", "Ranged2", "Melee2", "Ranged3", "Melee3", "Ranged4"};
 
-struct Registry : QSBehaviour {
-    static void UseGame(Game& game) { SetGame(Ref<Game>(game)); }
-};
-
-class FightScene {
+class FightScene : public dropfort::test::FightArena {
 public:
-    explicit FightScene(int count) : _perTeam(count / 2) {
-        Log::SetConsoleLevel(LogLevel::Warning);
-        Resources::SetRoot(DROPFORT_RESOURCES_DIR);
-        auto& gameObject = GameObject::Create("Game");
-        gameObject.SetActive(false);
-        Registry::UseGame(*gameObject.AddComponent<Game>());
-        engine.BeginBatch();
-        auto& fightObject = GameObject::Create("FightManager");
-        auto& vcam = GameObject::Create("FightCamera", &fightObject.transform());
-        vcam.SetActive(false);
-        _fight = fightObject.AddComponent<FightManager>();
-        _fight->SetCamera(Ref<GameObject>(vcam), Ref<Transform>(GameObject::Create("Follow").transform()));
-        engine.EndBatch();
-
+    explicit FightScene(int count) : FightArena(DROPFORT_RESOURCES_DIR), _perTeam(count / 2) {
         _halfField = HALF_GAP + _perTeam * SPACING + 20;
-        auto& ground = GameObject::Create("Ground");
-        ground.transform().SetPosition(Vector3(0, -0.5f, 0));
-        ground.AddComponent<BoxCollider2D>()->SetSize(Vector2(2 * _halfField, 1));
+        Floor(0, 2 * _halfField);
 
         for (const char* kind : KINDS) {
             _templates[0].push_back(Resources::Load<BallMan>(std::string("Ballmen/Blue/") + kind));
@@ -122,9 +104,6 @@ public:
     }
 
     const std::vector<Ref<BallMan>>& men() const { return _men; }
-    FightManager& fight() { return *_fight; }
-
-    Engine engine;
 
 private:
     BallMan* Spawn(Team team, int i, float x) {
@@ -144,7 +123,6 @@ private:
     int _perTeam;
     int _spawned = 0;
     float _halfField = 0;
-    FightManager* _fight = nullptr;
     std::vector<std::shared_ptr<BallMan>> _templates[2];
     std::vector<Ref<BallMan>> _men;
 };
@@ -226,7 +204,7 @@ struct FightFigures {
 // One frame's target choices as the ball-men make them: every active ball-man against the
 // enemy roster, with the roster's index built anew as in a frame after a physics step.
 double NearestFrameUs(FightScene& scene, int reps, bool plain = false) {
-    FightManager& fight = scene.fight();
+    FightManager& fight = *scene.fight;
     std::vector<const BallMan*> active;
     for (const Ref<BallMan>& m : scene.men())
         if (m && m->GetComponent<BallmanAI>()->IsActivated()) active.push_back(m.TryGet());

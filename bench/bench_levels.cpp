@@ -4,16 +4,15 @@
 // as a first launch. DROPFORT_BINARY=path in the environment measures another build.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/ChildProcess.h"
 #include "support/RunBenchmarks.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -57,22 +56,26 @@ void ReadLevels(const std::string& output, Levels& into) {
 
 Levels Play(int seed) {
     Levels result;
-    const fs::path data = fs::temp_directory_path() /
-                          ("dropfort-bench-levels-" + std::to_string(getpid()) + "-" + std::to_string(seed));
-    fs::remove_all(data);
-    const bench::ChildRun run =
-        bench::RunChild({Program(), "--headless", "--autoplay", "--levels", std::to_string(LEVELS_PER_RUN),
-                         "--seed", std::to_string(seed), "--data-dir", data.string()},
-                        {}, RUN_LIMIT);
-    fs::remove_all(data);
+    dropfort::test::ProgramOptions options;
+    options.limit = RUN_LIMIT;
+    options.stderrFile = "/dev/null";
+    dropfort::test::ProgramResult run;
+    {
+        // A data folder not there yet, as at a first launch.
+        const dropfort::test::TempDir data("bench-levels");
+        run = dropfort::test::RunProgram(
+            {Program(), "--headless", "--autoplay", "--levels", std::to_string(LEVELS_PER_RUN), "--seed",
+             std::to_string(seed), "--data-dir", data.File("data").string()},
+            options);
+    }
     if (!run.started)
-        result.error = run.error;
+        result.error = run.whyNot;
     else if (run.timedOut)
         result.error = "timed out";
-    else if (run.exitStatus != 0)
-        result.error = "exit status " + std::to_string(run.exitStatus);
+    else if (run.exitCode != 0)
+        result.error = "exit status " + std::to_string(run.exitCode);
     result.cpuSeconds = run.cpuSeconds;
-    ReadLevels(run.output, result);
+    ReadLevels(run.out, result);
     if (result.error.empty() && result.levels != LEVELS_PER_RUN)
         result.error = "finished " + std::to_string(result.levels) + " levels";
     return result;

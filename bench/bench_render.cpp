@@ -12,12 +12,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/backend/null/NullRenderBackend.h"
 
 #include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"

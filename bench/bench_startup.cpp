@@ -8,6 +8,7 @@
 // DROPFORT_BINARY=path in the environment measures another build of the game instead.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,8 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "support/ChildProcess.h"
-#include "support/VirtualDisplay.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
@@ -44,8 +46,16 @@ struct Samples {
 };
 
 std::map<Kind, Samples> g_samples;
-std::unique_ptr<bench::VirtualDisplay> g_display;
+std::unique_ptr<dropfort::test::Xvfb> g_display;
+std::string g_displayError;  // why there is no display
 fs::path g_dataDir;
+
+// Peak resident memory of this process so far (ru_maxrss), in MiB.
+double SelfPeakRssMb() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
 
 fs::path ThisProgramFolder() {
     std::error_code ec;
@@ -112,16 +122,20 @@ Measured RunOnce(Kind kind) {
     }
     if (kind != Kind::Headless) env.push_back("DISPLAY=" + g_display->display());
     const fs::path errors = g_dataDir / "stderr.txt";
-    const bench::ChildRun run = bench::RunChild(argv, env, RUN_LIMIT, errors.string());
+    dropfort::test::ProgramOptions options;
+    options.env = env;
+    options.limit = RUN_LIMIT;
+    options.stderrFile = errors.string();
+    const dropfort::test::ProgramResult run = dropfort::test::RunProgram(argv, options);
 
     Measured m;
-    const int64_t firstFrame = bench::FirstFrameNs(run.output);
+    const int64_t firstFrame = dropfort::test::FirstFrameNs(run.out);
     if (!run.started)
-        m.error = run.error;
+        m.error = run.whyNot;
     else if (run.timedOut)
         m.error = argv[0] + " did not finish in time";
-    else if (run.exitStatus != 0 || firstFrame < 0)
-        m.error = argv[0] + " exited with status " + std::to_string(run.exitStatus) +
+    else if (run.exitCode != 0 || firstFrame < 0)
+        m.error = argv[0] + " exited with status " + std::to_string(run.exitCode) +
                   (firstFrame < 0 ? " without a first frame" : "") + "; its last errors:\n" + Tail(errors, 8);
     if (!m.error.empty()) return m;
     m.ms = static_cast<double>(firstFrame - run.spawnNs) / 1e6;
@@ -132,7 +146,8 @@ Measured RunOnce(Kind kind) {
 std::optional<std::string> Unavailable(Kind kind) {
     if (kind == Kind::BareWindow ? BareWindowProgram().empty() : GameProgram().empty())
         return std::string("program not found (build it first)");
-    if (kind != Kind::Headless && !g_display->ok()) return "no virtual display: " + g_display->error();
+    if (kind != Kind::Headless && g_display->display().empty())
+        return "no virtual display: " + g_displayError;
     return std::nullopt;
 }
 
@@ -178,7 +193,7 @@ void PrintFigures(Kind kind, const char* name) {
     std::printf("figure startup_%s_ms %.1f\n", name, Median(s.ms));
     const double rss = Median(s.rssMb);
     std::printf("figure peak_rss_%s_mb %.1f\n", name, rss);
-    if (rss <= bench::SelfPeakRssMb())
+    if (rss <= SelfPeakRssMb())
         std::printf("note: peak_rss_%s_mb is not above this program's own peak: it is an upper bound\n",
                     name);
 }
@@ -189,13 +204,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    char folder[] = "/tmp/dropfort-bench-startup-XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("bench_startup: mkdtemp");
-        return 1;
-    }
-    g_dataDir = folder;
-    g_display = std::make_unique<bench::VirtualDisplay>(DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    const dropfort::test::TempDir folder("bench-startup");
+    g_dataDir = folder.path();
+    g_display = std::make_unique<dropfort::test::Xvfb>(DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    g_display->Start(g_displayError);
 
     benchmark::RegisterBenchmark("startup/headless", BM_Startup, Kind::Headless)
         ->Iterations(HEADLESS_RUNS)
@@ -213,13 +225,11 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     g_display.reset();
-    std::error_code ec;
-    fs::remove_all(g_dataDir, ec);
 
     // A child's ru_maxrss is never below the peak of the process that spawned it (the kernel
     // carries the old image's high-water mark across exec): this program links nothing of the
     // game so that its own peak stays far below the figures.
-    std::printf("bench process peak rss %.1f MB\n", bench::SelfPeakRssMb());
+    std::printf("bench process peak rss %.1f MB\n", SelfPeakRssMb());
     PrintFigures(Kind::Headless, "headless");
     PrintFigures(Kind::Window, "window");
     PrintFigures(Kind::BareWindow, "bare_window");

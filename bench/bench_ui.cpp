@@ -21,6 +21,7 @@
 #include "game/SystemTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/RunBenchmarks.h"
+#include "tests/support/UiRect.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ using namespace engine;
 
 constexpr float DT = 1.0f / 60.0f;
 
-RectTransform& Node(const std::string& name, Transform& parent, Vector2 position, Vector2 size) {
-    auto& go = GameObject::Create(name, &parent);
-    auto* rt = go.AddComponent<RectTransform>();
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return *rt;
-}
+using dropfort::test::PlacedRect;
 
 // `widgets` panels on a grid over two canvases; each panel: a filled bar, a button, a label.
 void BuildScreen(int widgets) {
@@ -46,14 +39,15 @@ void BuildScreen(int widgets) {
     for (int i = 0; i < widgets; ++i) {
         const float x = static_cast<float>(i % 10) * 120.0f, y = static_cast<float>(i / 10 % 20) * 130.0f;
         RectTransform& panel =
-            Node("Panel" + std::to_string(i), canvases[i % 2]->transform(), {x, y}, {110, 120});
-        auto* bar = Node("Bar", panel.transform(), {0, 0}, {110, 20}).gameObject().AddComponent<Image>();
+            PlacedRect(canvases[i % 2]->transform(), "Panel" + std::to_string(i), {x, y}, {110, 120});
+        auto* bar =
+            PlacedRect(panel.transform(), "Bar", {0, 0}, {110, 20}).gameObject().AddComponent<Image>();
         bar->type = ImageType::Filled;
         bar->SetFillAmount(0.5f);
-        RectTransform& b = Node("Button", panel.transform(), {0, 30}, {110, 90});
+        RectTransform& b = PlacedRect(panel.transform(), "Button", {0, 30}, {110, 90});
         b.gameObject().AddComponent<Image>();
         b.gameObject().AddComponent<Button>();
-        auto* label = Node("Label", b.transform(), {0, 0}, {110, 90}).gameObject().AddComponent<Text>();
+        auto* label = PlacedRect(b.transform(), "Label", {0, 0}, {110, 90}).gameObject().AddComponent<Text>();
         label->text = "Play";
     }
 }

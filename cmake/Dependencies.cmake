@@ -14,6 +14,7 @@ find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(ZLIB REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # Where there is ALSA, the engine routes its error lines into the log.
 find_package(ALSA)
@@ -26,8 +27,8 @@ target_compile_definitions(dropfort_public_deps INTERFACE GLM_FORCE_SILENT_WARNI
 # What only the engine's sources use.
 add_library(dropfort_private_deps INTERFACE)
 target_link_libraries(dropfort_private_deps INTERFACE
-  box2d::box2d CURL::libcurl SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf OpenAL::OpenAL PkgConfig::SNDFILE
-  SQLite::SQLite3 spdlog::spdlog fmt::fmt Threads::Threads OpenSSL::Crypto)
+  box2d::box2d CURL::libcurl SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf OpenAL::OpenAL
+  PkgConfig::SNDFILE SQLite::SQLite3 spdlog::spdlog fmt::fmt Threads::Threads OpenSSL::Crypto ZLIB::ZLIB)
 target_compile_definitions(dropfort_private_deps INTERFACE SPDLOG_FMT_EXTERNAL)
 
 if(DROPFORT_SANITIZE)

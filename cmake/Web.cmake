@@ -2,9 +2,11 @@
 # The C libraries come from the web cache that scripts/setup-web builds; the header-only ones
 # from the Debian packages, through the cache's include folder.
 set(DROPFORT_WEB_PREFIX "$ENV{DROPFORT_WEB_CACHE}/prefix" CACHE PATH "static WebAssembly libraries")
-if(NOT EXISTS "${DROPFORT_WEB_PREFIX}/lib/libSDL2.a")
-  message(FATAL_ERROR "no web libraries in ${DROPFORT_WEB_PREFIX}: run scripts/setup-web")
-endif()
+foreach(_needed libSDL2.a libz.a)
+  if(NOT EXISTS "${DROPFORT_WEB_PREFIX}/lib/${_needed}")
+    message(FATAL_ERROR "no ${_needed} in ${DROPFORT_WEB_PREFIX}/lib: run scripts/setup-web")
+  endif()
+endforeach()
 
 set(_lib "${DROPFORT_WEB_PREFIX}/lib")
 add_library(dropfort_deps INTERFACE)
@@ -14,7 +16,7 @@ target_include_directories(dropfort_deps SYSTEM INTERFACE
 target_include_directories(dropfort_deps INTERFACE "${DROPFORT_WEB_PREFIX}/include/SDL2")
 target_link_libraries(dropfort_deps INTERFACE
   "${_lib}/libSDL2_ttf.a" "${_lib}/libfreetype.a" "${_lib}/libSDL2_image.a" "${_lib}/libSDL2.a"
-  "${_lib}/libbox2d.a" "${_lib}/libsqlite3.a")
+  "${_lib}/libbox2d.a" "${_lib}/libsqlite3.a" "${_lib}/libz.a")
 # fmt and spdlog in header-only mode: no compiled part to build for the web.
 target_compile_definitions(dropfort_deps INTERFACE
   GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY SPDLOG_HEADER_ONLY

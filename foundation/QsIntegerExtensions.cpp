@@ -4,11 +4,7 @@
 
 std::string QsIntegerExtensions::ToStringWithSuffix(int n) {
     const std::string text = std::to_string(n);
-    auto endsWith = [&](const char* s) {
-        const std::string suffix(s);
-        return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-    };
-    if (endsWith("11") || endsWith("12") || endsWith("13")) return text + "th";
+    if (text.ends_with("11") || text.ends_with("12") || text.ends_with("13")) return text + "th";
     switch (text.back()) {
         case '1': return text + "st";
         case '2': return text + "nd";

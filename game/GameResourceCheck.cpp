@@ -21,10 +21,6 @@ constexpr std::string_view SCENE_SUFFIX = ".scene.json";
 constexpr std::string_view DATA_SUFFIX = ".asset.json";
 constexpr std::string_view TEMPLATE_SUFFIX = ".prefab.json";
 
-bool EndsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Files under the resources folder with `suffix`, relative to it, sorted.
 std::vector<std::string> FilesEnding(std::string_view suffix) {
     std::vector<std::string> out;
@@ -35,7 +31,7 @@ std::vector<std::string> FilesEnding(std::string_view suffix) {
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const std::string file = fs::relative(it->path(), root, ec).generic_string();
-        if (it->is_regular_file(ec) && EndsWith(file, suffix)) out.push_back(file);
+        if (it->is_regular_file(ec) && file.ends_with(suffix)) out.push_back(file);
     }
     std::sort(out.begin(), out.end());
     return out;

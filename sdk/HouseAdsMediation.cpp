@@ -4,23 +4,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "sdk/HouseAdScreens.h"
 #include "sdk/HouseAdView.h"
 #include "sdk/MediationDebuggerView.h"
-#include "sdk/SdkUi.h"
 
 namespace sdk {
-
-using engine::Color;
-using engine::TextAnchor;
-using engine::Vector2;
-using ui::Place;
 
 namespace {
 
 constexpr const char* LOG_PREFIX = "[HouseAds] ";
-// Texts of the ads' own, translated by the game (AdMediation::SetTextTranslation).
-constexpr const char* AD_TAG = "Ad";
-constexpr const char* INSTALL_LABEL = "PLAY NOW";
 
 HouseCreative FallbackCreative() {
     HouseCreative c;
@@ -180,6 +172,17 @@ double HouseAdsMediation::Revenue(AdFormat format) const {
     return 0;
 }
 
+HouseCreative HouseAdsMediation::CreativeOf(const Unit& unit) const {
+    HouseCreative creative = FallbackCreative();
+    for (const HouseCreative& c : _settings->creatives)
+        if (c.id == unit.info.creativeIdentifier) creative = c;
+    return creative;
+}
+
+TranslateText HouseAdsMediation::Translation() const {
+    return [this](const std::string& text) { return Translated(text); };
+}
+
 AdInfo HouseAdsMediation::NewCreative(const Unit& unit) {
     const HouseCreative creative =
         _settings->creatives.empty() ? FallbackCreative()
@@ -300,11 +303,16 @@ bool HouseAdsMediation::Show(AdFormat format, const std::string& adUnitId, const
         PostDisplayFailed(format, AdError{AD_ERROR_DISPLAY_FAILED, "Display failed"}, unit.info);
         return false;
     }
-    unit.state = UnitState::Showing;
-    ++unit.shows;
     _fullscreen = Fullscreen{};
     _fullscreen.key = key;
-    BuildFullscreen(unit);
+    if (!BuildFullscreen(unit)) {
+        _fullscreen = Fullscreen{};
+        unit.state = UnitState::Idle;
+        PostDisplayFailed(format, AdError{AD_ERROR_DISPLAY_FAILED, "No screen to show the ad on"}, unit.info);
+        return false;
+    }
+    unit.state = UnitState::Showing;
+    ++unit.shows;
     Verbose(std::string("showing ") + FormatName(format) + " " + adUnitId);
     PostDisplayed(format, unit.info);
     PostRevenuePaid(format, unit.info);
@@ -318,68 +326,13 @@ std::function<void()> HouseAdsMediation::Guarded(void (HouseAdsMediation::*metho
     };
 }
 
-void HouseAdsMediation::BuildFullscreen(Unit& unit) {
+bool HouseAdsMediation::BuildFullscreen(Unit& unit) {
     const bool rewarded = unit.format == AdFormat::Rewarded;
-    HouseCreative creative = FallbackCreative();
-    for (const HouseCreative& c : _settings->creatives)
-        if (c.id == unit.info.creativeIdentifier) creative = c;
-
-    engine::Canvas& canvas =
-        ui::MakeCanvas(rewarded ? "HouseAd Rewarded" : "HouseAd Interstitial", ui::FULLSCREEN_AD_ORDER);
-    engine::Transform& root = canvas.transform();
-    // The backdrop catches every pointer, so the game below gets none.
-    engine::Image& backdrop =
-        ui::MakeImage(root, "Backdrop", Place::Stretch(), Color(0.04f, 0.06f, 0.10f, 1.0f));
-    engine::Transform& bg = backdrop.transform();
-    // Room for a longer word than "Ad", from the same left edge.
-    ui::MakeText(bg, "AdTag", Place::At({0, 1}, {240, -120}, {320, 80}), Translated(AD_TAG), 48,
-                 TextAnchor::MiddleLeft, Color(1, 1, 1, 0.7f));
-
-    engine::Button& card = ui::MakeButton(bg, "Card", Place::At({0.5f, 0.5f}, {0, 60}, {1040, 1700}),
-                                          creative.color, ui::LoadSprite("Sprites/UI/Panel"));
-    engine::Transform& c = card.transform();
-    ui::MakeImage(c, "Picture", Place::At({0.5f, 1}, {0, -330}, {620, 620}), Color::white(),
-                  ui::LoadSprite(creative.picture));
-    ui::MakeText(c, "Title", Place::At({0.5f, 1}, {0, -980}, {1000, 160}), creative.title, 96,
-                 TextAnchor::MiddleCenter);
-    ui::MakeText(c, "Tagline", Place::At({0.5f, 1}, {0, -1140}, {960, 120}), Translated(creative.tagline), 64,
-                 TextAnchor::MiddleCenter, Color(1, 1, 1, 0.85f));
-    engine::Button& install =
-        ui::MakeButton(c, "Install", Place::At({0.5f, 0}, {0, 200}, {640, 200}), Color::white(),
-                       ui::LoadSprite("Sprites/UI/ButtonGreen"), Translated(INSTALL_LABEL), 72);
-
-    engine::Image& countdown = ui::MakeImage(bg, "Countdown", Place::At({1, 1}, {-130, -130}, {150, 150}),
-                                             Color(0, 0, 0, 0.55f), ui::LoadSprite("Sprites/UI/Circle"));
-    countdown.raycastTarget = false;
-    engine::Text& countdownText =
-        ui::MakeText(countdown.transform(), "Seconds", Place::Stretch(), "", 72, TextAnchor::MiddleCenter);
-    engine::Button& close = ui::MakeButton(bg, "Close", Place::At({1, 1}, {-130, -130}, {150, 150}),
-                                           Color::white(), ui::LoadSprite("Sprites/UI/IconClose"));
-
-    HouseAdView::Parts parts;
-    parts.closeButton = engine::Ref<engine::GameObject>(&close.gameObject());
-    parts.countdown = engine::Ref<engine::GameObject>(&countdown.gameObject());
-    parts.countdownText = engine::Ref<engine::Text>(&countdownText);
-    if (rewarded) {
-        engine::Image& bar =
-            ui::MakeImage(bg, "VideoBar", Place::At({0.5f, 0}, {0, 170}, {1040, 40}), Color(1, 1, 1, 0.2f));
-        engine::Image& fill =
-            ui::MakeImage(bar.transform(), "Progress", Place::Stretch(), Color(1.0f, 0.8f, 0.2f, 1));
-        fill.type = engine::ImageType::Filled;
-        fill.fillMethod = engine::FillMethod::Horizontal;
-        fill.SetFillAmount(0);
-        engine::Text& label = ui::MakeText(bg, "VideoLabel", Place::At({0.5f, 0}, {0, 90}, {1040, 90}), "",
-                                           52, TextAnchor::MiddleCenter);
-        parts.progress = engine::Ref<engine::Image>(&fill);
-        parts.progressLabel = engine::Ref<engine::Text>(&label);
-        parts.rewardIn = Translated(HouseAdView::REWARD_IN);
-        parts.rewardEarned = Translated(HouseAdView::REWARD_EARNED);
-    }
-
-    auto* view = canvas.gameObject().AddComponent<HouseAdView>();
-    view->onVideoEnd = Guarded(&HouseAdsMediation::OnVideoEnd);
-    view->Configure(rewarded ? _settings->rewardedCloseAfter : _settings->interstitialCloseAfter,
-                    rewarded ? _settings->rewardedDuration : 0.0f, parts);
+    std::optional<FullscreenAdScreen> screen = MakeFullscreenAdScreen(
+        CreativeOf(unit), rewarded ? _settings->rewardedCloseAfter : _settings->interstitialCloseAfter,
+        rewarded ? _settings->rewardedDuration : 0.0f, Translation());
+    if (!screen) return false;
+    screen->clock->onVideoEnd = Guarded(&HouseAdsMediation::OnVideoEnd);
 
     const std::string key = KeyOf(unit.format, unit.id);
     std::weak_ptr<int> alive = life();
@@ -388,14 +341,15 @@ void HouseAdsMediation::BuildFullscreen(Unit& unit) {
         auto it = _units.find(key);
         if (it != _units.end()) PostClicked(it->second.format, it->second.info);
     };
-    card.onClick.Add(clicked);
-    install.onClick.Add(clicked);
-    close.onClick.Add(Guarded(&HouseAdsMediation::CloseFullscreen));
+    screen->card->onClick.Add(clicked);
+    screen->install->onClick.Add(clicked);
+    screen->close->onClick.Add(Guarded(&HouseAdsMediation::CloseFullscreen));
 
-    _fullscreen.view = engine::Ref<engine::GameObject>(&canvas.gameObject());
-    _fullscreen.clock = engine::Ref<HouseAdView>(view);
-    _fullscreen.card = engine::Ref<engine::Button>(&card);
-    _fullscreen.close = engine::Ref<engine::Button>(&close);
+    _fullscreen.view = screen->view;
+    _fullscreen.clock = screen->clock;
+    _fullscreen.card = screen->card;
+    _fullscreen.close = screen->close;
+    return true;
 }
 
 engine::Ref<engine::Button> HouseAdsMediation::FullscreenCloseButton() const {
@@ -498,42 +452,26 @@ engine::Ref<engine::Button> HouseAdsMediation::VisibleBanner(const std::string& 
     return u->strip;
 }
 
-void HouseAdsMediation::BuildBanner(Unit& unit) {
+bool HouseAdsMediation::BuildBanner(Unit& unit) {
     DestroyIfAlive(unit.view);
-    HouseCreative creative = FallbackCreative();
-    for (const HouseCreative& c : _settings->creatives)
-        if (c.id == unit.info.creativeIdentifier) creative = c;
-
-    engine::Canvas& canvas = ui::MakeCanvas("HouseBanner " + unit.id, ui::BANNER_ORDER);
-    const float y = unit.position == BannerPosition::TopCenter ? 1.0f : 0.0f;
-    Place strip{{0, y}, {1, y}, {0.5f, y}, {0, 0}, {0, 180}};
-    engine::Button& button = ui::MakeButton(canvas.transform(), "Strip", strip, creative.color,
-                                            ui::LoadSprite("Sprites/UI/Square"));
-    engine::Transform& s = button.transform();
-    ui::MakeImage(s, "Icon", Place::At({0, 0.5f}, {110, 0}, {140, 140}), Color::white(),
-                  ui::LoadSprite(creative.picture));
-    ui::MakeText(s, "Title", Place{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {100, -4}, {-400, 0}}, creative.title, 52,
-                 TextAnchor::LowerLeft);
-    ui::MakeText(s, "Tagline", Place{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {100, 4}, {-400, 0}},
-                 Translated(creative.tagline), 40, TextAnchor::UpperLeft, Color(1, 1, 1, 0.85f));
-    ui::MakeText(s, "AdTag", Place::At({1, 1}, {-140, -36}, {200, 56}), Translated(AD_TAG), 36,
-                 TextAnchor::MiddleRight, Color(1, 1, 1, 0.75f));
-
+    std::optional<BannerScreen> screen = MakeBannerScreen(CreativeOf(unit), unit.position, Translation());
+    if (!screen) return false;
+    screen->view->name = "HouseBanner " + unit.id;
     const std::string key = KeyOf(AdFormat::Banner, unit.id);
     std::weak_ptr<int> alive = life();
-    button.onClick.Add([this, alive, key] {
+    screen->strip->onClick.Add([this, alive, key] {
         if (alive.expired()) return;
         auto it = _units.find(key);
         if (it != _units.end()) PostClicked(AdFormat::Banner, it->second.info);
     });
-    unit.view = engine::Ref<engine::GameObject>(&canvas.gameObject());
-    unit.strip = engine::Ref<engine::Button>(&button);
+    unit.view = screen->view;
+    unit.strip = screen->strip;
+    return true;
 }
 
 void HouseAdsMediation::UpdateBanner(Unit& unit) {
-    const bool hasCreative = unit.fills > 0;
-    const bool onScreen = unit.visible && hasCreative;
-    if (onScreen && !unit.view) BuildBanner(unit);
+    bool onScreen = unit.visible && unit.fills > 0;
+    if (onScreen && !unit.view) onScreen = BuildBanner(unit);
     if (unit.view && unit.view->activeSelf() != onScreen) unit.view->SetActive(onScreen);
     if (onScreen && !unit.paid) {
         unit.paid = true;
@@ -546,24 +484,16 @@ void HouseAdsMediation::UpdateBanner(Unit& unit) {
 
 void HouseAdsMediation::ShowMediationDebugger() {
     if (_debugger) return;
-    engine::Canvas& canvas = ui::MakeCanvas("MediationDebugger", ui::DEBUGGER_ORDER);
-    engine::Image& backdrop =
-        ui::MakeImage(canvas.transform(), "Backdrop", Place::Stretch(), Color(0.02f, 0.02f, 0.05f, 1.0f));
-    engine::Transform& bg = backdrop.transform();
-    ui::MakeText(bg, "Title", Place{{0, 1}, {1, 1}, {0.5f, 1}, {-40, -80}, {-200, 140}}, "Mediation debugger",
-                 80, TextAnchor::MiddleLeft);
-    engine::Text& list =
-        ui::MakeText(bg, "List", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -120}, {-140, -480}},
-                     DescribeState(), 44, TextAnchor::UpperLeft, Color(0.85f, 0.95f, 0.85f, 1));
-    engine::Button& close = ui::MakeButton(bg, "Close", Place::At({1, 1}, {-120, -150}, {150, 150}),
-                                           Color::white(), ui::LoadSprite("Sprites/UI/IconClose"));
-    close.onClick.Add(Guarded(&HouseAdsMediation::CloseDebugger));
-    auto* view = canvas.gameObject().AddComponent<MediationDebuggerView>();
-    view->list = engine::Ref<engine::Text>(&list);
+    std::optional<DebuggerScreen> screen = MakeDebuggerScreen();
+    if (!screen) return;
+    screen->list->text = DescribeState();
+    screen->close->onClick.Add(Guarded(&HouseAdsMediation::CloseDebugger));
+    auto* view = screen->view->AddComponent<MediationDebuggerView>();
+    view->list = screen->list;
     std::weak_ptr<int> alive = life();
     view->describe = [this, alive] { return alive.expired() ? std::string() : DescribeState(); };
-    _debugger = engine::Ref<engine::GameObject>(&canvas.gameObject());
-    _debuggerClose = engine::Ref<engine::Button>(&close);
+    _debugger = screen->view;
+    _debuggerClose = screen->close;
 }
 
 void HouseAdsMediation::CloseDebugger() {

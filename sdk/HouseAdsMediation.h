@@ -13,7 +13,8 @@
 // - The banner is a strip at the bottom (or top) of the screen. Once created it loads; when
 //   shown it pays one impression per loaded creative and reloads every refresh interval.
 // - The mediation debugger is an overlay listing the SDK's state and every ad unit.
-// Each format's screen is a persistent root object; the SDK owns it and destroys it.
+// Each format's screen is a persistent root object made from a template (HouseAdScreens); the
+// SDK owns it and destroys it. A screen that cannot be made fails the show as a display failure.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "sdk/AdMediation.h"
+#include "sdk/HouseAdScreens.h"
 #include "sdk/MediationSettings.h"
 
 namespace sdk {
@@ -106,13 +108,17 @@ private:
     bool Load(AdFormat format, const std::string& adUnitId);
     void FinishLoad(const std::string& key);
     bool Show(AdFormat format, const std::string& adUnitId, const std::string& placement);
-    void BuildFullscreen(Unit& unit);
+    // False when the screen could not be made (logged).
+    bool BuildFullscreen(Unit& unit);
     void CloseFullscreen();
     void OnVideoEnd();
-    void BuildBanner(Unit& unit);
+    bool BuildBanner(Unit& unit);
     void UpdateBanner(Unit& unit);
     void ScheduleBannerRefresh(Unit& unit, float seconds);
     AdInfo NewCreative(const Unit& unit);
+    // The creative the unit loaded (the fallback one when the settings no longer have it).
+    HouseCreative CreativeOf(const Unit& unit) const;
+    TranslateText Translation() const;
     double Revenue(AdFormat format) const;
     bool Roll(float chance);
     void Verbose(const std::string& message) const;

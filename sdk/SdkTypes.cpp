@@ -1,8 +1,10 @@
 #include "sdk/SdkTypes.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/assets/CheckResources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "sdk/AttributionJournal.h"
+#include "sdk/HouseAdScreens.h"
 #include "sdk/MediationSettings.h"
 #include "sdk/Sdks.h"
 
@@ -18,6 +20,7 @@ void RegisterSdkTypes() {
         AttributionJournal::DeclareSettings();
         MediationSettings::DeclareSettings();
         Sdks::DeclareSettings();
+        engine::RegisterResourceCheck(&CheckHouseAdScreens);
         return true;
     }();
     (void)registered;

@@ -1,7 +1,8 @@
 #pragma once
-// Building blocks of the SDK stand-ins' screens (ads, the mediation debugger, the rating
-// popup): overlay canvases drawn over the game, and images, texts and buttons placed by
-// anchors. Sizes are canvas units of the reference portrait screen (1248 × 2688).
+// Building blocks of the SDK stand-ins' screens built in code (the rating popup; the house ads'
+// screens are templates, see HouseAdScreens): overlay canvases drawn over the game, and images,
+// texts and buttons placed by anchors. Sizes are canvas units of the reference portrait screen
+// (1248 × 2688).
 #include <memory>
 #include <string>
 

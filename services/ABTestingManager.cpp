@@ -3,23 +3,12 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Strings.h"
 #include "services/QSConfig.h"
 #include "services/QSDataManager.h"
 #include "services/QSManager.h"
 
 DF_REFLECT(ABTestingManager, "ABTestingManager") { type.Base<BaseManager>(); }
-
-namespace {
-
-std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 void ABTestingManager::Awake() { qsManager()->abTestingManager = this; }
 
@@ -32,8 +21,8 @@ QSConfig& ABTestingManager::Config() const { return *qsManager()->qsConfig; }
 QSDataManager& ABTestingManager::Data() const { return *qsManager()->dataManager; }
 
 std::string ABTestingManager::ConvertSample(const std::string& sample, bool allVersion) const {
-    if (allVersion) return Trim(sample);
-    return std::to_string(Config().ABVersion) + "-" + Trim(sample);
+    if (allVersion) return engine::Trim(sample);
+    return std::to_string(Config().ABVersion) + "-" + engine::Trim(sample);
 }
 
 std::vector<std::string> ABTestingManager::GetABSamples() const {

@@ -16,6 +16,7 @@
 #include "services/QSDataManager.h"
 #include "services/QSManager.h"
 #include "services/RateManager.h"
+#include "services/SessionData.h"
 #include "services/SoundManager.h"
 
 DF_REFLECT(AdsManager, "AdsManager") {
@@ -172,34 +173,113 @@ void AdsManager::DisplayGDPR() {
     });
 }
 
+// ---- full-screen formats ----
+
+struct AdsManager::FormatRules {
+    std::string (AdsManager::*key)() const;
+    void (AdsManager::*load)();
+    void (AnalyticsManager::*shown)();
+    void (AnalyticsManager::*clicked)();
+    std::vector<AdData> SessionData::*revenues;
+    void (QSDataManager::*countShow)();
+};
+
+const AdsManager::FormatRules AdsManager::INTERSTITIAL_RULES{
+    .key = &AdsManager::GetInterstitialKey,
+    .load = &AdsManager::LoadInterstitial,
+    .shown = &AnalyticsManager::InterstitialShow,
+    .clicked = &AnalyticsManager::InterstitialClick,
+    .revenues = &SessionData::ads_interstitial,
+    .countShow = &QSDataManager::IncrementInterstitialsNb,
+};
+const AdsManager::FormatRules AdsManager::REWARDED_RULES{
+    .key = &AdsManager::GetRewardedKey,
+    .load = &AdsManager::LoadRewardedAd,
+    .shown = &AnalyticsManager::RewardedShow,
+    .clicked = &AnalyticsManager::RewardedClick,
+    .revenues = &SessionData::ads_rewarded,
+    .countShow = &QSDataManager::IncrementRewardedsNb,
+};
+
+std::string AdsManager::KeyOf(const Fullscreen& format) const { return (this->*format.rules->key)(); }
+
+bool AdsManager::Enable(Fullscreen& format, sdk::FullscreenAdEvents& events) {
+    if (KeyOf(format).empty()) return false;
+    format.enabled = true;
+    // `format` is a member: it lives as long as these listeners.
+    Fullscreen* f = &format;
+    events.onLoadFailed.Add(this, [this, f](const std::string& id, const sdk::AdError&) {
+        if (id == KeyOf(*f)) StartCoroutine(ReloadAfter(f->rules->load));
+    });
+    events.onDisplayFailed.Add(this,
+                               [this, f](const std::string& id, const sdk::AdError&, const sdk::AdInfo&) {
+                                   if (id == KeyOf(*f)) OnDisplayFailed(*f);
+                               });
+    events.onDisplayed.Add(this, [this, f](const std::string& id, const sdk::AdInfo&) {
+        if (id == KeyOf(*f)) OnDisplayed(*f);
+    });
+    events.onClicked.Add(this, [this, f](const std::string& id, const sdk::AdInfo&) {
+        if (id != KeyOf(*f)) return;
+        if (AnalyticsManager* analytics = Analytics()) (analytics->*f->rules->clicked)();
+    });
+    events.onRevenuePaid.Add(this, [this, f](const std::string& id, const sdk::AdInfo& info) {
+        if (id != KeyOf(*f)) return;
+        if (AnalyticsManager* analytics = Analytics())
+            (analytics->GetSession().*f->rules->revenues).push_back(OnAdRevenuePaidEvent(id, info));
+    });
+    events.onHidden.Add(this, [this, f](const std::string& id, const sdk::AdInfo&) {
+        if (id == KeyOf(*f)) OnHidden(*f);
+    });
+    return true;
+}
+
+void AdsManager::OnDisplayed(Fullscreen& format) {
+    if (format.visible) return;
+    FullscreenShown(format.visible);
+    if (AnalyticsManager* analytics = Analytics()) (analytics->*format.rules->shown)();
+    (Data().*format.rules->countShow)();
+}
+
+void AdsManager::OnHidden(Fullscreen& format) {
+    FullscreenClosed(format.visible);
+    (this->*format.rules->load)();
+    UnPauseMusic();
+    Complete(format, _finishRewarded);
+    if (RestartsPacing(format)) _delayInterstitial = GetInterstitialDelay();
+}
+
+void AdsManager::OnDisplayFailed(Fullscreen& format) {
+    (this->*format.rules->load)();
+    if (!format.pending || format.visible) return;
+    // Nothing will close: the request ends here.
+    UnPauseMusic();
+    Complete(format, false);
+}
+
+void AdsManager::Complete(Fullscreen& format, bool reward) {
+    format.pending = false;
+    if (&format == &_interstitial) {
+        SetShown(iInterstitial, false);
+        std::function<void()> action = std::move(aInterstitial);
+        aInterstitial = nullptr;
+        if (action) action();
+    } else {
+        std::function<void(bool)> action = std::move(aRewarded);
+        aRewarded = nullptr;
+        if (action) action(reward);
+    }
+}
+
+bool AdsManager::RestartsPacing(const Fullscreen& format) const {
+    return &format == &_interstitial || Config().rewardedResetDelay ||
+           rewardedResetDelayOverride == RewardedResetDelayOverride::True;
+}
+
 // ---- interstitials ----
 
 void AdsManager::InitializeInterstitialAds() {
-    if (GetInterstitialKey().empty()) return;
-    _isEnableInterstitial = true;
+    if (!Enable(_interstitial, Mediation().interstitial)) return;
     _delayInterstitial = GetInterstitialDelay();
-    sdk::FullscreenAdEvents& events = Mediation().interstitial;
-    events.onLoadFailed.Add(this, [this](const std::string& id, const sdk::AdError&) {
-        if (id == GetInterstitialKey()) StartCoroutine(ReloadAfter(&AdsManager::LoadInterstitial));
-    });
-    events.onDisplayFailed.Add(this, [this](const std::string& id, const sdk::AdError&, const sdk::AdInfo&) {
-        if (id == GetInterstitialKey()) OnInterstitialDisplayFailed();
-    });
-    events.onDisplayed.Add(this, [this](const std::string& id, const sdk::AdInfo&) {
-        if (id == GetInterstitialKey()) OnInterstitialDisplayed();
-    });
-    events.onClicked.Add(this, [this](const std::string& id, const sdk::AdInfo&) {
-        if (id != GetInterstitialKey()) return;
-        if (AnalyticsManager* analytics = Analytics()) analytics->InterstitialClick();
-    });
-    events.onRevenuePaid.Add(this, [this](const std::string& id, const sdk::AdInfo& info) {
-        if (id != GetInterstitialKey()) return;
-        if (AnalyticsManager* analytics = Analytics())
-            analytics->GetSession().ads_interstitial.push_back(OnAdRevenuePaidEvent(id, info));
-    });
-    events.onHidden.Add(this, [this](const std::string& id, const sdk::AdInfo&) {
-        if (id == GetInterstitialKey()) OnInterstitialHidden();
-    });
     LoadInterstitial();
 }
 
@@ -210,7 +290,7 @@ float AdsManager::GetInterstitialDelay() const {
 }
 
 bool AdsManager::IsInterstitial(bool force) const {
-    if (!_canDisplayInterstitial || !_isEnableInterstitial) return false;
+    if (!_canDisplayInterstitial || !_interstitial.enabled) return false;
     if (_delayInterstitial > 0 && !force) return false;
     if (const RateManager* rate = qsManager()->rateManager.TryGet(); rate && rate->IsShow()) return false;
     return Mediation().IsInterstitialReady(GetInterstitialKey());
@@ -225,7 +305,7 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
     SetShown(iInterstitial, delai >= 0);
     PauseMusic();
     aInterstitial = std::move(action);
-    _interstitialPending = true;
+    _interstitial.pending = true;
     if (delai <= 0)
         _ShowInterstitial();
     else
@@ -235,119 +315,35 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
 
 void AdsManager::_ShowInterstitial() { Mediation().ShowInterstitial(GetInterstitialKey()); }
 
-void AdsManager::OnInterstitialDisplayed() {
-    if (_interstitialVisible) return;
-    FullscreenShown(_interstitialVisible);
-    if (AnalyticsManager* analytics = Analytics()) analytics->InterstitialShow();
-    Data().IncrementInterstitialsNb();
-}
-
-void AdsManager::OnInterstitialHidden() {
-    FullscreenClosed(_interstitialVisible);
-    LoadInterstitial();
-    UnPauseMusic();
-    SetShown(iInterstitial, false);
-    RunInterstitialAction();
-    _delayInterstitial = GetInterstitialDelay();
-}
-
-void AdsManager::OnInterstitialDisplayFailed() {
-    LoadInterstitial();
-    if (!_interstitialPending || _interstitialVisible) return;
-    // Nothing will close: the request ends here.
-    UnPauseMusic();
-    SetShown(iInterstitial, false);
-    RunInterstitialAction();
-}
-
-void AdsManager::RunInterstitialAction() {
-    _interstitialPending = false;
-    std::function<void()> action = std::move(aInterstitial);
-    aInterstitial = nullptr;
-    if (action) action();
-}
-
 // ---- rewarded ----
 
 void AdsManager::InitializeRewardedAds() {
-    if (GetRewardedKey().empty()) return;
-    _isEnableRewarded = true;
     sdk::RewardedAdEvents& events = Mediation().rewarded;
+    if (!Enable(_rewarded, events)) return;
     events.onReceivedReward.Add(this,
                                 [this](const std::string& id, const sdk::AdReward&, const sdk::AdInfo&) {
                                     if (id == GetRewardedKey()) _finishRewarded = true;
                                 });
-    events.onLoadFailed.Add(this, [this](const std::string& id, const sdk::AdError&) {
-        if (id == GetRewardedKey()) StartCoroutine(ReloadAfter(&AdsManager::LoadRewardedAd));
-    });
-    events.onDisplayFailed.Add(this, [this](const std::string& id, const sdk::AdError&, const sdk::AdInfo&) {
-        if (id == GetRewardedKey()) OnRewardedDisplayFailed();
-    });
-    events.onDisplayed.Add(this, [this](const std::string& id, const sdk::AdInfo&) {
-        if (id == GetRewardedKey()) OnRewardedDisplayed();
-    });
-    events.onClicked.Add(this, [this](const std::string& id, const sdk::AdInfo&) {
-        if (id != GetRewardedKey()) return;
-        if (AnalyticsManager* analytics = Analytics()) analytics->RewardedClick();
-    });
-    events.onRevenuePaid.Add(this, [this](const std::string& id, const sdk::AdInfo& info) {
-        if (id != GetRewardedKey()) return;
-        if (AnalyticsManager* analytics = Analytics())
-            analytics->GetSession().ads_rewarded.push_back(OnAdRevenuePaidEvent(id, info));
-    });
-    events.onHidden.Add(this, [this](const std::string& id, const sdk::AdInfo&) {
-        if (id == GetRewardedKey()) OnRewardedHidden();
-    });
     LoadRewardedAd();
 }
 
 void AdsManager::LoadRewardedAd() { Mediation().LoadRewardedAd(GetRewardedKey()); }
 
 bool AdsManager::IsRewardBasedVideo() const {
-    return _isEnableRewarded && Mediation().IsRewardedAdReady(GetRewardedKey());
+    return _rewarded.enabled && Mediation().IsRewardedAdReady(GetRewardedKey());
 }
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     aRewarded = std::move(action);
     if (!IsRewardBasedVideo()) {
-        RunRewardedAction(false);
+        Complete(_rewarded, false);
         return false;
     }
     PauseMusic();
     _finishRewarded = false;
-    _rewardedPending = true;
+    _rewarded.pending = true;
     Mediation().ShowRewardedAd(GetRewardedKey());
     return true;
-}
-
-void AdsManager::OnRewardedDisplayed() {
-    if (_rewardedVisible) return;
-    FullscreenShown(_rewardedVisible);
-    if (AnalyticsManager* analytics = Analytics()) analytics->RewardedShow();
-    Data().IncrementRewardedsNb();
-}
-
-void AdsManager::OnRewardedHidden() {
-    FullscreenClosed(_rewardedVisible);
-    LoadRewardedAd();
-    UnPauseMusic();
-    RunRewardedAction(_finishRewarded);
-    if (Config().rewardedResetDelay || rewardedResetDelayOverride == RewardedResetDelayOverride::True)
-        _delayInterstitial = GetInterstitialDelay();
-}
-
-void AdsManager::OnRewardedDisplayFailed() {
-    LoadRewardedAd();
-    if (!_rewardedPending || _rewardedVisible) return;
-    UnPauseMusic();
-    RunRewardedAction(false);
-}
-
-void AdsManager::RunRewardedAction(bool reward) {
-    _rewardedPending = false;
-    std::function<void(bool)> action = std::move(aRewarded);
-    aRewarded = nullptr;
-    if (action) action(reward);
 }
 
 // ---- shared ----

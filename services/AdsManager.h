@@ -33,7 +33,8 @@ class Image;
 }
 namespace sdk {
 class AdMediation;
-}
+struct FullscreenAdEvents;
+}  // namespace sdk
 class AnalyticsManager;
 class QSConfig;
 class QSDataManager;
@@ -74,8 +75,8 @@ public:
     float delayInterstitialOverride = -1;
     RewardedResetDelayOverride rewardedResetDelayOverride = RewardedResetDelayOverride::NoOverride;
 
-    bool rewardedVisible() const { return _rewardedVisible; }
-    bool interstitialVisible() const { return _interstitialVisible; }
+    bool rewardedVisible() const { return _rewarded.visible; }
+    bool interstitialVisible() const { return _interstitial.visible; }
     // Seconds left before the next interstitial may show (may be below 0).
     float delayInterstitial() const { return _delayInterstitial; }
 
@@ -89,7 +90,7 @@ public:
     // (false at once, and the result false, when none is ready).
     bool ShowRewarded(std::function<void(bool)> action);
     bool IsRewardBasedVideo() const;
-    bool IsInterstitialOrRewardedVisible() const { return _interstitialVisible || _rewardedVisible; }
+    bool IsInterstitialOrRewardedVisible() const { return _interstitial.visible || _rewarded.visible; }
     float GetInterstitialDelay() const;
     void LoadInterstitial();
     void LoadRewardedAd();
@@ -122,8 +123,8 @@ public:
     void RequestAmazonBanner() {}
 
     // Set-up state.
-    bool isEnableInterstitial() const { return _isEnableInterstitial; }
-    bool isEnableRewarded() const { return _isEnableRewarded; }
+    bool isEnableInterstitial() const { return _interstitial.enabled; }
+    bool isEnableRewarded() const { return _rewarded.enabled; }
     bool isEnableBanner() const { return _isEnableBanner; }
     bool bannerHide() const { return _bannerHide; }
     bool hasDataPrivacy() const { return _hasDataPrivacy; }
@@ -145,20 +146,35 @@ private:
     void PauseMusic() const;
     void UnPauseMusic() const;
 
+    // What differs between the two full-screen formats (AdsManager.cpp).
+    struct FormatRules;
+    static const FormatRules INTERSTITIAL_RULES;
+    static const FormatRules REWARDED_RULES;
+    // What the manager follows of one full-screen format.
+    struct Fullscreen {
+        const FormatRules* rules;
+        bool enabled = false;
+        bool visible = false;
+        // A request was accepted and its advertisement has not closed or failed yet.
+        bool pending = false;
+    };
+
     void OnSdkInitialized(const sdk::SdkConfiguration& configuration);
     void InitializeBannerAds();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();
+    // Enables the format when it has an ad unit id and follows its SDK events; false without one.
+    bool Enable(Fullscreen& format, sdk::FullscreenAdEvents& events);
+    std::string KeyOf(const Fullscreen& format) const;
     void _ShowInterstitial();
 
-    void OnInterstitialDisplayed();
-    void OnInterstitialHidden();
-    void OnInterstitialDisplayFailed();
-    void OnRewardedDisplayed();
-    void OnRewardedHidden();
-    void OnRewardedDisplayFailed();
-    void RunInterstitialAction();
-    void RunRewardedAction(bool reward);
+    void OnDisplayed(Fullscreen& format);
+    void OnHidden(Fullscreen& format);
+    void OnDisplayFailed(Fullscreen& format);
+    // Ends the pending request: its action runs (a rewarded one's with `reward`).
+    void Complete(Fullscreen& format, bool reward);
+    // Whether the interstitial interval starts again when an advertisement of `format` closes.
+    bool RestartsPacing(const Fullscreen& format) const;
     // Stops game time as the first full-screen advertisement appears, restores it as the last closes.
     void FullscreenShown(bool& visible);
     void FullscreenClosed(bool& visible);
@@ -166,20 +182,15 @@ private:
     engine::Routine ReloadAfter(void (AdsManager::*load)());
     engine::Routine ShowInterstitialAfter(float seconds);
 
-    bool _rewardedVisible = false;
-    bool _interstitialVisible = false;
+    Fullscreen _interstitial{&INTERSTITIAL_RULES};
+    Fullscreen _rewarded{&REWARDED_RULES};
     bool _finishRewarded = false;
     float _delayInterstitial = 0;
-    bool _isEnableRewarded = false;
-    bool _isEnableInterstitial = false;
     bool _isEnableBanner = false;
     bool _bannerHide = true;
     bool _hasDataPrivacy = false;
     bool _canDisplayInterstitial = false;
     bool _sdkInitialized = false;
-    // A request was accepted and its advertisement has not closed or failed yet.
-    bool _interstitialPending = false;
-    bool _rewardedPending = false;
     sdk::SdkConfiguration _sdkConfiguration;
     float _onDisplayTimeScale = 1;
     std::map<std::string, double> _tooSmallRevenuesBF;

@@ -1,11 +1,11 @@
 #include "services/GdprManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
@@ -59,10 +59,10 @@ constexpr Partner PARTNERS[] = {
 };
 
 // A label as a path segment: lower case, blanks as dashes.
-std::string Slug(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return c == ' ' ? '-' : static_cast<char>(std::tolower(c)); });
-    return text;
+std::string Slug(const std::string& text) {
+    std::string slug = engine::AsciiLower(text);
+    std::replace(slug.begin(), slug.end(), ' ', '-');
+    return slug;
 }
 
 // Partner buttons fill the grid in rows of PARTNER_COLUMNS, from its top, centred.

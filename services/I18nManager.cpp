@@ -1,6 +1,9 @@
 #include "services/I18nManager.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "engine/assets/Reflect.h"
 #include "engine/platform/Application.h"
@@ -64,95 +67,70 @@ void I18nManager::DelElement(I18nElement& element) {
     std::erase_if(_elements, [&](const engine::Ref<I18nElement>& e) { return !e || e == &element; });
 }
 
+namespace {
+
+using L = engine::SystemLanguage;
+
+// The language code stored for each system language. Some share a code: Basque and Catalan
+// read Spanish, Belarusian and Ukrainian Russian.
+constexpr std::pair<L, std::string_view> LANGUAGE_CODES[] = {
+    {L::Afrikaans, "AF"},
+    {L::Arabic, "AR"},
+    {L::Basque, "ES"},
+    {L::Belarusian, "RU"},
+    {L::Bulgarian, "BG"},
+    {L::Catalan, "ES"},
+    {L::Chinese, "ZH"},
+    {L::Czech, "CS"},
+    {L::Danish, "DA"},
+    {L::Dutch, "NL"},
+    {L::English, "EN"},
+    {L::Estonian, "ET"},
+    {L::Faroese, "FO"},
+    {L::Finnish, "FI"},
+    {L::French, "FR"},
+    {L::German, "DE"},
+    {L::Greek, "EL"},
+    {L::Hebrew, "IW"},
+    {L::Hungarian, "HU"},
+    {L::Icelandic, "IS"},
+    {L::Indonesian, "IN"},
+    {L::Italian, "IT"},
+    {L::Japanese, "JA"},
+    {L::Korean, "KO"},
+    {L::Latvian, "LV"},
+    {L::Lithuanian, "LT"},
+    {L::Norwegian, "NO"},
+    {L::Polish, "PL"},
+    {L::Portuguese, "PT"},
+    {L::Romanian, "RO"},
+    {L::Russian, "RU"},
+    {L::SerboCroatian, "SH"},
+    {L::Slovak, "SK"},
+    {L::Slovenian, "SL"},
+    {L::Spanish, "ES"},
+    {L::Swedish, "SV"},
+    {L::Thai, "TH"},
+    {L::Turkish, "TR"},
+    {L::Ukrainian, "RU"},
+    {L::Vietnamese, "VI"},
+    {L::ChineseSimplified, "ZH"},
+    {L::ChineseTraditional, "ZH"},
+};
+
+// Every language but Unknown, in the order of the enum, so a language added there without a
+// code here stops the build.
+constexpr bool OneCodePerLanguage() {
+    if (std::size(LANGUAGE_CODES) != static_cast<size_t>(L::Unknown)) return false;
+    for (size_t i = 0; i < std::size(LANGUAGE_CODES); ++i)
+        if (LANGUAGE_CODES[i].first != static_cast<L>(i)) return false;
+    return true;
+}
+static_assert(OneCodePerLanguage());
+
+}  // namespace
+
 std::string I18nManager::CodeOf(engine::SystemLanguage language) {
-    using L = engine::SystemLanguage;
-    switch (language) {
-        case L::Afrikaans:
-            return "AF";
-        case L::Arabic:
-            return "AR";
-        case L::Basque:
-            return "ES";
-        case L::Belarusian:
-            return "RU";
-        case L::Bulgarian:
-            return "BG";
-        case L::Catalan:
-            return "ES";
-        case L::Chinese:
-            return "ZH";
-        case L::Czech:
-            return "CS";
-        case L::Danish:
-            return "DA";
-        case L::Dutch:
-            return "NL";
-        case L::English:
-            return "EN";
-        case L::Estonian:
-            return "ET";
-        case L::Faroese:
-            return "FO";
-        case L::Finnish:
-            return "FI";
-        case L::French:
-            return "FR";
-        case L::German:
-            return "DE";
-        case L::Greek:
-            return "EL";
-        case L::Hebrew:
-            return "IW";
-        case L::Hungarian:
-            return "HU";
-        case L::Icelandic:
-            return "IS";
-        case L::Indonesian:
-            return "IN";
-        case L::Italian:
-            return "IT";
-        case L::Japanese:
-            return "JA";
-        case L::Korean:
-            return "KO";
-        case L::Latvian:
-            return "LV";
-        case L::Lithuanian:
-            return "LT";
-        case L::Norwegian:
-            return "NO";
-        case L::Polish:
-            return "PL";
-        case L::Portuguese:
-            return "PT";
-        case L::Romanian:
-            return "RO";
-        case L::Russian:
-            return "RU";
-        case L::SerboCroatian:
-            return "SH";
-        case L::Slovak:
-            return "SK";
-        case L::Slovenian:
-            return "SL";
-        case L::Spanish:
-            return "ES";
-        case L::Swedish:
-            return "SV";
-        case L::Thai:
-            return "TH";
-        case L::Turkish:
-            return "TR";
-        case L::Ukrainian:
-            return "RU";
-        case L::Vietnamese:
-            return "VI";
-        case L::ChineseSimplified:
-            return "ZH";
-        case L::ChineseTraditional:
-            return "ZH";
-        case L::Unknown:
-            break;
-    }
-    return DEFAULT_LANGUAGE;
+    const auto index = static_cast<size_t>(language);
+    return index < std::size(LANGUAGE_CODES) ? std::string(LANGUAGE_CODES[index].second) : DEFAULT_LANGUAGE;
 }

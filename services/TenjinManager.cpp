@@ -1,9 +1,7 @@
 #include "services/TenjinManager.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/assets/Reflect.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SystemInfo.h"
 #include "sdk/Sdks.h"
@@ -80,10 +78,7 @@ void TenjinManager::OnDeeplink(const sdk::AttributionService::DeeplinkMap& data)
     const auto flag = [&](const char* key, bool& member) {
         auto it = data.find(key);
         if (it == data.end()) return;
-        std::string lower = it->second;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        member = lower == "true";
+        member = engine::AsciiLower(it->second) == "true";
     };
     flag("clicked_tenjin_link", tenjinData.clicked_tenjin_link);
     flag("is_first_session", tenjinData.is_first_session);

@@ -15,7 +15,7 @@ std::string DisplayTypeName(std::type_index type) {
     char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && d ? d : type.name();
     std::free(d);
-    if (out.rfind("engine::", 0) == 0) out = out.substr(8);
+    if (out.starts_with("engine::")) out = out.substr(8);
     return out;
 }
 

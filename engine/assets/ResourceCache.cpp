@@ -12,6 +12,7 @@
 #include "engine/assets/Layers.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 
 namespace engine {
 
@@ -27,17 +28,6 @@ std::map<std::string, ResourceCache::Loader>& Loaders() {
 constexpr std::pair<std::string_view, unsigned> BUILT_IN[] = {
     {".prefab.json", FILE_TEMPLATE}, {".scene.json", FILE_SCENE}, {".asset.json", FILE_DATA}};
 constexpr std::string_view TEXT_EXTENSIONS[] = {".json", ".txt"};
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool EndsWith(std::string_view s, std::string_view suffix) {
-    return s.size() > suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 // Resource paths stay inside the resources folder.
 bool ValidPath(std::string_view path) {
@@ -80,7 +70,7 @@ nlohmann::json ParseJson(const std::string& text, const std::string& file) {
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        if (what.rfind("parse error ", 0) == 0) what = what.substr(12);
+        if (what.starts_with("parse error ")) what = what.substr(12);
         throw LoadError(file + ": not valid JSON " + what);
     }
 }
@@ -108,7 +98,7 @@ ResourceCache::ResourceCache() : _root(DROPFORT_SOURCE_DIR "/resources") {}
 ResourceCache::~ResourceCache() { Clear(); }
 
 void ResourceCache::RegisterLoader(std::string extension, Loader loader) {
-    extension = Lower(extension);
+    extension = AsciiLower(extension);
     if (extension.size() < 2 || extension[0] != '.') {
         Log::Error("Resources: a loader's extension starts with a dot: \"" + extension + "\"");
         return;
@@ -127,20 +117,20 @@ void ResourceCache::RegisterLoader(std::string extension, Loader loader) {
 }
 
 unsigned ResourceCache::KindOfFile(std::string_view fileName, size_t* nameLength) {
-    const std::string lower = Lower(fileName);
+    const std::string lower = AsciiLower(fileName);
     auto match = [&](std::string_view ext, unsigned kind) {
         if (nameLength) *nameLength = lower.size() - ext.size();
         return kind;
     };
     if (lower.empty() || lower[0] == '.') return 0;
     for (const auto& [ext, kind] : BUILT_IN)
-        if (EndsWith(lower, ext)) return match(ext, kind);
+        if (lower.ends_with(ext)) return match(ext, kind);
     size_t best = 0;
     for (const auto& [ext, loader] : Loaders())
-        if (EndsWith(lower, ext) && ext.size() > best) best = ext.size();
+        if (lower.ends_with(ext) && ext.size() > best) best = ext.size();
     if (best) return match(lower.substr(lower.size() - best), FILE_OTHER);
     for (std::string_view ext : TEXT_EXTENSIONS)
-        if (EndsWith(lower, ext)) return match(ext, FILE_TEXT);
+        if (lower.ends_with(ext)) return match(ext, FILE_TEXT);
     return 0;
 }
 
@@ -241,8 +231,6 @@ std::shared_ptr<Asset> ResourceCache::LoadFile(const std::string& file) {
     _loading.push_back({file, nullptr, _sequence, false});
     std::shared_ptr<Asset> asset;
     std::string error;
-    bool logged = false;
-    _lastLoaderError.clear();
     try {
         asset = LoadKind(file, kind, path);
     } catch (const LoadError& e) {
@@ -250,22 +238,14 @@ std::shared_ptr<Asset> ResourceCache::LoadFile(const std::string& file) {
     } catch (const std::exception& e) {
         error = file + ": " + e.what();
     }
-    if (!asset && error.empty()) {
-        // A registered loader said no, and should have logged why.
-        logged = !_lastLoaderError.empty();
-        error = logged ? _lastLoaderError : file + ": could not be loaded";
-    }
+    if (!asset && error.empty()) error = file + ": could not be loaded";  // a loader gave nothing
     Loading done = std::move(_loading.back());
     _loading.pop_back();
     if (!error.empty()) {
         if (done.handedOut) EvictSince(done.startSequence);
         if (done.asset) ReleaseAssetRefs(*done.asset);
         _failed[file] = error;
-        if (logged) {
-            if (_errorSink) _errorSink->push_back(error);
-        } else {
-            Report(error);
-        }
+        Report(error);
         return nullptr;
     }
     asset->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -292,21 +272,18 @@ std::shared_ptr<Asset> ResourceCache::LoadKind(const std::string& file, unsigned
         default:
             break;
     }
-    const std::string lower = Lower(file);
+    const std::string lower = AsciiLower(file);
     const Loader* loader = nullptr;
     size_t best = 0;
     for (const auto& [ext, fn] : Loaders())
-        if (EndsWith(lower, ext) && ext.size() > best) {
+        if (lower.ends_with(ext) && ext.size() > best) {
             best = ext.size();
             loader = &fn;
         }
     if (!loader) throw LoadError(file + ": no loader for this kind of file");
-    LogCapture capture;
-    std::shared_ptr<Asset> asset = (*loader)(full, path);
-    for (const auto& e : capture.entries())
-        if (e.level == LogLevel::Error)
-            _lastLoaderError += (_lastLoaderError.empty() ? "" : "; ") + e.message;
-    return asset;
+    auto loaded = (*loader)(full, path);
+    if (!loaded) throw LoadError(loaded.error());
+    return std::move(loaded.value());
 }
 
 void ResourceCache::Started(const std::string& file, const std::shared_ptr<Asset>& asset) {

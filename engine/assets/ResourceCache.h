@@ -19,14 +19,16 @@
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/Expected.h"
 
 namespace engine {
 
 class ResourceCache final : public EngineModule {
 public:
     // Gets the full file path and the resource path without extension; returns the asset, or
-    // nullptr after logging an error with Log::Error.
-    using Loader = std::function<std::shared_ptr<Asset>(const std::string& file, const std::string& path)>;
+    // the error naming the file ("Sprites/Ball.png: not a readable image"), which the cache logs.
+    using Loader =
+        std::function<Expected<std::shared_ptr<Asset>>(const std::string& file, const std::string& path)>;
 
     enum class Status { Found, Missing, Broken, OtherKind };
     struct Result {
@@ -100,7 +102,6 @@ private:
     uint64_t _sequence = 0;
     bool _unloadRequested = false;
     std::vector<std::string>* _errorSink = nullptr;
-    std::string _lastLoaderError;  // what the last registered loader logged as errors
 };
 
 // Drops the assets a released asset holds (its tree, nested templates, asset fields), so that

@@ -53,10 +53,10 @@ bool Uncompressed(int format) {
 }
 #endif
 
-std::shared_ptr<Asset> LoadClip(const std::string& file, const std::string&) {
+Expected<std::shared_ptr<Asset>> LoadClip(const std::string& file, const std::string&) {
     std::string error;
     auto clip = AudioClip::Decode(file, &error);
-    if (!clip) Log::Error(error);
+    if (!clip) return Unexpected{std::move(error)};
     return clip;
 }
 

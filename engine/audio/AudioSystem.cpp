@@ -4,9 +4,9 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/CaptureAudioBackend.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/OpenALBackend.h"
+#include "engine/audio/backend/capture/CaptureAudioBackend.h"
+#include "engine/audio/backend/null/NullAudioBackend.h"
+#include "engine/audio/backend/openal/OpenALBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

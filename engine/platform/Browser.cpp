@@ -10,13 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 
 extern char** environ;
 
@@ -31,12 +31,6 @@ struct BrowserState : EngineModule {
 
 BrowserState& State() { return Engine::Current().Module<BrowserState>(); }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool Fail(std::string* reason, std::string text) {
     if (reason) *reason = std::move(text);
     return false;
@@ -50,7 +44,7 @@ bool Browser::IsOpenable(std::string_view url, std::string* reason) {
             return Fail(reason, "the address contains a space or a control character");
     const size_t colon = url.find(':');
     if (colon == std::string_view::npos) return Fail(reason, "the address has no scheme");
-    const std::string scheme = Lower(url.substr(0, colon));
+    const std::string scheme = AsciiLower(url.substr(0, colon));
     if (scheme != "http" && scheme != "https")
         return Fail(reason, "only http and https addresses open in the browser (scheme '" +
                                 scheme.substr(0, 32) + "')");

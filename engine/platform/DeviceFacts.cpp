@@ -11,17 +11,11 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/Strings.h"
+
 namespace engine {
 
 namespace {
-
-std::string Trim(std::string s) {
-    const char* ws = " \t\r\n";
-    const size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
-    const size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
 
 // The whole file, trimmed; empty when it cannot be read. Device-tree strings end in NUL.
 std::string ReadText(const std::filesystem::path& path) {
@@ -92,7 +86,7 @@ DeviceFacts DeviceFacts::Read(const std::string& rootText) {
     for (const char* file : {"etc/os-release", "usr/lib/os-release"}) {
         std::ifstream in(root / file);
         for (std::string line; std::getline(in, line);)
-            if (line.rfind("PRETTY_NAME=", 0) == 0) pretty = Unquote(Trim(line.substr(12)));
+            if (line.starts_with("PRETTY_NAME=")) pretty = Unquote(Trim(line.substr(12)));
         if (!pretty.empty()) break;
     }
     std::string kernel = ReadText(root / "proc/sys/kernel/ostype");
@@ -106,7 +100,7 @@ DeviceFacts DeviceFacts::Read(const std::string& rootText) {
     {
         std::ifstream in(root / "proc/meminfo");
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("MemTotal:", 0) != 0) continue;
+            if (!line.starts_with("MemTotal:")) continue;
             std::istringstream v(line.substr(9));
             long long kb = 0;
             v >> kb;

@@ -1,8 +1,9 @@
 #include "engine/platform/SystemLanguage.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
+
+#include "engine/core/Strings.h"
 
 namespace engine {
 
@@ -40,12 +41,6 @@ constexpr Code CODES[] = {
     {"uk", SystemLanguage::Ukrainian},     {"vi", SystemLanguage::Vietnamese},
 };
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 SystemLanguage Chinese(const std::string& rest) {
     // rest: what follows "zh", e.g. "_cn", "-hant-tw", "_tw"
     auto has = [&](std::string_view part) {
@@ -67,7 +62,7 @@ SystemLanguage Chinese(const std::string& rest) {
 SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     // Drop the codeset and modifier: "ca_ES.UTF-8@valencia" -> "ca_es".
     const size_t cut = locale.find_first_of(".@");
-    const std::string name = Lower(locale.substr(0, cut));
+    const std::string name = AsciiLower(locale.substr(0, cut));
     const size_t sep = name.find_first_of("_-");
     const std::string language = name.substr(0, sep);
     if (language == "zh") return Chinese(sep == std::string::npos ? std::string() : name.substr(sep));

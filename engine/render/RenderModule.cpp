@@ -5,10 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/backend/null/NullRenderBackend.h"
 
 namespace engine {
 

@@ -18,6 +18,8 @@
 #include "services/QSConfig.h"
 #include "services/QSManager.h"
 #include "tests/support/AppLaunch.h"
+#include "tests/support/UiRect.h"
+#include "tests/support/UiTap.h"
 #include "tests/support/Xvfb.h"
 
 using namespace dropfort::test;
@@ -36,18 +38,6 @@ std::vector<std::pair<std::string, std::string>> AdSettings() {
 
 sdk::HouseAdsMediation& House() {
     return dynamic_cast<sdk::HouseAdsMediation&>(sdk::Sdks::Current().mediation());
-}
-
-engine::Rect ScreenRectOf(const engine::Component& c) {
-    return c.gameObject().GetComponent<engine::RectTransform>()->screenRect();
-}
-
-// A press and release at the centre of `button`, delivered in the next frame.
-void Tap(AppLaunch& app, const engine::Button& button) {
-    const engine::Vector2 at = ScreenRectOf(button).center();
-    engine::Input::InjectPointer(engine::PointerEvent::Down, 0, at);
-    engine::Input::InjectPointer(engine::PointerEvent::Up, 0, at);
-    app.Frame();
 }
 
 // The ad lines of the interstitial and of the SDK itself, as "format,name".
@@ -111,7 +101,7 @@ TEST(AdsInterstitial, FirstRequestAndTheIntervalAreRefusedThenOneShowsStopsTimeA
     ASSERT_TRUE(app.RunUntil([&] { return static_cast<bool>(house.FullscreenCloseButton()); }, 10));
     EXPECT_EQ(app.engine->time(), frozenAt) << "game time stands still under the ad";
     EXPECT_EQ(completions, 2);
-    Tap(app, *house.FullscreenCloseButton());
+    Tap(*app.engine, *house.FullscreenCloseButton(), AppLaunch::FRAME);
     ASSERT_TRUE(app.RunUntil([&] { return !ads.interstitialVisible(); }, 1));
     EXPECT_FALSE(house.IsFullscreenAdShowing());
     EXPECT_EQ(completions, 3);
@@ -165,7 +155,7 @@ int CountMagenta(const engine::Texture& shot) {
 TEST(AdsInterstitial, OnScreenUnderXvfbItCoversTheGameAndItsCloseButtonComesAfterTheCountdown) {
     Xvfb xvfb;
     std::string why;
-    if (!xvfb.Start(why)) GTEST_SKIP() << why;
+    if (!xvfb.StartHere(why)) GTEST_SKIP() << why;
     const std::filesystem::path shots = std::filesystem::path(DROPFORT_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(shots);
     {

@@ -11,6 +11,7 @@
 #include "services/QSManager.h"
 #include "tests/support/AppLaunch.h"
 #include "tests/support/GamesApiServer.h"
+#include "tests/support/HeadlessArgs.h"
 #include "tests/support/RunProgram.h"
 
 using namespace dropfort::test;
@@ -29,11 +30,6 @@ std::vector<json> StoredSessions(const GamesApiServer& server) {
     return sessions;
 }
 
-std::vector<std::string> ServiceSets(const GamesApiServer& server) {
-    return {"--set", "URL_PROD=" + server.baseUrl(),   "--set", "SDK_KEY=" + TestSdkKey(),
-            "--set", "API_KEY=" + TestAttributionKey()};
-}
-
 }  // namespace
 
 TEST(AnalyticsGamesApi, EachRunOfTheProgramPostsItsSessionWhenItQuits) {
@@ -41,18 +37,9 @@ TEST(AnalyticsGamesApi, EachRunOfTheProgramPostsItsSessionWhenItQuits) {
     ASSERT_TRUE(server.started());
     TempDir data;
     ResourcesCopy resources(std::string(DROPFORT_FIXTURES_DIR) + "/e2e");
-    std::vector<std::string> args = {"--headless",
-                                     "--max-seconds",
-                                     "3",
-                                     "--data-dir",
-                                     data.path().string(),
-                                     "--resources",
-                                     resources.path().string(),
-                                     "--scene",
-                                     "Scenes/Stage",
-                                     "--trace",
-                                     data.File("trace.jsonl").string()};
-    for (const std::string& a : ServiceSets(server)) args.push_back(a);
+    std::vector<std::string> args =
+        HeadlessStageArgs("3", data.path(), resources.path(), data.File("trace.jsonl"));
+    for (const std::string& a : ServiceSets(server.baseUrl())) args.push_back(a);
 
     for (int run = 0; run < 2; ++run) {
         const ProgramResult r = RunProgram(DropfortBinary(), args, 60);

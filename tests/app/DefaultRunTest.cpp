@@ -101,7 +101,7 @@ TEST(DefaultRun, TheTerminalLeavesOutTheDesktopBuildsExpectedLines) {
 TEST(DefaultRun, AMissingSoundDeviceIsOneLine) {
     Xvfb xvfb;
     std::string why;
-    if (!xvfb.Start(why)) GTEST_SKIP() << why;
+    if (!xvfb.StartHere(why)) GTEST_SKIP() << why;
     TempDir data;
     const FaultRun run = RunForFault({"--autoplay", "--max-seconds", "3", "--seed", "1", "--set",
                                       "AudioBackend=openal", "--set", "URL_PROD=http://127.0.0.1:9/v"},

@@ -32,7 +32,9 @@
 #include "game/MenuHome.h"
 #include "tests/support/AppLaunch.h"
 #include "tests/support/GamesApiServer.h"
+#include "tests/support/HeadlessArgs.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/UiRect.h"
 #include "tests/support/Xvfb.h"
 
 extern char** environ;
@@ -154,11 +156,10 @@ Targets LayOut() {
         y = area.y + area.height - static_cast<int>(std::lround(screen.y));
     };
     const engine::Button& play = *Game::instance->menuHome->bPlay;
-    toWindow(play.gameObject().GetComponent<engine::RectTransform>()->screenRect().center(), t.playX,
-             t.playY);
+    toWindow(ScreenRectOf(play).center(), t.playX, t.playY);
     const engine::Transform* input = Game::instance->menuGame->transform().Find("InputArea");
     if (!input) return t;
-    const engine::Rect rect = input->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect rect = ScreenRectOf(*input);
     toWindow(rect.center(), t.areaX, t.areaY);
     t.areaWidth = static_cast<int>(rect.width);
     return t;
@@ -175,7 +176,7 @@ TEST(EndToEnd, AWindowPlayedWithRealMouseEventsStartsALevelDropsABallManAndClose
     if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed";
     Xvfb xvfb;
     std::string why;
-    if (!xvfb.Start(why)) GTEST_SKIP() << why;
+    if (!xvfb.StartHere(why)) GTEST_SKIP() << why;
 
     const Targets at = LayOut();
     ASSERT_GT(at.areaWidth, 0) << "the layout has no Play button or input surface";
@@ -184,11 +185,17 @@ TEST(EndToEnd, AWindowPlayedWithRealMouseEventsStartsALevelDropsABallManAndClose
     ASSERT_TRUE(server.started());
     TempDir data;
     const std::filesystem::path trace = data.File("trace.jsonl");
-    Child program({DropfortBinary(), "--window-size", std::to_string(OPEN_W) + "x" + std::to_string(OPEN_H),
-                   "--seed", "3", "--data-dir", data.path().string(), "--trace", trace.string(), "--set",
-                   "URL_PROD=" + server.baseUrl(), "--set", "SDK_KEY=" + TestSdkKey(), "--set",
-                   "API_KEY=" + TestAttributionKey()},
-                  data.File("out.txt"), data.File("err.txt"));
+    std::vector<std::string> argv = {DropfortBinary(),
+                                     "--window-size",
+                                     std::to_string(OPEN_W) + "x" + std::to_string(OPEN_H),
+                                     "--seed",
+                                     "3",
+                                     "--data-dir",
+                                     data.path().string(),
+                                     "--trace",
+                                     trace.string()};
+    for (const std::string& a : ServiceSets(server.baseUrl())) argv.push_back(a);
+    Child program(argv, data.File("out.txt"), data.File("err.txt"));
     ASSERT_GT(program.pid(), 0);
     const auto log = [&] {
         std::ifstream err(data.File("err.txt"));

@@ -21,6 +21,7 @@
 #include "tests/app/FaultRun.h"
 #include "tests/support/AppLaunch.h"
 #include "tests/support/GamesApiServer.h"
+#include "tests/support/HeadlessArgs.h"
 #include "tests/support/LoopbackPort.h"
 
 using namespace dropfort::test;
@@ -68,12 +69,6 @@ struct ApiUnderTest {
         if (server->started()) baseUrl = server->baseUrl();
     }
 };
-
-std::vector<std::string> ServiceSets(const std::string& baseUrl) {
-    return {"--set", "URL_PROD=" + baseUrl,
-            "--set", "SDK_KEY=" + TestSdkKey(),
-            "--set", "API_KEY=" + TestAttributionKey()};
-}
 
 class FaultGamesApi : public ::testing::TestWithParam<ApiFault> {};
 class FaultGamesApiImport : public ::testing::TestWithParam<ApiFault> {};

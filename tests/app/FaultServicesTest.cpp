@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultAds, ::testing::ValuesIn(AD_FAULTS),
 TEST(FaultAudio, WithoutASoundDeviceTheGamePlaysSilently) {
     Xvfb xvfb;
     std::string why;
-    if (!xvfb.Start(why)) GTEST_SKIP() << why;
+    if (!xvfb.StartHere(why)) GTEST_SKIP() << why;
     struct Case {
         const char* name;
         std::vector<std::string> env;  // run through env(1)

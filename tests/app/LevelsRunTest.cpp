@@ -14,6 +14,7 @@
 
 #include "tests/support/AppLaunch.h"
 #include "tests/support/GamesApiServer.h"
+#include "tests/support/HeadlessArgs.h"
 #include "tests/support/RunProgram.h"
 
 using namespace dropfort::test;
@@ -75,13 +76,14 @@ TEST(LevelsRun, FourLevelsEachEndWithATowerFallAndTheStoredLevelCountsTheWins) {
     const std::string trace = data.File("trace.jsonl").string();
     // The game-time limit only stops a run that stalls; --levels must end it well before.
     constexpr double MAX_SECONDS = 3000;
-    const ProgramResult r =
-        RunProgram(DropfortBinary(),
-                   {"--headless", "--autoplay", "--levels", "4", "--seed", "1", "--max-seconds",
-                    std::to_string(MAX_SECONDS), "--data-dir", data.path().string(), "--trace", trace,
-                    "--set", "URL_PROD=" + server.baseUrl(), "--set", "SDK_KEY=" + TestSdkKey(), "--set",
-                    "API_KEY=" + TestAttributionKey()},
-                   240);
+    std::vector<std::string> args = {"--headless",    "--autoplay",
+                                     "--levels",      "4",
+                                     "--seed",        "1",
+                                     "--max-seconds", std::to_string(MAX_SECONDS),
+                                     "--data-dir",    data.path().string(),
+                                     "--trace",       trace};
+    for (const std::string& a : ServiceSets(server.baseUrl())) args.push_back(a);
+    const ProgramResult r = RunProgram(DropfortBinary(), args, 240);
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     const std::vector<json> ends = TraceEvents(trace, "level_end");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/AppLaunch.h"
+#include "tests/support/HeadlessArgs.h"
 #include "tests/support/RunProgram.h"
 
 using namespace dropfort::test;
@@ -26,12 +27,11 @@ struct PlayedRun {
 PlayedRun PlayTwelve(const TempDir& data) {
     const std::string trace = data.File("trace.jsonl").string();
     PlayedRun run;
-    run.result = RunProgram(DropfortBinary(),
-                            {"--headless", "--autoplay", "--levels", std::to_string(LEVELS), "--seed", "11",
-                             "--max-seconds", "20000", "--data-dir", data.path().string(), "--trace", trace,
-                             "--set", "URL_PROD=http://127.0.0.1:9/v", "--set", "SDK_KEY=" + TestSdkKey(),
-                             "--set", "API_KEY=" + TestAttributionKey()},
-                            300);
+    std::vector<std::string> args = {
+        "--headless",    "--autoplay", "--levels",   std::to_string(LEVELS), "--seed",  "11",
+        "--max-seconds", "20000",      "--data-dir", data.path().string(),   "--trace", trace};
+    for (const std::string& a : ServiceSets("http://127.0.0.1:9/v")) args.push_back(a);
+    run.result = RunProgram(DropfortBinary(), args, 300);
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) run.trace.push_back(line);
     return run;

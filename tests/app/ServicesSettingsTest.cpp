@@ -16,6 +16,7 @@
 #include "services/QSManager.h"
 #include "tests/support/AppLaunch.h"
 #include "tests/support/GamesApiServer.h"
+#include "tests/support/HeadlessArgs.h"
 #include "tests/support/RunProgram.h"
 
 using namespace dropfort::test;
@@ -107,23 +108,9 @@ TEST(ServicesSettings, TheProgramsSetReachesTheSdkAndTheServiceConfiguration) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sets[1]);
         TempDir data;
-        std::vector<std::string> args = {"--headless",
-                                         "--max-seconds",
-                                         "4",
-                                         "--data-dir",
-                                         data.path().string(),
-                                         "--resources",
-                                         resources.path().string(),
-                                         "--scene",
-                                         "Scenes/Stage",
-                                         "--trace",
-                                         data.File("trace.jsonl").string(),
-                                         "--set",
-                                         "URL_PROD=" + server.baseUrl(),
-                                         "--set",
-                                         "SDK_KEY=" + TestSdkKey(),
-                                         "--set",
-                                         "API_KEY=" + TestAttributionKey()};
+        std::vector<std::string> args =
+            HeadlessStageArgs("4", data.path(), resources.path(), data.File("trace.jsonl"));
+        for (const std::string& a : ServiceSets(server.baseUrl())) args.push_back(a);
         args.insert(args.end(), c.sets.begin(), c.sets.end());
         const ProgramResult r = RunProgram(DropfortBinary(), args, 60);
         ASSERT_EQ(r.exitCode, 0) << r.err;

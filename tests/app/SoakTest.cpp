@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/SoakBaseline.h"
-#include "app/SoakCounts.h"
+#include "app/diagnostics/SoakBaseline.h"
+#include "app/diagnostics/SoakCounts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/physics/CircleCollider2D.h"

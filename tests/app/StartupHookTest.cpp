@@ -10,17 +10,11 @@
 #include <string>
 
 #include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
 
-using dropfort::test::DropfortBinary;
-using dropfort::test::RunProgram;
+using namespace dropfort::test;
 
 namespace {
-
-long long MonotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -32,10 +26,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(StartupHook, QuitsAfterTheHomeScreensFirstFrameAndTellsWhen) {
-    const auto dir =
-        std::filesystem::path(::testing::TempDir()) / ("dropfort_startup_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempDir folder("startup");
+    const std::filesystem::path& dir = folder.path();
     const std::string trace = (dir / "trace.jsonl").string();
 
     const long long before = MonotonicNs();
@@ -45,9 +37,8 @@ TEST(StartupHook, QuitsAfterTheHomeScreensFirstFrameAndTellsWhen) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The time is the monotonic clock's, taken inside the run.
-    const size_t at = r.out.find("first_frame_ns ");
-    ASSERT_NE(at, std::string::npos) << r.out;
-    const long long firstFrame = std::stoll(r.out.substr(at + 15));
+    const long long firstFrame = FirstFrameNs(r.out);
+    ASSERT_GE(firstFrame, 0) << r.out;
     EXPECT_GT(firstFrame, before);
     EXPECT_LT(firstFrame, after);
 
@@ -67,5 +58,4 @@ TEST(StartupHook, QuitsAfterTheHomeScreensFirstFrameAndTellsWhen) {
     const std::string log = ReadAll(dir / "dropfort.log");
     EXPECT_NE(log.find("start-up (ms since main):"), std::string::npos);
     EXPECT_NE(log.find("first scene frame"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }

@@ -91,7 +91,7 @@ TEST(WindowSize, TheGameAreaIsTheWholeWindowWhilePortraitElseCentredBetweenBars)
 TEST(WindowSize, ALetterboxedWindowMapsTheMouseIntoItsGameAreaAndFollowsResizes) {
     dropfort::test::Xvfb xvfb;
     std::string why;
-    if (!xvfb.Start(why)) GTEST_SKIP() << why;
+    if (!xvfb.StartHere(why)) GTEST_SKIP() << why;
     {
         engine::Engine engine;
         engine::WindowSettings settings;

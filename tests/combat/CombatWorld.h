@@ -28,6 +28,8 @@
 #include "foundation/StatBehaviour.h"
 #include "game/Game.h"
 #include "game/ResourcesManager.h"
+#include "tests/support/FightArena.h"
+#include "tests/support/TraceLog.h"
 #include "tower/Mergable.h"
 #include "tower/Tower.h"
 
@@ -39,9 +41,8 @@ using StatSystem::StatType;
 // One physics step per frame.
 constexpr float STEP = 0.02f;
 
-// Fills the game slot of the registry without running the game's own start-up.
+// Fills the resources slot of the registry without running the game's own start-up.
 struct Registry : QSBehaviour {
-    static void UseGame(Game& game) { SetGame(Ref<Game>(game)); }
     static void UseResources(ResourcesManager& resources) {
         SetResourcesManager(Ref<ResourcesManager>(resources));
     }
@@ -72,33 +73,13 @@ struct Body {
     float Health() const { return man->health()->Value(); }
 };
 
-class CombatWorld {
+class CombatWorld : public dropfort::test::FightArena {
 public:
-    Engine engine;
-    Game* game = nullptr;
-    FightManager* fight = nullptr;
-    GameObject* vcam = nullptr;
-    Transform* followPoint = nullptr;
     const bool gravity;
 
     explicit CombatWorld(bool withGravity = false, const std::string& root = DROPFORT_FIXTURES_DIR "/combat")
-        : gravity(withGravity) {
-        Resources::SetRoot(root);
+        : FightArena(root), gravity(withGravity) {
         if (!gravity) Physics2D::Current().SetGravity(Vector2(0));
-
-        auto& gameObject = GameObject::Create("Game");
-        gameObject.SetActive(false);
-        game = gameObject.AddComponent<Game>();
-        Registry::UseGame(*game);
-
-        engine.BeginBatch();
-        auto& fightObject = GameObject::Create("FightManager");
-        vcam = &GameObject::Create("FightCamera", &fightObject.transform());
-        vcam->SetActive(false);
-        followPoint = &GameObject::Create("FollowPoint").transform();
-        fight = fightObject.AddComponent<FightManager>();
-        fight->SetCamera(Ref<GameObject>(vcam), Ref<Transform>(followPoint));
-        engine.EndBatch();
     }
 
     // A tower of `team` whose centre is at `at` (2 x 4 m, 100 health). It registers when it
@@ -176,30 +157,9 @@ public:
     }
 
     void Frames(int count, float dt = STEP) { engine.Frames(count, dt); }
-
-    // Static ground whose top is at y = `top`.
-    GameObject& Floor(float top = 0, float width = 60) {
-        auto& go = GameObject::Create("Ground");
-        go.transform().SetPosition(Vector3(0, top - 0.5f, 0));
-        go.AddComponent<BoxCollider2D>()->SetSize(Vector2(width, 1));
-        return go;
-    }
 };
 
-// Collects the trace while alive.
-struct TraceLog {
-    std::vector<Trace::Json> lines;
-    TraceLog() {
-        Trace::SetListener([this](const Trace::Json& line) { lines.push_back(line); });
-    }
-    ~TraceLog() { Trace::SetListener(nullptr); }
-    std::vector<Trace::Json> Of(const std::string& event) const {
-        std::vector<Trace::Json> out;
-        for (const auto& l : lines)
-            if (l["event"] == event) out.push_back(l);
-        return out;
-    }
-};
+using dropfort::test::TraceLog;
 
 inline const char* StateName(const FSM::AState<BallmanAI>* s) {
     const States& all = States::Get();

@@ -1,6 +1,7 @@
 // Hostile resource files: nesting that would overflow the stack, physics values Box2D cannot
 // take, images that declare a huge size. Each is one error naming the file, never a crash.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -192,14 +193,6 @@ TEST(AssetsBounds, PhysicsValuesOutOfRangeSetAtRunTimeAreRefusedWithOneLine) {
 
 // A PNG of `width` x `height` whose only pixel data is an empty IDAT: a header bomb.
 std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
-    auto crc = [](const uint8_t* p, size_t n) {
-        uint32_t c = 0xFFFFFFFFu;
-        for (size_t i = 0; i < n; ++i) {
-            c ^= p[i];
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     auto be32 = [&](uint32_t v) {
         for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
@@ -209,7 +202,7 @@ std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
         const size_t start = out.size();
         out.insert(out.end(), type, type + 4);
         out.insert(out.end(), data.begin(), data.end());
-        be32(crc(out.data() + start, out.size() - start));
+        be32(static_cast<uint32_t>(crc32_z(0, out.data() + start, out.size() - start)));
     };
     std::vector<uint8_t> ihdr;
     for (uint32_t v : {width, height})

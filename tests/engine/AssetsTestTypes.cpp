@@ -72,18 +72,8 @@ void RegisterTypes() {
     engine::RegisterType<Late>(registry);
 }
 
-TempResources::TempResources() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dropfort-assets-XXXXXX").string();
-    _dir = ::mkdtemp(pattern.data());
-}
-
-TempResources::~TempResources() {
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-}
-
 void TempResources::Write(const std::string& relative, const std::string& content) const {
-    const auto file = _dir / relative;
+    const auto file = _dir.path() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << content;
 }

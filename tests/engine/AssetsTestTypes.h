@@ -9,6 +9,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/Engine.h"
+#include "tests/support/TempDir.h"
 
 namespace probe {
 
@@ -81,18 +82,16 @@ std::vector<std::string>& Journal();
 // Registers the types above (once; later calls do nothing).
 void RegisterTypes();
 
-// A fresh folder under the system's temporary folder, removed with the object.
+// A resources folder of a test's own, removed with the object.
 class TempResources {
 public:
-    TempResources();
-    ~TempResources();
     // Writes `content` to `relative` (folders made as needed).
     void Write(const std::string& relative, const std::string& content) const;
-    const std::filesystem::path& dir() const { return _dir; }
-    std::string str() const { return _dir.string(); }
+    const std::filesystem::path& dir() const { return _dir.path(); }
+    std::string str() const { return _dir.path().string(); }
 
 private:
-    std::filesystem::path _dir;
+    dropfort::test::TempDir _dir{"assets"};
 };
 
 }  // namespace probe

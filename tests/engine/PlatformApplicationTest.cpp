@@ -11,36 +11,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace engine;
+using dropfort::test::ScopedEnv;
 
 namespace {
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
-public:
-    void Set(const char* name, const char* value) {
-        if (!_saved.count(name)) {
-            const char* old = std::getenv(name);
-            _saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        for (const auto& [name, value] : _saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> _saved;
-};
 
 TEST(PlatformApplicationTest, SystemLanguageComesFromTheLocale) {
     struct Case {

@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Browser.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -79,8 +81,6 @@ TEST(PlatformBrowserTest, HeadlessRunsLaunchNothing) {
 class PlatformBrowserSpawnTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / ("dropfort_opener_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "bin");
         const auto opener = dir / "bin" / "xdg-open";
         std::ofstream(opener) << "#!/bin/sh\n"
@@ -89,12 +89,7 @@ protected:
                               << "'\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         const char* path = std::getenv("PATH");
-        oldPath = path ? path : "";
-        setenv("PATH", ((dir / "bin").string() + ":" + oldPath).c_str(), 1);
-    }
-    void TearDown() override {
-        setenv("PATH", oldPath.c_str(), 1);
-        std::filesystem::remove_all(dir);
+        env.Set("PATH", (dir / "bin").string() + ":" + (path ? path : ""));
     }
     // What the opener received, once it has run (bounded wait).
     std::string Received() {
@@ -105,8 +100,9 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    std::filesystem::path dir;
-    std::string oldPath;
+    dropfort::test::TempDir temp{"opener"};
+    const std::filesystem::path& dir = temp.path();
+    dropfort::test::ScopedEnv env;  // PATH, put back after the test
 };
 
 TEST_F(PlatformBrowserSpawnTest, AddressIsOneArgumentAndNeverRunsAsCommands) {
@@ -122,7 +118,7 @@ TEST_F(PlatformBrowserSpawnTest, AddressIsOneArgumentAndNeverRunsAsCommands) {
 
 TEST_F(PlatformBrowserSpawnTest, MissingOpenerIsLoggedNotFatal) {
     Engine engine(EngineSettings{.headless = false});
-    setenv("PATH", (dir / "empty").string().c_str(), 1);
+    env.Set("PATH", (dir / "empty").string());
     LogCapture log;
     EXPECT_FALSE(Application::OpenURL("https://dropfort.example"));
     EXPECT_TRUE(log.Contains("cannot start xdg-open"));

@@ -10,33 +10,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
+using dropfort::test::ScopedEnv;
 
 namespace {
-
-// Sets an environment variable (or unsets it for nullopt) for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (_old)
-            ::setenv(_name, _old->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
 
 unsigned Mode(const fs::path& p) {
     struct stat st {};
@@ -66,9 +47,8 @@ TEST(PreferencesDataFolderTest, ChoosesTheExplicitFolderThenXdgThenHome) {
 }
 
 TEST(PreferencesDataFolderTest, MissingFoldersAreCreatedOwnerOnlyAndExistingOnesKeepTheirMode) {
-    std::string made = (fs::temp_directory_path() / "dropfort-data-folder-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(made.data()), nullptr);
-    const fs::path root = made;
+    const dropfort::test::TempDir made("data-folder");
+    const fs::path& root = made.path();
     fs::permissions(root, fs::perms(0755));
 
     ScopedEnv xdg("XDG_DATA_HOME", (root / "share").string());
@@ -86,7 +66,6 @@ TEST(PreferencesDataFolderTest, MissingFoldersAreCreatedOwnerOnlyAndExistingOnes
     const DataFolder blocked((root / "blocker" / "dropfort").string());
     EXPECT_FALSE(blocked.ready());
     EXPECT_TRUE(log.Contains("blocker"));
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -19,28 +19,13 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Preferences.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
+using dropfort::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string name = (fs::temp_directory_path() / "dropfort-prefs-XXXXXX").string();
-        if (::mkdtemp(name.data())) _path = name;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!_path.empty()) fs::remove_all(_path, ignored);
-    }
-    const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 // An SQLite VFS over the default one whose storage can turn read-only or full, so that the
 // store meets the failures of a real disk (tests run as root, where file modes do not bite).
@@ -213,7 +198,7 @@ protected:
     }
     void TearDown() override { FaultyStorage::Reset(); }
 
-    TempFolder folder;
+    TempDir folder{"prefs"};
     fs::path file = folder.path() / Preferences::FILE_NAME;
 };
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
+#include "engine/render/backend/sdl/SdlRenderBackend.h"
 
 using namespace engine;
 

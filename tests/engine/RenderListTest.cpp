@@ -10,12 +10,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/backend/null/NullRenderBackend.h"
 
 using namespace engine;
 

@@ -23,10 +23,10 @@
 #include "engine/render/RenderBackends.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/backend/sdl/SdlRenderBackend.h"
 #include "tests/support/Xvfb.h"
 
 extern char** environ;
@@ -194,7 +194,7 @@ TEST(RenderPictures, AWindowBackendWithoutAWindowFallsBackToNull) {
 TEST(RenderPictures, WindowUnderXvfbDrawsSpriteTextAndQuad) {
     dropfort::test::Xvfb xvfb;
     std::string why;
-    if (!xvfb.Start(why)) GTEST_SKIP() << why;
+    if (!xvfb.StartHere(why)) GTEST_SKIP() << why;
     {
         Engine engine;
         WindowSettings settings;

@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VirtualCamera.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -27,8 +28,6 @@ namespace {
 class RenderResources : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dropfort-render-XXXXXX").string();
-        _dir = ::mkdtemp(pattern.data());
         fs::create_directories(_dir / "Sprites");
         fs::create_directories(_dir / "Fonts");
         fs::create_directories(_dir / "Fx");
@@ -55,10 +54,10 @@ protected:
         std::ofstream(_dir / "ProjectSettings.json") << R"({"sortingLayers": ["Back", "Default", "Front"]})";
         Resources::SetRoot(_dir.string());
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     Engine engine;
-    fs::path _dir;
+    dropfort::test::TempDir _folder{"render"};
+    const fs::path& _dir = _folder.path();
 };
 
 }  // namespace

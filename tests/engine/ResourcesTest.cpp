@@ -119,12 +119,9 @@ struct Blob : Asset {
     std::string file;
 };
 
-// "broken" files are refused with a logged error, "quiet" ones without a word.
-std::shared_ptr<Asset> LoadBlob(const std::string& file, const std::string& path) {
-    if (path.ends_with("broken")) {
-        Log::Error(path + ".blob: not a blob");
-        return nullptr;
-    }
+// "broken" files are refused with their error, "quiet" ones without a word.
+Expected<std::shared_ptr<Asset>> LoadBlob(const std::string& file, const std::string& path) {
+    if (path.ends_with("broken")) return Unexpected{path + ".blob: not a blob"};
     if (path.ends_with("quiet")) return nullptr;
     auto b = std::make_shared<Blob>();
     b->file = file;
@@ -159,6 +156,8 @@ TEST_F(ResourcesTest, RegisteredLoadersPlugInFileKindsAndCheckResourcesReportsEv
     LogCapture log;
     EXPECT_EQ(CheckResources(dir.str()), expected);
     EXPECT_EQ(Resources::root(), dir.str());
+    // The cache logs what a loader gives back as its error, once.
+    EXPECT_EQ(log.Count("Misc/broken.blob: not a blob"), 1u);
 }
 
 TEST(ShippedResources, LoadWithoutErrors) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/support/UiRect.h"
 
 using namespace engine;
 
@@ -24,13 +25,7 @@ protected:
 
     template <class T>
     T& Element(Transform& parent, const std::string& name, float x, float y, float w, float h) {
-        auto& go = GameObject::Create(name, &parent);
-        auto* rt = go.AddComponent<RectTransform>();
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({x, y});
-        rt->SetSizeDelta({w, h});
-        return *go.AddComponent<T>();
+        return *dropfort::test::PlacedRect(parent, name, {x, y}, {w, h}).gameObject().AddComponent<T>();
     }
     const RenderList& Draw() {
         engine.Frame(0.016f);

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
+#include "tests/support/UiRect.h"
 
 using namespace engine;
 
@@ -54,13 +55,7 @@ protected:
     // An image with its lower-left corner at (x, y) of the canvas (reference screen: 1 unit
     // is 1 pixel).
     Image& Box(Transform& parent, const std::string& name, float x, float y, float w, float h) {
-        auto& go = GameObject::Create(name, &parent);
-        auto* rt = go.AddComponent<RectTransform>();
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({x, y});
-        rt->SetSizeDelta({w, h});
-        return *go.AddComponent<Image>();
+        return *dropfort::test::PlacedRect(parent, name, {x, y}, {w, h}).gameObject().AddComponent<Image>();
     }
     Recorder& Recorded(Image& img) { return *img.gameObject().AddComponent<Recorder>(); }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyboardOverlay.h"
 #include "engine/ui/KeyboardPanel.h"
+#include "tests/support/UiTap.h"
 
 using namespace engine;
 
@@ -23,12 +24,7 @@ protected:
     void SetUp() override { overlay = &KeyboardOverlay::Install(); }
 
     void Frame() { engine.Frame(0.016f); }
-    void Tap(const RectTransform& rt) {
-        const Vector2 at = rt.screenRect().center();
-        Input::InjectPointer(PointerEvent::Down, 0, at);
-        Input::InjectPointer(PointerEvent::Up, 0, at);
-        Frame();
-    }
+    void Tap(const RectTransform& rt) { dropfort::test::Tap(engine, rt, 0.016f); }
     std::shared_ptr<TouchScreenKeyboard> Open(const std::string& text, bool secure = false) {
         auto kb = TouchScreenKeyboard::Open(text, TouchScreenKeyboardType::Default, false, false, secure,
                                             false, "Your name");

@@ -10,6 +10,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/UiRect.h"
+#include "tests/support/UiTap.h"
 
 using namespace engine;
 
@@ -20,21 +22,12 @@ protected:
     Canvas& MakeCanvas() { return *GameObject::Create("Canvas").AddComponent<Canvas>(); }
     template <class T>
     T& Widget(Transform& parent, const std::string& name, float x, float y, float w, float h) {
-        auto& go = GameObject::Create(name, &parent);
-        auto* rt = go.AddComponent<RectTransform>();
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({x, y});
-        rt->SetSizeDelta({w, h});
+        auto& go = dropfort::test::PlacedRect(parent, name, {x, y}, {w, h}).gameObject();
         go.AddComponent<Image>();
         return *go.AddComponent<T>();
     }
     void Pointer(PointerEvent::Kind kind, int id, Vector2 p) { Input::InjectPointer(kind, id, p); }
-    void Tap(Vector2 p) {
-        Pointer(PointerEvent::Down, 0, p);
-        Pointer(PointerEvent::Up, 0, p);
-        engine.Frame(0.016f);
-    }
+    void Tap(Vector2 p) { dropfort::test::TapAt(engine, p, 0.016f); }
     Engine engine;
 };
 

@@ -17,42 +17,16 @@
 #include "engine/platform/WebRequest.h"
 #include "engine/platform/WebRequestModule.h"
 #include "tests/support/GamesApiServer.h"
+#include "tests/support/SilentPeer.h"
 
 using namespace engine;
 using dropfort::test::GamesApiServer;
+using dropfort::test::SilentPeer;
 
 namespace {
 
 const std::string CERTIFICATE = std::string(DROPFORT_FIXTURES_DIR) + "/net/loopback-cert.pem";
 const std::string PRIVATE_KEY = std::string(DROPFORT_FIXTURES_DIR) + "/net/loopback-key.pem";
-
-// A listening loopback socket. It accepts nothing itself, so a client connects (the kernel
-// completes the handshake) and then waits for an answer that never comes.
-class SilentPeer {
-public:
-    SilentPeer() {
-        _fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), len);
-        ::listen(_fd, 4);
-        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
-    }
-    ~SilentPeer() { Close(); }
-    void Close() {
-        if (_fd >= 0) ::close(_fd);
-        _fd = -1;
-    }
-    int port() const { return _port; }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
-
-protected:
-    int _fd = -1;
-    int _port = 0;
-};
 
 // Accepts one connection, records the request bytes and answers "201 Created" with "ok", or
 // with the `answer` given (the whole HTTP answer).
@@ -69,9 +43,9 @@ public:
 
 private:
     void Serve() {
-        pollfd p{_fd, POLLIN, 0};
+        pollfd p{fd(), POLLIN, 0};
         if (::poll(&p, 1, 10000) <= 0) return;
-        const int conn = ::accept4(_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        const int conn = ::accept4(fd(), nullptr, nullptr, SOCK_CLOEXEC);
         if (conn < 0) return;
         std::string data;
         char buf[4096];

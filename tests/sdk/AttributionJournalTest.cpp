@@ -16,6 +16,8 @@
 #include "sdk/AttributionJournal.h"
 #include "sdk/ScriptedMediation.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TraceLog.h"
 
 using namespace sdk;
 using sdktest::FRAME;
@@ -29,10 +31,7 @@ constexpr const char* KEY = "APIKEY0123456789ABCDEFGHIJKLMNOP";
 class AttributionJournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("dropfort-attribution-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        dir = temp.File("data");  // not there yet
         folder = std::make_unique<engine::DataFolder>(dir);
         file = AttributionJournal::FileIn(*folder);
     }
@@ -53,12 +52,13 @@ protected:
     }
 
     engine::Engine engine;
+    dropfort::test::TempDir temp{"attribution"};
     std::filesystem::path dir, file;
     std::unique_ptr<engine::DataFolder> folder;
 };
 
 TEST_F(AttributionJournalTest, EveryCallIsALineOfItsServiceInOneOwnerOnlyFile) {
-    sdktest::TraceLines trace;
+    dropfort::test::TraceLog trace;
     engine::LogCapture log;
     AttributionJournal first("first", file), second("second", file);
     ASSERT_TRUE(first.Start(TOKEN, AttributionEnvironment::Production, /*suppressLogs*/ false));

@@ -5,6 +5,7 @@
 
 #include "SdkTestSupport.h"
 #include "sdk/Haptics.h"
+#include "tests/support/TraceLog.h"
 
 using namespace sdk;
 
@@ -12,7 +13,7 @@ namespace {
 
 TEST(HapticsTest, EachOfTheNinePresetsIsRecordedAndTracedByItsName) {
     engine::Engine engine;
-    sdktest::TraceLines trace;
+    dropfort::test::TraceLog trace;
     Haptics haptics(/*useControllers*/ false);  // headless: no controller is ever looked for
 
     struct Case {

@@ -1,20 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "SdkTestSupport.h"
+#include "engine/assets/CheckResources.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/HouseAdsMediation.h"
 #include "sdk/SdkUi.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UiRect.h"
+#include "tests/support/UiTap.h"
 
 using namespace sdk;
 using sdktest::FRAME;
@@ -195,19 +204,19 @@ TEST_F(HouseAdsTest, InterstitialShowsOverEverythingAndClosesAfterItsCountdown) 
     EXPECT_FALSE(sdk->FullscreenCloseButton());
     const engine::Vector2 corner{static_cast<float>(engine::Screen::width()) - 60.0f,
                                  static_cast<float>(engine::Screen::height()) - 60.0f};
-    sdktest::TapAt(engine, corner);
+    dropfort::test::TapAt(engine, corner);
     engine.Frame(FRAME);
     EXPECT_TRUE(sdk->IsFullscreenAdShowing());
 
     // A tap on the card is a click.
-    sdktest::Tap(engine, *sdk->FullscreenCard());
+    dropfort::test::Tap(engine, *sdk->FullscreenCard());
     engine.Frame(FRAME);
     EXPECT_EQ(Take(), (std::vector<std::string>{"interstitial clicked inter-1"}));
 
     engine.RunFor(2.0f, FRAME);
     auto close = sdk->FullscreenCloseButton();
     ASSERT_TRUE(close) << "the close button appears once the countdown has ended";
-    sdktest::Tap(engine, *close);
+    dropfort::test::Tap(engine, *close);
     engine.Frame(FRAME);
     EXPECT_EQ(Take(), (std::vector<std::string>{"interstitial hidden inter-1"}));
     EXPECT_FALSE(sdk->IsFullscreenAdShowing());
@@ -239,7 +248,7 @@ TEST_F(HouseAdsTest, RewardedGrantsTheRewardOnlyWhenWatchedToTheEnd) {
         engine.RunFor(c.closeAt, FRAME);
         auto close = sdk->FullscreenCloseButton();
         ASSERT_TRUE(close);
-        sdktest::Tap(engine, *close);
+        dropfort::test::Tap(engine, *close);
         engine.Frame(FRAME);
         EXPECT_EQ(Take(), c.events);
         EXPECT_FALSE(sdk->IsFullscreenAdShowing());
@@ -314,7 +323,7 @@ TEST_F(HouseAdsTest, ItsOwnTextsAreDrawnInTheGamesTranslation) {
     EXPECT_EQ(texts(sdk->FullscreenCard()->transform()),
               (std::vector<std::string>{"<Ad>", "<Drop, merge, fight!>", "<PLAY NOW>", "<Reward earned!>",
                                         "Dropfort"}));
-    sdktest::Tap(engine, *sdk->FullscreenCloseButton());
+    dropfort::test::Tap(engine, *sdk->FullscreenCloseButton());
     engine.Frame(FRAME);
 
     ASSERT_TRUE(sdk->CreateBanner("ban-1", BannerPosition::BottomCenter));
@@ -341,8 +350,8 @@ TEST_F(HouseAdsTest, ABannerPaysEachLoadedCreativeOnceShownAndRefreshes) {
     ASSERT_TRUE(strip);
     EXPECT_EQ(Take(), (std::vector<std::string>{"banner revenue ban-1"}));
     EXPECT_EQ(revenue.back().placement, "MY_BANNER_PLACEMENT");
-    EXPECT_LT(sdktest::CenterOf(*strip).y, 200.0f) << "at the bottom of the screen";
-    sdktest::Tap(engine, *strip);
+    EXPECT_LT(dropfort::test::ScreenRectOf(*strip).center().y, 200.0f) << "at the bottom of the screen";
+    dropfort::test::Tap(engine, *strip);
     engine.Frame(FRAME);
     EXPECT_EQ(Take(), (std::vector<std::string>{"banner clicked ban-1"}));
 
@@ -379,7 +388,7 @@ TEST_F(HouseAdsTest, TheDebuggerListsTheFormatsAndNeverTheKey) {
           "Banner:  no ad unit yet"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     EXPECT_EQ(text.find(KEY), std::string::npos);
-    sdktest::Tap(engine, *sdk->DebuggerCloseButton());
+    dropfort::test::Tap(engine, *sdk->DebuggerCloseButton());
     engine.Frame(FRAME);
     EXPECT_FALSE(sdk->IsDebuggerShowing());
 }
@@ -425,6 +434,53 @@ TEST_F(HouseAdsTest, ABrokenSettingsFileIsReportedAndTheBuiltInValuesServe) {
     Make(settings);
     Initialise();
     EXPECT_TRUE(sdk->LoadInterstitial("inter-1"));
+}
+
+// The screens come from templates: one without a part the SDK fills in is named by the resource
+// check, and a show on it fails as a display failure rather than drawing half a screen.
+TEST_F(HouseAdsTest, AScreenTemplateWithoutAPartIsNamedByTheCheckAndFailsItsShows) {
+    namespace fs = std::filesystem;
+    dropfort::test::TempDir dir("house-ads");
+    const fs::path shipped = DROPFORT_RESOURCES_DIR;
+    fs::copy(shipped / "SDK", dir.File("SDK"), fs::copy_options::recursive);
+    fs::create_directories(dir.File("Sprites"));
+    fs::copy(shipped / "Sprites/UI", dir.File("Sprites/UI"), fs::copy_options::recursive);
+    // The interstitial's close button renamed; the rewarded screen nests the interstitial's.
+    const fs::path file = dir.File("SDK/HouseAdInterstitial.prefab.json");
+    nlohmann::json screen = nlohmann::json::parse(std::ifstream(file));
+    for (auto& child : screen["children"][0]["children"])
+        if (child["name"] == "Close") child["name"] = "Shut";
+    std::ofstream(file) << screen.dump();
+
+    engine::LogCapture log;
+    std::vector<std::string> sdkErrors;
+    for (const std::string& e : engine::CheckResources(dir.path().string()))
+        if (e.starts_with("SDK/")) sdkErrors.push_back(e);
+    EXPECT_EQ(sdkErrors,
+              (std::vector<std::string>{
+                  "SDK/HouseAdInterstitial.prefab.json: Backdrop/Close: missing, or without its Button",
+                  "SDK/HouseAdRewarded.prefab.json: Backdrop/Close: missing, or without its Button"}));
+
+    engine::Resources::SetRoot(dir.path().string());
+    Make(Settings());
+    Initialise();
+    LoadReady(AdFormat::Interstitial, "inter-1");
+    Take();
+    EXPECT_FALSE(sdk->ShowInterstitial("inter-1"));
+    engine.Frame(FRAME);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"interstitial display failed inter-1 " +
+                                                std::to_string(AD_ERROR_DISPLAY_FAILED)}));
+    EXPECT_FALSE(sdk->IsFullscreenAdShowing());
+    EXPECT_TRUE(log.Contains("SDK/HouseAdInterstitial.prefab.json: Backdrop/Close"));
+
+    // The banner's template is whole, so it shows.
+    ASSERT_TRUE(sdk->CreateBanner("ban-1", BannerPosition::TopCenter));
+    engine.RunFor(0.3f, FRAME);
+    ASSERT_TRUE(sdk->ShowBanner("ban-1"));
+    engine.Frame(FRAME);
+    ASSERT_TRUE(sdk->VisibleBanner("ban-1"));
+    EXPECT_FLOAT_EQ(sdk->VisibleBanner("ban-1")->GetComponent<engine::RectTransform>()->anchorMin().y, 1.0f)
+        << "a top banner hangs from the top edge";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "SdkTestSupport.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "sdk/RatingKit.h"
+#include "tests/support/UiTap.h"
 
 using namespace sdk;
 using sdktest::FRAME;
@@ -79,12 +80,12 @@ TEST_F(RatingKitTest, ThePopupIsOpenUntilRatedAndNeverReturns) {
 
     std::vector<int> ratings;
     kit->onRated.Add([&](int stars) { ratings.push_back(stars); });
-    sdktest::Tap(engine, *kit->RateButton());
+    dropfort::test::Tap(engine, *kit->RateButton());
     EXPECT_TRUE(kit->IsOpen()) << "rate needs a star first";
 
-    sdktest::Tap(engine, *kit->StarButton(4));
+    dropfort::test::Tap(engine, *kit->StarButton(4));
     EXPECT_EQ(kit->selectedStars(), 4);
-    sdktest::Tap(engine, *kit->RateButton());
+    dropfort::test::Tap(engine, *kit->RateButton());
     EXPECT_FALSE(kit->IsOpen());
     EXPECT_EQ(ratings, (std::vector<int>{4}));
     EXPECT_TRUE(kit->rated());
@@ -101,7 +102,7 @@ TEST_F(RatingKitTest, LaterClosesThePopupAndWaitsTheReminderDelay) {
     engine.Frame(FRAME);
     int laters = 0;
     kit->onLater.Add([&] { ++laters; });
-    sdktest::Tap(engine, *kit->LaterButton());
+    dropfort::test::Tap(engine, *kit->LaterButton());
     EXPECT_FALSE(kit->IsOpen());
     EXPECT_EQ(laters, 1);
     EXPECT_FALSE(kit->Show());

@@ -5,6 +5,7 @@
 
 #include "SdkTestSupport.h"
 #include "sdk/ScriptedMediation.h"
+#include "tests/support/TraceLog.h"
 
 using namespace sdk;
 using sdktest::FRAME;
@@ -24,7 +25,7 @@ protected:
 };
 
 TEST_F(ScriptedMediationTest, FiredEventsArriveInTheNextFrameWithTheirStateAndTrace) {
-    sdktest::TraceLines trace;
+    dropfort::test::TraceLog trace;
     std::vector<std::string> heard;
     sdk.onSdkInitialized.Add([&](const SdkConfiguration& c) {
         heard.push_back("init " + c.countryCode + " " + ConsentDialogStateName(c.consentDialogState));

@@ -9,6 +9,7 @@
 #include "sdk/HouseAdsMediation.h"
 #include "sdk/ScriptedMediation.h"
 #include "sdk/Sdks.h"
+#include "tests/support/TempDir.h"
 
 using namespace sdk;
 
@@ -32,8 +33,8 @@ TEST(SdksTest, TheSettingChoosesTheMediationSdk) {
 }
 
 TEST(SdksTest, AttributionServicesJournalInTheDataFolderOncePerName) {
-    const auto dir = std::filesystem::temp_directory_path() / ("dropfort-sdks-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const dropfort::test::TempDir temp("sdks");
+    const auto dir = temp.File("data");  // not there yet
     {
         engine::Engine engine;
         Sdks::Current().SetDataFolder(engine::DataFolder(dir));
@@ -48,7 +49,6 @@ TEST(SdksTest, AttributionServicesJournalInTheDataFolderOncePerName) {
         EXPECT_EQ(journal->file(), dir / AttributionJournal::FILE_NAME);
     }
     EXPECT_TRUE(std::filesystem::exists(dir / AttributionJournal::FILE_NAME));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 class AdsManagerTest : public ::testing::Test {
 protected:
     ServiceSettings settings;
-    TempFolder folder;
+    TempDir folder;
 
     // A launch whose SDK is up; `configure` changes the configuration first.
     std::unique_ptr<Launch> Start(std::function<void(QSConfig&)> configure = {}) {
@@ -93,7 +93,7 @@ TEST_F(AdsManagerTest, ForceSkipsOnlyThePause) {
          }},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"));
         app.InitializeSdk();
         c.arrange(app);
@@ -121,7 +121,7 @@ TEST_F(AdsManagerTest, IntervalOverrideOfZeroAllowsEveryRequestAfterTheFirst) {
 
 TEST_F(AdsManagerTest, TimeStopsWhileAFullScreenAdIsOnScreenAndResumesAtItsFormerScale) {
     for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded}) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"), {[](QSConfig& c) { c.InterstitialInterval = 0; }});
         app.InitializeSdk();
         const std::string key = format == AdFormat::Interstitial ? app.InterstitialKey() : app.RewardedKey();
@@ -212,7 +212,7 @@ TEST_F(AdsManagerTest, RewardedActionGetsWhetherTheRewardWasGrantedAndThePauseRe
         {true, true, RewardedResetDelayOverride::False, true},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"),
                    {[&](QSConfig& config) { config.rewardedResetDelay = c.configReset; }});
         app.InitializeSdk();
@@ -283,7 +283,7 @@ TEST_F(AdsManagerTest, MissingAdUnitIdDisablesItsFormat) {
         {"banner", [](QSConfig& c) { c.AndroidBanner = ""; }, true, true, true, false},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         engine::LogCapture log;
         Launch app(install.File("prefs.sqlite3"), {c.configure});
         app.InitializeSdk();

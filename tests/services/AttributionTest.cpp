@@ -15,7 +15,7 @@ namespace {
 class Attribution : public ::testing::Test {
 protected:
     ServiceSettings settings;
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::path prefs = folder.File("prefs.sqlite3");
 };
 
@@ -32,7 +32,7 @@ TEST_F(Attribution, ActiveServicesStartOnceTheAdSdkIsUpInTheirConfiguredOrder) {
         {false, false, "adjust-token", 0, false},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         engine::LogCapture log;
         Launch app(install.File("prefs.sqlite3"), {[&](QSConfig& config) {
                        config.MmpAdjust = c.adjust;
@@ -103,7 +103,7 @@ TEST_F(Attribution, StoredAnalyticsConsentGatesEveryEventOfTheRun) {
         {"never answered", std::nullopt, true}, {"given", true, true}, {"refused", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder install;
+        TempDir install;
         {
             Launch before(install.File("prefs.sqlite3"));
             before.Data().SetPlayerLaunchCount(19);
@@ -131,7 +131,7 @@ TEST(AttributionKey, TheBuildsKeyStartsTheSecondServiceForItsMilestones) {
     ASSERT_FALSE(engine::Settings::Get(TenjinManager::API_KEY_SETTING).is_null());
     EXPECT_EQ(TenjinManager::API_KEY(), DROPFORT_API_KEY);
     EXPECT_FALSE(TenjinManager::API_KEY().empty());
-    TempFolder install;
+    TempDir install;
     {
         Launch app(install.File("prefs.sqlite3"));
         app.InitializeSdk();

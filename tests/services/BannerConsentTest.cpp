@@ -18,6 +18,8 @@
 #include "services/TenjinManager.h"
 #include "tests/sdk/SdkTestSupport.h"
 #include "tests/services/ServiceHarness.h"
+#include "tests/support/UiRect.h"
+#include "tests/support/UiTap.h"
 
 using namespace servicetest;
 
@@ -26,7 +28,7 @@ namespace {
 class BannerConsent : public ::testing::Test {
 protected:
     ServiceSettings settings;
-    TempFolder folder;
+    TempDir folder;
 
     std::unique_ptr<Launch> Start(sdk::ConsentDialogState consent = sdk::ConsentDialogState::Applies,
                                   std::function<void(QSConfig&)> configure = {}) {
@@ -52,13 +54,13 @@ protected:
     // A player's tap on a button of the panel.
     static void Tap(Launch& app, const engine::Ref<engine::Button>& button) {
         app.Frame();  // laid out
-        sdktest::Tap(app.engine, *button);
+        dropfort::test::Tap(app.engine, *button);
     }
 };
 
 TEST_F(BannerConsent, BannerIsCreatedAtTheBottomAndShownOnInitOnlyWhenConfigured) {
     for (bool displayOnInit : {true, false}) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"),
                    {[&](QSConfig& c) { c.BannerDisplayOnInit = displayOnInit; }});
         EXPECT_FALSE(app.Ads().iBanner->gameObject().activeSelf()) << "hidden until the SDK is up";
@@ -108,7 +110,7 @@ TEST_F(BannerConsent, BannerLoadsClicksAndRevenueGoToTheSession) {
 
 TEST_F(BannerConsent, OutsideTheConsentRegionTheButtonOpensThePrivacyPolicyPage) {
     for (auto state : {sdk::ConsentDialogState::DoesNotApply, sdk::ConsentDialogState::Unknown}) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"));
         app.InitializeSdk(state);
         app.Ads().DisplayGDPR();
@@ -151,7 +153,7 @@ TEST_F(BannerConsent, AcceptStoresBothConsentsAndStepThreeStoresTheToggles) {
         {"step 3, ads only", {"bS1No", "bS2Next", "bS3Accept"}, false, true, false, true},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"));
         app.InitializeSdk(sdk::ConsentDialogState::Applies);
         GdprManager& panel = Panel(app);
@@ -224,13 +226,13 @@ TEST_F(BannerConsent, PanelOpensWithTheStoredAnswersOnItsToggles) {
     Tap(*app, Panel(*app).bS1No);
     Tap(*app, Panel(*app).bS2Next);
     app->Frame();
-    sdktest::TapAt(app->engine, sdktest::CenterOf(*Panel(*app).togAnalytics));
+    dropfort::test::TapAt(app->engine, dropfort::test::ScreenRectOf(*Panel(*app).togAnalytics).center());
     EXPECT_TRUE(Panel(*app).togAnalytics->isOn()) << "the toggle is pressed like any control";
 }
 
 TEST_F(BannerConsent, BannerHidesWhileThePanelIsOpenOnlyIfItWasShown) {
     for (bool bannerShown : {true, false}) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"),
                    {[&](QSConfig& c) { c.BannerDisplayOnInit = bannerShown; }});
         app.InitializeSdk(sdk::ConsentDialogState::Applies);
@@ -291,7 +293,7 @@ TEST_F(BannerConsent, PanelIsInThePlayersLanguageWithTheProductNameInItsTexts) {
         {"DE", "Deine Privatsph\u00e4re"}, {"EN", "Your privacy"}, {"FR", "Votre vie priv\u00e9e"}};
     for (const char* language : {"DE", "EN", "ES", "FR", "IT", "NL", "PT"}) {
         SCOPED_TRACE(language);
-        TempFolder install;
+        TempDir install;
         { Launch(install.File("prefs.sqlite3")).Data().SetLanguage(language); }
         Launch app(install.File("prefs.sqlite3"));
         I18nManager& languages = *app.root->i18nManager;

@@ -15,6 +15,7 @@
 #include "tests/services/GamesApiClient.h"
 #include "tests/support/AppLaunch.h"
 #include "tests/support/GamesApiServer.h"
+#include "tests/support/HeadlessArgs.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempPostgres.h"
 
@@ -53,21 +54,8 @@ TEST(GamesApiPostgres, ThreeRunsThroughTwoServersReachTheDatabaseOnceEach) {
     TempDir data;
     ResourcesCopy resources(std::string(DROPFORT_FIXTURES_DIR) + "/e2e");
     for (const GamesApiServer* server : {&a, &b, &a}) {
-        const std::vector<std::string> args = {"--headless",
-                                               "--max-seconds",
-                                               "2",
-                                               "--data-dir",
-                                               data.path().string(),
-                                               "--resources",
-                                               resources.path().string(),
-                                               "--scene",
-                                               "Scenes/Stage",
-                                               "--set",
-                                               "URL_PROD=" + server->baseUrl(),
-                                               "--set",
-                                               "SDK_KEY=" + TestSdkKey(),
-                                               "--set",
-                                               "API_KEY=" + TestAttributionKey()};
+        std::vector<std::string> args = HeadlessStageArgs("2", data.path(), resources.path());
+        for (const std::string& a : ServiceSets(server->baseUrl())) args.push_back(a);
         const ProgramResult r = RunProgram(DropfortBinary(), args, 60);
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }

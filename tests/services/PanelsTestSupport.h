@@ -13,7 +13,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/backend/null/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
@@ -26,6 +26,7 @@
 #include "services/QSConfig.h"
 #include "services/QSDataManager.h"
 #include "services/QSManager.h"
+#include "tests/support/UiTap.h"
 
 namespace panelstest {
 
@@ -74,13 +75,6 @@ inline engine::NullAudioBackend& Audio() {
         engine::Engine::Current().Module<engine::AudioSystem>().backend());
 }
 
-// A press and release on the centre of `button`, delivered in the next frame of `dt`.
-inline void Tap(engine::Engine& e, const engine::Component& button, float dt = FRAME) {
-    const engine::Vector2 at =
-        button.gameObject().GetComponent<engine::RectTransform>()->screenRect().center();
-    engine::Input::InjectPointer(engine::PointerEvent::Down, 0, at);
-    engine::Input::InjectPointer(engine::PointerEvent::Up, 0, at);
-    e.Frame(dt);
-}
+using dropfort::test::Tap;
 
 }  // namespace panelstest

@@ -28,35 +28,11 @@
 #include "services/RequestManager.h"
 #include "services/TenjinManager.h"
 #include "tests/support/GamesApiServer.h"
+#include "tests/support/SilentPeer.h"
 
 namespace analytics_test {
 
-// A listening loopback socket that accepts nothing: a client connects and waits for ever.
-class SilentPeer {
-public:
-    SilentPeer() {
-        _fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), len);
-        ::listen(_fd, 8);
-        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
-    }
-    virtual ~SilentPeer() { Close(); }
-    void Close() {
-        if (_fd >= 0) ::close(_fd);
-        _fd = -1;
-    }
-    // A base address like the games API's ("http://127.0.0.1:PORT/v").
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(_port) + "/v"; }
-
-protected:
-    int _fd = -1;
-    int _port = 0;
-};
+using dropfort::test::SilentPeer;
 
 // Answers every request with `answer` (a whole HTTP response) until destroyed; at most 10 s.
 class AnsweringPeer : public SilentPeer {
@@ -71,9 +47,9 @@ private:
     void Serve() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!_stop && std::chrono::steady_clock::now() < end) {
-            pollfd p{_fd, POLLIN, 0};
+            pollfd p{fd(), POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;
-            const int conn = ::accept4(_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            const int conn = ::accept4(fd(), nullptr, nullptr, SOCK_CLOEXEC);
             if (conn < 0) continue;
             std::string data;
             char buf[4096];

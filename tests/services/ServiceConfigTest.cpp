@@ -64,7 +64,7 @@ TEST(ServiceConfig, ShippedConfigurationKeepsNoSecret) {
 }
 
 TEST(ServiceConfig, ProgramTakesConfigurationFieldsOnItsCommandLineAsTheirTypes) {
-    TempFolder data;
+    TempDir data;
     struct Case {
         std::string set;
         int exitCode;
@@ -85,7 +85,7 @@ TEST(ServiceConfig, ProgramTakesConfigurationFieldsOnItsCommandLineAsTheirTypes)
 class ServiceSecretsTest : public ::testing::Test {
 protected:
     ~ServiceSecretsTest() override { engine::Settings::ClearOverrides(); }
-    TempFolder folder;
+    TempDir folder;
     engine::DataFolder data{folder.path()};
 };
 
@@ -155,8 +155,8 @@ protected:
 
     GamesApiServer server{
         {"--settings", std::string(DROPFORT_FIXTURES_DIR) + "/services/games-settings.json"}};
-    TempFolder resources;
-    TempFolder data;
+    TempDir resources;
+    TempDir data;
 };
 
 TEST_F(ImportConfig, FillsTheImportedFieldsAndKeepsTheTokensOutOfTheResources) {

@@ -15,7 +15,7 @@ namespace {
 class ServiceData : public ::testing::Test {
 protected:
     ServiceSettings settings;
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::path prefs = folder.File("prefs.sqlite3");
 };
 
@@ -106,7 +106,7 @@ TEST_F(ServiceData, CountersSendTheirMilestonesOnceEach) {
          {"1_level_played", "3_level_reached"}},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         Launch app(install.File("prefs.sqlite3"));
         app.InitializeSdk();
         for (int i = 0; i < c.times; ++i) c.increment(app.Data());

@@ -25,33 +25,13 @@
 #include "services/QSConfig.h"
 #include "services/QSDataManager.h"
 #include "services/QSManager.h"
+#include "tests/support/TempDir.h"
 
 namespace servicetest {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-// A folder of its own under the system's temporary folder, removed with it.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        _path = std::filesystem::temp_directory_path() /
-                ("dropfort-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-    std::filesystem::path File(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
+using dropfort::test::TempDir;
 
 // Settings the service layer needs in every test: the attribution key (without it the second
 // service refuses to start) and a games API nobody listens on (a paused session posts to it).

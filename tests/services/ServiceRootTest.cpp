@@ -29,7 +29,7 @@ namespace {
 class ServiceRoot : public ::testing::Test {
 protected:
     ServiceSettings settings;
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::path prefs = folder.File("prefs.sqlite3");
 };
 
@@ -138,7 +138,7 @@ TEST_F(ServiceRoot, StoreBuildSwitchesDiagnosticsOffWhateverTheConfigurationSays
         {engine::ApplicationInstallMode::Adhoc, false, false},
     };
     for (const Case& c : cases) {
-        TempFolder install;
+        TempDir install;
         // The root reads the install mode on its creation, in the engine the launch makes.
         ASSERT_EQ(engine::Settings::Override("InstallMode", std::string(engine::EnumToString(c.mode))), "");
         engine::LogCapture log;

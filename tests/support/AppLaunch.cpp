@@ -1,10 +1,6 @@
 #include "tests/support/AppLaunch.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -19,19 +15,6 @@
 namespace dropfort::test {
 
 namespace fs = std::filesystem;
-
-TempDir::TempDir(const std::string& tag) {
-    static std::atomic<int> counter{0};
-    _path = fs::temp_directory_path() /
-            ("dropfort-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(_path);
-    fs::create_directories(_path);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);
-}
 
 ResourcesCopy::ResourcesCopy(const fs::path& overlay) {
     fs::copy(DROPFORT_RESOURCES_DIR, path(), fs::copy_options::recursive);
@@ -99,30 +82,6 @@ void AppLaunch::Quit() {
         engine->Module<engine::WebRequestModule>().FinishBeforeExit(2.0f);
     }
     engine::Trace::Close();
-}
-
-std::vector<engine::Trace::Json> ReadTrace(const fs::path& file) {
-    std::vector<engine::Trace::Json> lines;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) lines.push_back(engine::Trace::Json::parse(line, nullptr, false));
-    return lines;
-}
-
-std::vector<std::string> TraceOf(const std::vector<engine::Trace::Json>& lines, const std::string& event,
-                                 const std::vector<std::string>& members) {
-    std::vector<std::string> out;
-    for (const auto& l : lines) {
-        if (!l.is_object() || l.value("event", "") != event) continue;
-        std::string s;
-        for (const auto& m : members) {
-            if (!s.empty()) s += ",";
-            s += l.contains(m) ? (l[m].is_string() ? l[m].get<std::string>() : l[m].dump()) : "?";
-        }
-        out.push_back(s);
-    }
-    return out;
 }
 
 }  // namespace dropfort::test

@@ -12,22 +12,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TraceLog.h"
 
 namespace dropfort::test {
-
-// A fresh folder under the system's temporary folder, removed with it.
-class TempDir {
-public:
-    explicit TempDir(const std::string& tag = "e2e");
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-    std::filesystem::path File(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
 
 // A copy of the shipped resources with the files of `overlay` (a fixture folder laid out like
 // resources/) copied over it, in a temporary folder removed with it.
@@ -84,11 +72,5 @@ private:
     bool _ok = false;
     bool _quit = false;
 };
-
-// The lines of a trace file, parsed.
-std::vector<engine::Trace::Json> ReadTrace(const std::filesystem::path& file);
-// "member=value,..." of each line of `event`, for compact comparisons.
-std::vector<std::string> TraceOf(const std::vector<engine::Trace::Json>& lines, const std::string& event,
-                                 const std::vector<std::string>& members);
 
 }  // namespace dropfort::test

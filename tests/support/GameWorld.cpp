@@ -13,24 +13,12 @@
 #include "game/Game.h"
 #include "game/Map.h"
 #include "game/ResourcesManager.h"
+#include "tests/support/UiRect.h"
 #include "tower/Player.h"
 #include "tower/Tower.h"
 #include "tower/TowerAI.h"
 
 namespace dropfort::test {
-
-TraceLog::TraceLog() {
-    engine::Trace::SetListener([this](const engine::Trace::Json& line) { _lines.push_back(line); });
-}
-
-TraceLog::~TraceLog() { engine::Trace::SetListener(nullptr); }
-
-std::vector<engine::Trace::Json> TraceLog::Of(const std::string& event) const {
-    std::vector<engine::Trace::Json> out;
-    for (const auto& line : _lines)
-        if (line["event"] == event) out.push_back(line);
-    return out;
-}
 
 namespace {
 engine::EngineSettings Seeded(engine::EngineSettings settings) {
@@ -94,7 +82,7 @@ void GameWorld::Release(engine::Vector2 screen, int finger) {
 }
 
 void GameWorld::Click(const engine::Button& button) {
-    const engine::Vector2 centre = button.GetComponent<engine::RectTransform>()->screenRect().center();
+    const engine::Vector2 centre = ScreenRectOf(button).center();
     Press(centre);
     Release(centre);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Trace.h"
+#include "tests/support/TraceLog.h"
 
 class Game;
 class Player;
@@ -26,22 +27,6 @@ class GameObject;
 namespace dropfort::test {
 
 constexpr float FRAME = 1.0f / 60.0f;
-
-// Collects every trace line while alive.
-class TraceLog {
-public:
-    TraceLog();
-    ~TraceLog();
-    TraceLog(const TraceLog&) = delete;
-    TraceLog& operator=(const TraceLog&) = delete;
-
-    const std::vector<engine::Trace::Json>& lines() const { return _lines; }
-    std::vector<engine::Trace::Json> Of(const std::string& event) const;
-    void Clear() { _lines.clear(); }
-
-private:
-    std::vector<engine::Trace::Json> _lines;
-};
 
 class GameWorld {
 public:

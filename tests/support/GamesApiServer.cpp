@@ -45,10 +45,7 @@ std::string ReadLine(int fd, double seconds) {
 std::string GamesApiBinary() { return std::string(DROPFORT_BINARY_DIR) + "/tools/games-api/games-api"; }
 
 GamesApiServer::GamesApiServer(std::vector<std::string> args, std::string db) {
-    std::string folderTemplate =
-        (std::filesystem::temp_directory_path() / "dropfort-games-api-XXXXXX").string();
-    if (!::mkdtemp(folderTemplate.data())) return;
-    _folder = folderTemplate;
+    _folder = _dir.path().string();
     _db = db.empty() ? _folder + "/sessions.sqlite3" : std::move(db);
     _https = std::find(args.begin(), args.end(), "--cert") != args.end();
 
@@ -79,13 +76,7 @@ GamesApiServer::GamesApiServer(std::vector<std::string> args, std::string db) {
         _port = std::atoi(line.c_str() + std::char_traits<char>::length(LISTENING));
 }
 
-GamesApiServer::~GamesApiServer() {
-    Stop();
-    if (!_folder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
-}
+GamesApiServer::~GamesApiServer() { Stop(); }
 
 std::string GamesApiServer::baseUrl() const {
     return std::string(_https ? "https" : "http") + "://127.0.0.1:" + std::to_string(_port) + "/v";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
 
 namespace dropfort::test {
 
@@ -41,7 +42,8 @@ public:
     ProgramResult List() const;
 
 private:
-    std::string _folder;
+    TempDir _dir{"games-api"};
+    std::string _folder;  // _dir's
     std::string _db;
     bool _https = false;
     pid_t _pid = -1;

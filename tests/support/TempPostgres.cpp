@@ -57,12 +57,7 @@ TempPostgres::TempPostgres() {
         _whyNot = "no PostgreSQL server binaries under /usr/lib/postgresql (scripts/setup installs them)";
         return;
     }
-    std::string folderTemplate = (fs::temp_directory_path() / "dropfort-postgres-XXXXXX").string();
-    if (!::mkdtemp(folderTemplate.data())) {
-        _whyNot = "cannot make a temporary folder";
-        return;
-    }
-    _folder = folderTemplate;
+    _folder = _dir.path().string();
     _data = _folder + "/data";
     if (::geteuid() == 0) {
         const passwd* owner = ::getpwnam(OWNER);
@@ -86,10 +81,6 @@ TempPostgres::TempPostgres() {
 
 TempPostgres::~TempPostgres() {
     if (_running) RunAsOwner("pg_ctl", {"-D", _data, "-m", "immediate", "-w", "stop"}, 60);
-    if (!_folder.empty()) {
-        std::error_code ignored;
-        fs::remove_all(_folder, ignored);
-    }
 }
 
 std::string TempPostgres::Url() const {

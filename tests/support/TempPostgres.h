@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace dropfort::test {
 
 class TempPostgres {
@@ -36,7 +38,8 @@ private:
                    std::string* out = nullptr) const;
 
     std::string _bin;
-    std::string _folder;
+    TempDir _dir{"postgres"};
+    std::string _folder;  // _dir's
     std::string _data;
     int _port = 0;
     bool _running = false;

@@ -6,7 +6,7 @@
 namespace gamesapi {
 
 bool IsPostgresUrl(const std::string& db) {
-    return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
+    return db.starts_with("postgresql://") || db.starts_with("postgres://");
 }
 
 std::unique_ptr<SessionStore> OpenSessionStore(const std::string& db, int connections) {

@@ -26,7 +26,7 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr int DB_CONNECTIONS = 16;
 
 bool IsLoopback(const std::string& host) {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    return host == "localhost" || host == "::1" || host.starts_with("127.");
 }
 
 int Serve(gamesapi::SessionStore& store, const gamesapi::GameSettings& settings,

@@ -11,10 +11,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebRequestModule.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
+#include "engine/render/backend/null/NullRenderBackend.h"
+#include "engine/render/backend/sdl/SdlRenderBackend.h"
 #include "sdk/Sdks.h"
 #include "tools/shots/Picture.h"
 

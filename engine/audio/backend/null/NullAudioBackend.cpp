@@ -1,4 +1,4 @@
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/backend/null/NullAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>

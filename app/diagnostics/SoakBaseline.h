@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SoakCounts.h"
+#include "app/diagnostics/SoakCounts.h"
 
 namespace dropfort {
 

@@ -1,4 +1,4 @@
-#include "app/StrandedWatch.h"
+#include "app/diagnostics/StrandedWatch.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/SoakBaseline.h"
+#include "app/diagnostics/SoakBaseline.h"
 
 #include <algorithm>
 #include <cmath>

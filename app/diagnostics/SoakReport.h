@@ -10,7 +10,7 @@
 // the map it replaced is gone and the new map has started. Growth is judged by SoakBaseline.
 #include <iosfwd>
 
-#include "app/SoakBaseline.h"
+#include "app/diagnostics/SoakBaseline.h"
 #include "engine/core/EngineModule.h"
 
 namespace dropfort {

@@ -1,4 +1,4 @@
-#include "engine/audio/AlsaErrorLog.h"
+#include "engine/audio/backend/openal/AlsaErrorLog.h"
 
 #if DROPFORT_HAVE_ALSA
 #include <alsa/asoundlib.h>

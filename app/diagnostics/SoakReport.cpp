@@ -1,4 +1,4 @@
-#include "app/SoakReport.h"
+#include "app/diagnostics/SoakReport.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "app/StartupTimeline.h"
+#include "app/diagnostics/StartupTimeline.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "engine/audio/OpenALBackend.h"
+#include "engine/audio/backend/openal/OpenALBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/audio/AlsaErrorLog.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/backend/openal/AlsaErrorLog.h"
 #include "engine/core/Log.h"
 
 namespace engine {

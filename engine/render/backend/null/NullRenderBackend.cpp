@@ -1,4 +1,4 @@
-#include "engine/render/NullRenderBackend.h"
+#include "engine/render/backend/null/NullRenderBackend.h"
 
 #include "engine/platform/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "engine/audio/CaptureAudioBackend.h"
+#include "engine/audio/backend/capture/CaptureAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>

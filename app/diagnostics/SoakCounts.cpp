@@ -1,4 +1,4 @@
-#include "app/SoakCounts.h"
+#include "app/diagnostics/SoakCounts.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"

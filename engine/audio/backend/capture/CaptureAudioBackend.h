@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/backend/null/NullAudioBackend.h"
 
 namespace engine {
 
