@@ -3,6 +3,7 @@
 // and the first match in component order.
 #include <gtest/gtest.h>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

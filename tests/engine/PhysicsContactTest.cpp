@@ -2,6 +2,7 @@
 
 #include "PhysicsScene.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 
