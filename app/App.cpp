@@ -18,6 +18,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/Settings.h"
 #include "services/ServiceSecrets.h"
 
 namespace dropfort {
@@ -27,6 +28,7 @@ namespace {
 // --check-resources: every error of the folder, one line each, then their count.
 int CheckResources(const LaunchOptions& o, const std::string& resources) {
     engine::Engine checker;
+    engine::Settings::UseOverrides(checker, o.overrides);
     std::vector<std::string> errors = engine::CheckResources(resources);
     // Every file present may load and the run still have nothing to start with.
     const std::string firstScene = o.scene + ".scene.json";
@@ -39,7 +41,7 @@ int CheckResources(const LaunchOptions& o, const std::string& resources) {
 }
 
 // What the run stands on before the engine starts: the data folder with its log and its lock,
-// and the service secrets.
+// and the service secrets (added to the run's overrides).
 struct Platform {
     engine::DataFolder data;
     // Held for the run.
@@ -47,7 +49,7 @@ struct Platform {
     bool ownsFolder = false;
 };
 
-Platform OpenPlatform(const LaunchOptions& o) {
+Platform OpenPlatform(LaunchOptions& o) {
     Platform p{engine::DataFolder::Open(o.dataDir), nullptr, false};
     if (p.data.ready()) {
         engine::Log::OpenFile(p.data.File("dropfort.log").string());
@@ -59,7 +61,7 @@ Platform OpenPlatform(const LaunchOptions& o) {
     if (p.data.ready() && !p.ownsFolder)
         engine::Log::Warning("data folder " + p.data.path().string() + ": " + p.folderLock->failure() +
                              "; this run keeps its preferences and attribution journal in memory");
-    ServiceSecrets::Load(p.data);
+    ServiceSecrets::Load(p.data, o.overrides);
     return p;
 }
 
@@ -88,7 +90,7 @@ int App::Main(int argc, char** argv) {
     StartupTimeline timeline;
     ParseResult parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
-    const LaunchOptions& o = *parsed.options;
+    LaunchOptions& o = *parsed.options;
 
     const std::string resources = FindResourcesFolder(o.resources);
     if (resources.empty()) {
@@ -99,7 +101,7 @@ int App::Main(int argc, char** argv) {
     if (o.checkResources) return CheckResources(o, resources);
 
     const Platform platform = OpenPlatform(o);
-    if (o.importConfig) return ImportConfig(resources, platform.data);
+    if (o.importConfig) return ImportConfig(resources, platform.data, o.overrides);
     if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return EXIT_BAD_ARGUMENTS;
     timeline.Mark("data folder and log");
     return RunLoop(o, resources, platform, timeline);

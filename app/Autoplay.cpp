@@ -129,7 +129,7 @@ void Autoplay::Tap(Vector2 screen, float now) {
 }
 
 bool Autoplay::TapTexture(const engine::Texture* texture, float now) {
-    const engine::RenderList& list = engine::RenderModule::Get().list();
+    const engine::RenderList& list = engine::RenderModule::Current().list();
     for (size_t i = list.size(); i-- > 0;) {
         const RenderItem& item = list[i];
         if (item.kind == RenderItem::Kind::Quad && SameLook(item.texture, texture) &&
@@ -142,7 +142,7 @@ bool Autoplay::TapTexture(const engine::Texture* texture, float now) {
 }
 
 bool Autoplay::TapText(float now) {
-    const engine::RenderList& list = engine::RenderModule::Get().list();
+    const engine::RenderList& list = engine::RenderModule::Current().list();
     for (size_t i = list.size(); i-- > 0;) {
         const RenderItem& item = list[i];
         if (item.kind != RenderItem::Kind::Text) continue;
@@ -158,7 +158,7 @@ bool Autoplay::TapText(float now) {
 bool Autoplay::GiveUpStill(float now) {
     // Where everything of the world on screen is drawn, summed: it changes when anything in view
     // moves. What creeps along out of view (a ball settling in the far tower) is not seen.
-    const engine::RenderList& list = engine::RenderModule::Get().list();
+    const engine::RenderList& list = engine::RenderModule::Current().list();
     const Vector2 screen{static_cast<float>(engine::Screen::width()),
                          static_cast<float>(engine::Screen::height())};
     Vector2 signature{0};
@@ -185,7 +185,7 @@ bool Autoplay::GiveUpStill(float now) {
 
 float Autoplay::TowerHealthSeen() const {
     if (!_healthTexture) return 0;
-    const engine::RenderList& list = engine::RenderModule::Get().list();
+    const engine::RenderList& list = engine::RenderModule::Current().list();
     float width = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         const RenderItem& item = list[i];
@@ -216,7 +216,7 @@ bool Autoplay::GiveUpUndecided(float now) {
 
 void Autoplay::Look(const engine::Texture* texture, std::vector<Seen>& out) const {
     out.clear();
-    const engine::RenderList& list = engine::RenderModule::Get().list();
+    const engine::RenderList& list = engine::RenderModule::Current().list();
     for (size_t i = 0; i < list.size(); ++i) {
         const RenderItem& item = list[i];
         if (item.kind == RenderItem::Kind::Quad && item.texture == texture)

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/WebRequestModule.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderBackends.h"
@@ -40,11 +41,12 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
     settings.seed = o.seed;
     settings.headless = o.headless;
     _engine = std::make_unique<engine::Engine>(settings);
+    engine::Settings::UseOverrides(*_engine, o.overrides);
     if (!o.headless) {
         engine::WindowSettings window;
         window.width = o.windowWidth;
         window.height = o.windowHeight;
-        _windowed = engine::Window::Get().Open(window);
+        _windowed = engine::Window::Current().Open(window);
         _timeline.Mark("window");
         if (_windowed) {
             engine::UseRenderBackend(engine::RenderBackendKind::Window);
@@ -55,7 +57,7 @@ GameRun::GameRun(const LaunchOptions& options, const std::string& resources, con
     }
     if (!_windowed && !o.screenshot.empty()) {
         engine::UseRenderBackend(engine::RenderBackendKind::Offscreen);
-        engine::RenderModule::Get().SetDrawOnlyScreenshotFrames(true);
+        engine::RenderModule::Current().SetDrawOnlyScreenshotFrames(true);
     }
     engine::Resources::SetRoot(resources);
     if (ownsFolder) {
@@ -137,7 +139,7 @@ int GameRun::Finish() {
     engine::Engine& engine = *_engine;
     _progress.Clear();
     if (_printLevels) std::cout << _levels.Summary() << std::endl;
-    if (!o.screenshot.empty() && !(_shotRequested && engine::RenderModule::Get().lastScreenshotSaved())) {
+    if (!o.screenshot.empty() && !(_shotRequested && engine::RenderModule::Current().lastScreenshotSaved())) {
         std::cerr << "dropfort: --screenshot " << o.screenshot
                   << (_shotRequested ? ": could not be saved\n" : ": the run ended before --at\n");
         _status = EXIT_FAILED;

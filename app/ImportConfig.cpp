@@ -19,6 +19,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFile.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/UrlEncode.h"
 #include "engine/platform/WebRequest.h"
 #include "services/QSConfig.h"
@@ -55,7 +56,7 @@ bool WriteBack(const std::filesystem::path& file, const QSConfig& config, std::s
     text << in.rdbuf();
     OrderedJson json = engine::ReadJsonOrDiscarded<OrderedJson>(text.str());
     if (json.is_discarded() || !json.is_object()) return false;
-    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Of<QSConfig>();
+    const engine::TypeInfo* type = engine::TypeRegistry::Current().Of<QSConfig>();
     std::vector<std::string> fields = QSConfig::ImportedFields();
     fields.insert(fields.begin(), "gameQsId");
     for (const std::string& name : fields) {
@@ -72,8 +73,10 @@ bool WriteBack(const std::filesystem::path& file, const QSConfig& config, std::s
 
 }  // namespace
 
-int ImportConfig(const std::string& resourcesDir, const engine::DataFolder& data) {
+int ImportConfig(const std::string& resourcesDir, const engine::DataFolder& data,
+                 const engine::SettingOverrides& overrides) {
     engine::Engine engine;
+    engine::Settings::UseOverrides(engine, overrides);
     engine::Resources::SetRoot(resourcesDir);
     const std::shared_ptr<QSConfig> config = QSConfig::Create();
     const std::filesystem::path file =

@@ -11,16 +11,18 @@
 
 namespace engine {
 class DataFolder;
-}
+class SettingOverrides;
+}  // namespace engine
 
 namespace dropfort {
 
 // Exit status of a failed import (no answer, an error status, an answer without settings).
 constexpr int EXIT_IMPORT_FAILED = 1;
 
-// Runs the import in an engine of its own; returns the exit status: EXIT_DONE, EXIT_BAD_ARGUMENTS
-// (no game id), EXIT_RESOURCE_ERRORS (the configuration cannot be loaded or written) or
-// EXIT_IMPORT_FAILED.
-int ImportConfig(const std::string& resourcesDir, const engine::DataFolder& data);
+// Runs the import in an engine of its own, which gets the run's `overrides`; returns the exit
+// status: EXIT_DONE, EXIT_BAD_ARGUMENTS (no game id), EXIT_RESOURCE_ERRORS (the configuration
+// cannot be loaded or written) or EXIT_IMPORT_FAILED.
+int ImportConfig(const std::string& resourcesDir, const engine::DataFolder& data,
+                 const engine::SettingOverrides& overrides);
 
 }  // namespace dropfort

@@ -7,7 +7,6 @@
 #include <iostream>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Settings.h"
 
 namespace dropfort {
 
@@ -166,12 +165,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             return result;
         }
         const std::string name = s.substr(0, eq), value = s.substr(eq + 1);
-        if (const std::string error = engine::Settings::Override(name, value); !error.empty()) {
+        if (const std::string error = o.overrides.Set(name, value); !error.empty()) {
             std::cerr << "dropfort: " << error << "\n\n" << cli.help();
             result.exitCode = EXIT_BAD_ARGUMENTS;
             return result;
         }
-        o.sets.emplace_back(name, value);
     }
     result.options = o;
     return result;

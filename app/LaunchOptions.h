@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "engine/platform/SettingOverrides.h"
 
 namespace dropfort {
 
@@ -18,7 +18,7 @@ struct LaunchOptions {
     std::string dataDir;                // empty: the default data folder
     std::string resources;              // empty: the built-in resources folder
     std::string scene = "Scenes/Game";
-    std::vector<std::pair<std::string, std::string>> sets;
+    engine::SettingOverrides overrides;  // --set, checked; handed to each engine the run makes
     std::string trace;
     int windowWidth = 0, windowHeight = 0;  // --window-size; 0 × 0: fitted to the display
     std::string screenshot;

@@ -75,15 +75,15 @@ struct Scene {
             r->sortingOrder = i % 7;
             moving.push_back(&go.transform());
         }
-        if (withOverlay) RenderModule::Get().AddSource(&overlay);
+        if (withOverlay) RenderModule::Current().AddSource(&overlay);
         engine.Frames(3, 1.0f / 60);  // warm up: lists reach their size
     }
-    ~Scene() { RenderModule::Get().RemoveSource(&overlay); }
+    ~Scene() { RenderModule::Current().RemoveSource(&overlay); }
 
     void Step(int frame) {
         for (size_t i = 0; i < moving.size(); i += 10)
             moving[i]->SetPosition(moving[i]->position() + Vector3(frame % 2 ? 0.01f : -0.01f, 0, 0));
-        RenderModule::Get().OnRender();
+        RenderModule::Current().OnRender();
     }
 };
 
@@ -91,7 +91,7 @@ void BM_RenderList500(benchmark::State& state) {
     Scene scene(500, state.range(0) != 0);
     int frame = 0;
     for (auto _ : state) scene.Step(frame++);
-    state.counters["items"] = static_cast<double>(RenderModule::Get().list().size());
+    state.counters["items"] = static_cast<double>(RenderModule::Current().list().size());
 }
 BENCHMARK(BM_RenderList500)->Arg(0)->Arg(1)->ArgName("overlay")->Unit(benchmark::kMicrosecond);
 
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     const uint64_t before = bench::AllocationCount();
     for (int i = 0; i < FRAMES; ++i) scene.Step(i);
     const uint64_t allocs = bench::AllocationCount() - before;
-    std::printf("figure render_list_items %zu\n", RenderModule::Get().list().size());
+    std::printf("figure render_list_items %zu\n", RenderModule::Current().list().size());
     std::printf("figure render_list_allocs %llu\n", static_cast<unsigned long long>(allocs / FRAMES));
     std::printf("figure render_list_allocs_total %llu\n", static_cast<unsigned long long>(allocs));
     return 0;

@@ -46,7 +46,7 @@ void BallmanAI::Init() {
     _statemachine = std::make_unique<FSM::Statemachine<BallmanAI>>();
     InitStates();
 
-    States& s = States::Get();
+    States& s = States::Current();
     auto& m = *_statemachine;
     m.AddTransition(&s.TowerAttack, [this] { return TowerInRange; });
     m.AddTransition(&s.Dead, [this] { return !_context->IsAlive(); });
@@ -61,7 +61,7 @@ void BallmanAI::Init() {
 }
 
 void BallmanAI::InitStates() {
-    States& s = States::Get();
+    States& s = States::Current();
     for (FSM::AState<BallmanAI>* state :
          {static_cast<FSM::AState<BallmanAI>*>(&s.Idle), static_cast<FSM::AState<BallmanAI>*>(&s.Move),
           static_cast<FSM::AState<BallmanAI>*>(&s.Attack), static_cast<FSM::AState<BallmanAI>*>(&s.Dead),
@@ -203,7 +203,7 @@ void BallmanAI::PlayAttack() {
         engine::tween::DelayedCall(
             d,
             [driver = engine::Ref<BallmanAI>(this)] {
-                if (driver && driver->_isActivated && driver->CurrentState() == &States::Get().Attack)
+                if (driver && driver->_isActivated && driver->CurrentState() == &States::Current().Attack)
                     driver->_context->CrossFade(BallMan::IDLE_ANIM, 0.25f, 0, 0);
             },
             true);

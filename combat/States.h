@@ -11,7 +11,7 @@ public:
     BallmanStates::Dead Dead;
     BallmanStates::TowerAttack TowerAttack;
 
-    static States& Get() {
+    static States& Current() {
         static States states;
         return states;
     }

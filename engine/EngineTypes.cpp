@@ -89,7 +89,7 @@ void RegisterTypes(TypeRegistry& registry) {
 
 void RegisterEngineTypes() {
     static const bool registered = [] {
-        TypeRegistry& registry = TypeRegistry::Instance();
+        TypeRegistry& registry = TypeRegistry::Current();
         RegisterTypes(registry);
         registry.CheckBases();
         Application::DeclareSettings();

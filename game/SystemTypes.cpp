@@ -196,7 +196,7 @@ void DeclareSettings() {
 void RegisterSystemTypes() {
     static const bool registered = [] {
         sdk::RegisterSdkTypes();
-        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+        engine::TypeRegistry& registry = engine::TypeRegistry::Current();
         RegisterTypes(registry);
         registry.CheckBases();
         DeclareSettings();

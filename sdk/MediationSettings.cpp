@@ -53,7 +53,7 @@ std::shared_ptr<MediationSettings> MediationSettings::Load() {
 }
 
 void MediationSettings::ApplyOverrides() {
-    if (const engine::TypeInfo* type = engine::TypeRegistry::Instance().Of<MediationSettings>())
+    if (const engine::TypeInfo* type = engine::TypeRegistry::Current().Of<MediationSettings>())
         engine::Settings::ApplyOverrides(*type, *this);
 }
 

@@ -13,7 +13,7 @@ namespace sdk {
 void RegisterSdkTypes() {
     static const bool registered = [] {
         engine::RegisterEngineTypes();
-        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+        engine::TypeRegistry& registry = engine::TypeRegistry::Current();
         engine::RegisterType<HouseCreative>(registry);
         engine::RegisterType<MediationSettings>(registry);
         registry.CheckBases();

@@ -84,7 +84,7 @@ std::shared_ptr<QSConfig> QSConfig::Create() {
 }
 
 void QSConfig::ApplyOverrides() {
-    if (const engine::TypeInfo* type = engine::TypeRegistry::Instance().Of<QSConfig>())
+    if (const engine::TypeInfo* type = engine::TypeRegistry::Current().Of<QSConfig>())
         engine::Settings::ApplyOverrides(*type, *this);
 }
 

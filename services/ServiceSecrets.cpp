@@ -15,11 +15,12 @@ namespace {
 using Json = nlohmann::json;
 
 // Whether the run gave `name` a value of its own (--set).
-bool SetByRun(const std::string& name) {
-    const Json value = engine::Settings::Get(name);
+bool SetByRun(const engine::SettingOverrides& overrides, const std::string& name) {
+    const Json* value = overrides.Find(name);
+    if (!value) return false;
     const auto& declared = engine::Settings::All();
-    if (auto it = declared.find(name); it != declared.end()) return value != it->second.defaultValue;
-    return !value.is_null();
+    if (auto it = declared.find(name); it != declared.end()) return *value != it->second.defaultValue;
+    return true;
 }
 
 // The file's object; an empty object when there is none. `ok` is false when it exists and cannot be read.
@@ -45,7 +46,7 @@ const std::vector<std::string>& ServiceSecrets::Names() {
     return NAMES;
 }
 
-void ServiceSecrets::Load(const engine::DataFolder& folder) {
+void ServiceSecrets::Load(const engine::DataFolder& folder, engine::SettingOverrides& overrides) {
     if (!folder.ready()) return;
     const std::string path = folder.File(FILE_NAME).string();
     bool ok = true;
@@ -56,13 +57,12 @@ void ServiceSecrets::Load(const engine::DataFolder& folder) {
     }
     for (const std::string& name : Names()) {
         auto it = secrets.find(name);
-        if (it == secrets.end() || SetByRun(name)) continue;
+        if (it == secrets.end() || SetByRun(overrides, name)) continue;
         if (!it->is_string()) {
             engine::Log::Error(path + ": " + name + " is not text; ignored");
             continue;
         }
-        if (const std::string error = engine::Settings::Override(name, it->get<std::string>());
-            !error.empty())
+        if (const std::string error = overrides.Set(name, it->get<std::string>()); !error.empty())
             engine::Log::Error(path + ": " + name + " cannot be used as a setting");
     }
 }

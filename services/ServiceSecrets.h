@@ -12,7 +12,8 @@
 
 namespace engine {
 class DataFolder;
-}
+class SettingOverrides;
+}  // namespace engine
 
 class ServiceSecrets {
 public:
@@ -21,10 +22,10 @@ public:
     // The names of the secrets.
     static const std::vector<std::string>& Names();
 
-    // Records every secret of the folder's file that the run did not set itself as the run's
-    // setting. A missing file is no error; an unreadable one, or an entry that is not text, is
+    // Records every secret of the folder's file that the run did not set itself in the run's
+    // overrides. A missing file is no error; an unreadable one, or an entry that is not text, is
     // logged (by name, never by value) and skipped.
-    static void Load(const engine::DataFolder& folder);
+    static void Load(const engine::DataFolder& folder, engine::SettingOverrides& overrides);
 
     // Writes `value` under `name` into the folder's file (created with mode 0600), keeping its
     // other entries. False (logged, without the value) when it cannot be written.

@@ -10,7 +10,7 @@ namespace engine {
 
 std::string DisplayTypeName(std::type_index type) {
     if (type == typeid(Prefab)) return "template";
-    if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) return info->name;
+    if (const TypeInfo* info = TypeRegistry::Current().Find(type)) return info->name;
     int status = 0;
     char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && d ? d : type.name();
@@ -22,7 +22,7 @@ std::string DisplayTypeName(std::type_index type) {
 Component* FindRootComponent(const Prefab& prefab, std::string_view typeName, bool (*isT)(const Component&)) {
     const TypeInfo* info = nullptr;
     if (!typeName.empty()) {
-        info = TypeRegistry::Instance().Find(typeName);
+        info = TypeRegistry::Current().Find(typeName);
         if (!info || info->kind != TypeKind::Component) return nullptr;
     }
     for (const auto& c : prefab.root().components()) {

@@ -46,7 +46,7 @@ std::shared_ptr<Asset> LoadDataAsset(const std::string& file, const std::string&
     if (type == json.end() || !type->is_string())
         throw LoadError(file + ": type: expected the name of a data asset type");
     const std::string typeName = type->get<std::string>();
-    const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
+    const TypeInfo* info = TypeRegistry::Current().Find(typeName);
     if (!info || info->kind != TypeKind::DataAsset)
         throw LoadError(file + ": type: unknown data asset type \"" + typeName + "\"");
     if (!info->createAsset) throw LoadError(file + ": type: " + typeName + " cannot be created");

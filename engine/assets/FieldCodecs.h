@@ -213,12 +213,12 @@ struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && !std::is_base_of_v<O
                                       requires(TypeBuilder<R>& b) { R::Reflect(b); }>> {
     static constexpr bool supported = true;
     static void Read(const Json& j, R& v, LoadContext& ctx) {
-        const TypeInfo* t = TypeRegistry::Instance().Of<R>();
+        const TypeInfo* t = TypeRegistry::Current().Of<R>();
         if (!t) throw FieldError("record type " + DisplayTypeName(typeid(R)) + " is not registered");
         ReadRecord(*t, &v, j, ctx);
     }
     static Json Write(const R& v) {
-        const TypeInfo* t = TypeRegistry::Instance().Of<R>();
+        const TypeInfo* t = TypeRegistry::Current().Of<R>();
         return t ? WriteRecord(*t, &v) : Json();
     }
 };

@@ -76,14 +76,14 @@ nlohmann::json ParseJson(const std::string& text, const std::string& file) {
 }
 
 void VisitObjectFields(const Object& o, const AssetRefSink& sink) {
-    const TypeInfo* info = TypeRegistry::Instance().Find(typeid(o));
+    const TypeInfo* info = TypeRegistry::Current().Find(typeid(o));
     if (!info) return;
     for (const auto& [owner, f] : info->AllFields())
         if (f->visitAssetRefs && owner->cast) f->visitAssetRefs(owner->cast(const_cast<Object*>(&o)), sink);
 }
 
 void ClearObjectFields(Object& o) {
-    const TypeInfo* info = TypeRegistry::Instance().Find(typeid(o));
+    const TypeInfo* info = TypeRegistry::Current().Find(typeid(o));
     if (!info) return;
     for (const auto& [owner, f] : info->AllFields())
         if (f->clearAssetRefs && owner->cast) f->clearAssetRefs(owner->cast(&o));

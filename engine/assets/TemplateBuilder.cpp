@@ -249,7 +249,7 @@ void TemplateBuilder::ApplyPlacement(GameObject& obj, const Json& node) {
 
 void TemplateBuilder::AddComponents(GameObject& obj, const Json& list) {
     if (!list.is_array()) Fail("components", "expected an array");
-    const auto& registry = TypeRegistry::Instance();
+    const auto& registry = TypeRegistry::Current();
     std::vector<std::pair<Component*, const TypeInfo*>> made;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string label = "components[" + std::to_string(i) + "]";
@@ -290,7 +290,7 @@ void TemplateBuilder::AddChildren(GameObject& obj, const Json& list) {
 
 void TemplateBuilder::ApplySet(GameObject& obj, const Json& set) {
     if (!set.is_object()) Fail("set", "expected an object of \"Component.field\": value");
-    const auto& registry = TypeRegistry::Instance();
+    const auto& registry = TypeRegistry::Current();
     for (auto it = set.begin(); it != set.end(); ++it) {
         const std::string& key = it.key();
         const auto dot = key.rfind('.');
@@ -333,7 +333,7 @@ void TemplateBuilder::ReadField(const FieldInfo& f, void* self, const Json& valu
 }
 
 void TemplateBuilder::ResolveRefs(size_t from) {
-    const auto& registry = TypeRegistry::Instance();
+    const auto& registry = TypeRegistry::Current();
     for (size_t i = from; i < _ctx.pendingRefs.size(); ++i) {
         const LoadContext::PendingRef& p = _ctx.pendingRefs[i];
         const std::string text = "\"#" + p.path + (p.type.empty() ? "" : ":" + p.type) + "\"";

@@ -3,7 +3,7 @@
 #include <stdexcept>
 namespace engine {
 
-TypeRegistry& TypeRegistry::Instance() {
+TypeRegistry& TypeRegistry::Current() {
     static TypeRegistry registry;
     return registry;
 }
@@ -45,7 +45,7 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 
 const TypeInfo* TypeInfo::base() const {
     if (baseType == std::type_index(typeid(void))) return nullptr;
-    return TypeRegistry::Instance().Find(baseType);
+    return TypeRegistry::Current().Find(baseType);
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName, const TypeInfo** owner) const {
@@ -80,14 +80,14 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 namespace engine {
 
 void VisitRecordAssetRefs(std::type_index record, const void* self, const AssetRefSink& sink) {
-    const TypeInfo* t = TypeRegistry::Instance().Find(record);
+    const TypeInfo* t = TypeRegistry::Current().Find(record);
     if (!t) return;
     for (const auto& [owner, f] : t->AllFields())
         if (f->visitAssetRefs) f->visitAssetRefs(self, sink);
 }
 
 void ClearRecordAssetRefs(std::type_index record, void* self) {
-    const TypeInfo* t = TypeRegistry::Instance().Find(record);
+    const TypeInfo* t = TypeRegistry::Current().Find(record);
     if (!t) return;
     for (const auto& [owner, f] : t->AllFields())
         if (f->clearAssetRefs) f->clearAssetRefs(self);

@@ -85,7 +85,7 @@ public:
 // Every reflected type, registered by the library lists the program calls at start.
 class TypeRegistry {
 public:
-    static TypeRegistry& Instance();
+    static TypeRegistry& Current();
     // A second registration of the same type is ignored; another type under a taken name is a
     // programming error (std::logic_error naming both).
     void Add(std::unique_ptr<TypeInfo> info);

@@ -2,15 +2,20 @@
 // Named settings of the build or the run, and the `--set NAME=VALUE` overrides. A setting is
 // declared once with its default (whose JSON type is the setting's type); fields of data-asset
 // types declared overridable (the service configuration, the mediation SDK's behaviour) can be
-// overridden by name as well, and are applied when such an asset loads.
+// overridden by name as well, and are applied when such an asset loads. Declarations are the
+// program's; overrides belong to an engine (a new one has none), and the reads below see the
+// current engine's.
 #include <map>
+#include <set>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/SettingOverrides.h"
+
 namespace engine {
 
+class Engine;
 class Object;
 class TypeInfo;
 
@@ -26,19 +31,22 @@ public:
     // Fields of this reflected type may be overridden by name.
     static void DeclareOverridable(const std::string& typeName);
 
-    // Parses and records one override; returns an error text (empty on success). VALUE is read
-    // as the target's type; arrays and records as JSON.
+    // Hands `engine` the run's overrides, in place of any it had. The app does so right after it
+    // makes the engine, before anything reads a setting.
+    static void UseOverrides(Engine& engine, SettingOverrides overrides);
+    // Records one override in the current engine's (SettingOverrides::Set); an error text when
+    // there is no engine to hold it.
     static std::string Override(const std::string& name, const std::string& valueText);
-    static void ClearOverrides();
 
-    // The setting's value: its override if any, else its default. Null for an unknown name.
+    // The setting's value: the current engine's override if any, else its default. Null for an
+    // unknown name.
     static Json Get(const std::string& name);
     static std::string GetString(const std::string& name);
     static double GetNumber(const std::string& name);
     static bool GetBool(const std::string& name);
     static bool IsDeclared(const std::string& name);
 
-    // Applies the overrides that name fields of `type` to `target` (an object of that type).
+    // Applies the current engine's overrides that name fields of `type` to `target`.
     static void ApplyOverrides(const TypeInfo& type, Object& target);
 
     struct Declared {
@@ -48,6 +56,7 @@ public:
         double low = 0, high = 0;
     };
     static const std::map<std::string, Declared>& All();
+    static const std::set<std::string>& OverridableTypes();
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ int ButtonIndex(uint8_t sdlButton) {
 
 Window::~Window() { Close(); }
 
-Window& Window::Get() { return Engine::Current().Module<Window>(); }
+Window& Window::Current() { return Engine::Current().Module<Window>(); }
 
 std::pair<int, int> Window::FitPortrait(int width, int height, float fraction) {
     const float maxW = static_cast<float>(width) * fraction, maxH = static_cast<float>(height) * fraction;

@@ -48,7 +48,7 @@ public:
 
     ~Window() override;
 
-    static Window& Get();
+    static Window& Current();
 
     int ModuleOrder() const override { return MODULE_ORDER; }
     void OnPlatformEvents() override;

@@ -56,10 +56,10 @@ Bounds Camera::viewBounds() const {
     return b;
 }
 
-Camera* Camera::main() { return RenderModule::Get().mainCamera(); }
+Camera* Camera::main() { return RenderModule::Current().mainCamera(); }
 
-void Camera::OnEnable() { RenderModule::Get().Register(*this); }
-void Camera::OnDisable() { RenderModule::Get().Unregister(*this); }
+void Camera::OnEnable() { RenderModule::Current().Register(*this); }
+void Camera::OnDisable() { RenderModule::Current().Unregister(*this); }
 Camera::~Camera() {
     if (Engine::HasCurrent())
         if (auto* m = Engine::Current().FindModule<RenderModule>()) m->Unregister(*this);

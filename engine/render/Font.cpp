@@ -49,7 +49,7 @@ std::shared_ptr<Font> Font::LoadFromMemory(std::string file, std::vector<uint8_t
     return font;
 }
 
-std::shared_ptr<Font> Font::Default() { return RenderAssets::Get().DefaultFont(); }
+std::shared_ptr<Font> Font::Default() { return RenderAssets::Current().DefaultFont(); }
 
 TTF_Font* Font::Face(int pointSize) const {
     if (_bytes.empty()) return nullptr;

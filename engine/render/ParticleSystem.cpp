@@ -179,8 +179,8 @@ void ParticleSystem::UpdateBounds() {
 
 void ParticleSystem::Draw(RenderList& list, const RenderKey& key) const {
     if (_particles.empty()) return;
-    const Texture* texture =
-        sprite && sprite->texture() ? sprite->texture().get() : RenderAssets::Get().ParticleTexture().get();
+    const Texture* texture = sprite && sprite->texture() ? sprite->texture().get()
+                                                         : RenderAssets::Current().ParticleTexture().get();
     Vector2 uvMin(0), uvMax(1);
     if (sprite && sprite->texture()) {
         uvMin = sprite->uvMin();

@@ -7,10 +7,10 @@
 
 namespace engine {
 
-RenderAssets& RenderAssets::Get() { return Engine::Current().Module<RenderAssets>(); }
+RenderAssets& RenderAssets::Current() { return Engine::Current().Module<RenderAssets>(); }
 
 void RenderAssets::ReportMissing(const char* kind, const std::string& path) {
-    if (Engine::HasCurrent() && !Get()._reported.insert(std::string(kind) + ":" + path).second) return;
+    if (Engine::HasCurrent() && !Current()._reported.insert(std::string(kind) + ":" + path).second) return;
     Log::Error(std::string(kind) + " not found or unreadable: " + path);
 }
 

@@ -14,7 +14,7 @@ class Texture;
 
 class RenderAssets : public EngineModule {
 public:
-    static RenderAssets& Get();
+    static RenderAssets& Current();
 
     // Logs "<kind> not found or unreadable: <path>" the first time a path is reported in this
     // engine (every time when no engine is current).

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<RenderBackend> CreateWindowed() { return SdlRenderBackend::CreateForWindow(Window::Get()); }
+std::unique_ptr<RenderBackend> CreateWindowed() {
+    return SdlRenderBackend::CreateForWindow(Window::Current());
+}
 
 std::unique_ptr<RenderBackend> CreateOffscreen() {
     return SdlRenderBackend::CreateOffscreen(Screen::width(), Screen::height());
@@ -42,7 +44,7 @@ std::unique_ptr<RenderBackend> CreateRenderBackend(RenderBackendKind kind) {
 }
 
 std::string_view UseRenderBackend(RenderBackendKind kind) {
-    RenderModule& m = RenderModule::Get();
+    RenderModule& m = RenderModule::Current();
     m.SetBackend(CreateRenderBackend(kind));
     return m.backend().name();
 }

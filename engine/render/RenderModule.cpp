@@ -23,7 +23,7 @@ void Remove(std::vector<T*>& v, T* p) {
 namespace {
 struct CameraPlacement final : EngineModule {
     int ModuleOrder() const override { return RenderModule::CAMERA_PLACEMENT_ORDER; }
-    void OnRender() override { RenderModule::Get().PlaceCameras(); }
+    void OnRender() override { RenderModule::Current().PlaceCameras(); }
 };
 }  // namespace
 
@@ -38,7 +38,7 @@ void RenderModule::PlaceCameras() { _brain.Update(Time::deltaTime(), mainCamera(
 // Objects, and so every renderer, are gone before the engine's modules.
 RenderModule::~RenderModule() = default;
 
-RenderModule& RenderModule::Get() { return Engine::Current().Module<RenderModule>(); }
+RenderModule& RenderModule::Current() { return Engine::Current().Module<RenderModule>(); }
 
 void RenderModule::SetBackend(std::unique_ptr<RenderBackend> backend) {
     _backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();

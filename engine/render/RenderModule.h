@@ -35,7 +35,7 @@ public:
     RenderModule();
     ~RenderModule() override;
 
-    static RenderModule& Get();
+    static RenderModule& Current();
 
     int ModuleOrder() const override { return MODULE_ORDER; }
     void OnRender() override;

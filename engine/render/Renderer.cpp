@@ -88,8 +88,8 @@ bool Renderer::Cull(const Bounds& view) {
            b.max().y >= view.min().y;
 }
 
-void Renderer::OnEnable() { RenderModule::Get().Register(*this); }
-void Renderer::OnDisable() { RenderModule::Get().Unregister(*this); }
+void Renderer::OnEnable() { RenderModule::Current().Register(*this); }
+void Renderer::OnDisable() { RenderModule::Current().Unregister(*this); }
 
 DF_REFLECT(Renderer, "Renderer") {
     type.Base<Behaviour>();

@@ -6,9 +6,11 @@
 namespace engine {
 
 bool Screenshot::Capture(const std::string& path) {
-    return RenderModule::Get().backend().SaveScreenshot(path);
+    return RenderModule::Current().backend().SaveScreenshot(path);
 }
 
-void Screenshot::CaptureNextFrame(const std::string& path) { RenderModule::Get().RequestScreenshot(path); }
+void Screenshot::CaptureNextFrame(const std::string& path) {
+    RenderModule::Current().RequestScreenshot(path);
+}
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Frames saved as PNG files through the current render backend. Needs a backend that draws
 // pixels: the window's, or the offscreen software one for headless runs
-// (RenderModule::Get().SetBackend(SdlRenderBackend::CreateOffscreen(w, h))).
+// (RenderModule::Current().SetBackend(SdlRenderBackend::CreateOffscreen(w, h))).
 #include <string>
 
 namespace engine {

@@ -17,7 +17,7 @@ float Approach(float current, float target, float damping, float dt) {
 }  // namespace
 
 bool VirtualCamera::isLive() const {
-    return Engine::HasCurrent() && RenderModule::Get().brain().activeCamera() == this;
+    return Engine::HasCurrent() && RenderModule::Current().brain().activeCamera() == this;
 }
 
 Vector3 VirtualCamera::Desired(float aspect) const {
@@ -48,10 +48,10 @@ void VirtualCamera::UpdateState(float dt, float aspect) {
 
 void VirtualCamera::OnEnable() {
     _snapPending = true;
-    RenderModule::Get().Register(*this);
+    RenderModule::Current().Register(*this);
 }
 
-void VirtualCamera::OnDisable() { RenderModule::Get().Unregister(*this); }
+void VirtualCamera::OnDisable() { RenderModule::Current().Unregister(*this); }
 
 VirtualCamera::~VirtualCamera() {
     if (Engine::HasCurrent())

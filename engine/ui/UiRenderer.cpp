@@ -14,7 +14,7 @@
 
 namespace engine {
 
-UiRenderer::UiRenderer() { RenderModule::Get().AddSource(this); }
+UiRenderer::UiRenderer() { RenderModule::Current().AddSource(this); }
 
 UiRenderer::~UiRenderer() {
     if (!Engine::HasCurrent()) return;

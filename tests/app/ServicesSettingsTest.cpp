@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,14 +25,15 @@ using nlohmann::json;
 
 namespace {
 
-// Parses `args` as the program's command line, which applies its --set overrides.
-bool ParseArgs(std::vector<std::string> args) {
+// Parses `args` as the program's command line; its --set overrides, or none when it is refused.
+std::optional<engine::SettingOverrides> ParseArgs(std::vector<std::string> args) {
     args.insert(args.begin(), "dropfort");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     const dropfort::ParseResult parsed =
         dropfort::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    return parsed.options.has_value();
+    if (!parsed.options) return std::nullopt;
+    return parsed.options->overrides;
 }
 
 size_t Count(const std::vector<std::string>& lines, const std::string& line) {
@@ -57,8 +59,10 @@ TEST(ServicesSettings, InterstitialIntervalOnTheCommandLineSetsThePacing) {
         TempDir data;
         std::vector<std::string> args = {"--headless"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        ASSERT_TRUE(ParseArgs(args));
+        const std::optional<engine::SettingOverrides> overrides = ParseArgs(args);
+        ASSERT_TRUE(overrides);
         AppLaunchOptions options;
+        options.overrides = *overrides;
         options.dataDir = data.path();
         options.trace = data.File("trace.jsonl");
         options.sets = {{"SDK_KEY", TestSdkKey()},

@@ -97,7 +97,7 @@ TEST(WindowSize, ALetterboxedWindowMapsTheMouseIntoItsGameAreaAndFollowsResizes)
         engine::WindowSettings settings;
         settings.width = 800;
         settings.height = 600;
-        Window& window = Window::Get();
+        Window& window = Window::Current();
         ASSERT_TRUE(window.Open(settings));
         ASSERT_EQ(window.pixelWidth(), 800) << "a scaled display";
         EXPECT_EQ(window.gameArea(), (PixelRect{175, 0, 450, 600}));
@@ -137,8 +137,8 @@ TEST(WindowSize, ALetterboxedWindowMapsTheMouseIntoItsGameAreaAndFollowsResizes)
         }
         // The frame is drawn at the game area's size.
         engine.Frame(1.0f / 60);
-        EXPECT_EQ(engine::RenderModule::Get().backend().width(), 450);
-        EXPECT_EQ(engine::RenderModule::Get().backend().height(), 600);
+        EXPECT_EQ(engine::RenderModule::Current().backend().width(), 450);
+        EXPECT_EQ(engine::RenderModule::Current().backend().height(), 600);
 
         // Resized taller than the canvas: bars above and below.
         SDL_SetWindowSize(window.handle(), 400, 1000);
@@ -150,7 +150,7 @@ TEST(WindowSize, ALetterboxedWindowMapsTheMouseIntoItsGameAreaAndFollowsResizes)
         EXPECT_EQ(engine::Screen::width(), 400);
         EXPECT_EQ(engine::Screen::height(), 862);
         engine.Frame(1.0f / 60);
-        EXPECT_EQ(engine::RenderModule::Get().backend().height(), 862);
+        EXPECT_EQ(engine::RenderModule::Current().backend().height(), 862);
     }
     xvfb.Stop();
 }

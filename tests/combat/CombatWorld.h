@@ -162,7 +162,7 @@ public:
 using dropfort::test::TraceLog;
 
 inline const char* StateName(const FSM::AState<BallmanAI>* s) {
-    const States& all = States::Get();
+    const States& all = States::Current();
     if (s == &all.Idle) return "Idle";
     if (s == &all.Move) return "Move";
     if (s == &all.Attack) return "Attack";

@@ -353,7 +353,7 @@ TEST_F(AnimatorTest, ControllersAndClipsLoadFromResourcesAndPlay) {
 }
 
 TEST(AnimatorTemplate, AnAnimatorInATemplateBindsItsControllerWhenInstantiated) {
-    RegisterType<TestSwatch>(TypeRegistry::Instance());
+    RegisterType<TestSwatch>(TypeRegistry::Current());
     Engine engine;
     Resources::SetRoot(std::string(DROPFORT_FIXTURES_DIR) + "/anim");
     LogCapture log;
@@ -420,7 +420,7 @@ TEST(AnimationClipFile, BadTracksAreLoadErrorsNamingTheTrackAndKey) {
         {R"([{"path": "Arm", "property": "Color", "keys": [[0, 1, 1, 1]], "loop": true}])",
          "tracks: [0]: unknown member \"loop\" of a track"},
     };
-    const TypeInfo* type = TypeRegistry::Instance().Of<AnimationClip>();
+    const TypeInfo* type = TypeRegistry::Current().Of<AnimationClip>();
     ASSERT_TRUE(type);
     for (const Case& c : cases) {
         AnimationClip clip;

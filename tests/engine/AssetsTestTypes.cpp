@@ -60,7 +60,7 @@ void Log::OnEnable() { Journal().push_back(label + ".OnEnable"); }
 void Log::OnDestroy() { Journal().push_back(label + ".OnDestroy"); }
 
 void RegisterTypes() {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    engine::TypeRegistry& registry = engine::TypeRegistry::Current();
     engine::RegisterType<Row>(registry);
     engine::RegisterType<Table>(registry);
     engine::RegisterType<Family>(registry);

@@ -23,15 +23,10 @@ std::shared_ptr<AudioClip> Tone(float seconds) {
     return AudioClip::Create("Tone", 1, rate, std::move(samples));
 }
 
-struct ClearSettings {
-    ~ClearSettings() { Settings::ClearOverrides(); }
-};
-
 TEST(AudioBackendTest, NoAudioDeviceFallsBackToNullWithOneLogLine) {
-    ClearSettings clear;
+    Engine engine(EngineSettings{.headless = false});
     ASSERT_EQ(Settings::Override("AudioBackend", "openal"), "");
     ASSERT_EQ(Settings::Override("AudioDevice", "dropfort-no-such-device"), "");
-    Engine engine(EngineSettings{.headless = false});
     LogCapture log;
     auto& audio = engine.Module<AudioSystem>();
     EXPECT_EQ(audio.backendName(), "null");

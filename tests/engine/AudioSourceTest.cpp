@@ -245,9 +245,9 @@ TEST_F(AudioSourceTest, SpatialBlendMixesDistanceGainAndDirection) {
 }
 
 TEST_F(AudioSourceTest, TemplatesConfigureSourcesByFieldName) {
-    const TypeInfo* type = TypeRegistry::Instance().Find("AudioSource");
+    const TypeInfo* type = TypeRegistry::Current().Find("AudioSource");
     ASSERT_NE(type, nullptr);
-    ASSERT_NE(TypeRegistry::Instance().Find("AudioListener"), nullptr);
+    ASSERT_NE(TypeRegistry::Current().Find("AudioListener"), nullptr);
     auto* source = dynamic_cast<AudioSource*>(type->addComponent(GameObject::Create("Effect")));
     ASSERT_NE(source, nullptr);
     const Json fields = Json::parse(R"({"volume": 0.5, "loop": true, "playOnAwake": false, "spatialBlend": 1,

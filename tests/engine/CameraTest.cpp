@@ -163,7 +163,7 @@ TEST(VirtualCamera, BlendsInAndOutAndTheHighestPriorityDrives) {
     EXPECT_LT(p.x, 9.0f);
     EXPECT_GT(cam.orthographicSize, 5.0f);
     EXPECT_LT(cam.orthographicSize, 8.0f);
-    EXPECT_TRUE(RenderModule::Get().brain().isBlending());
+    EXPECT_TRUE(RenderModule::Current().brain().isBlending());
     engine.Frames(26, DT);
     ExpectNear(cam.transform().position(), {10, 0, -10});
     EXPECT_FLOAT_EQ(cam.orthographicSize, 8.0f);
@@ -186,7 +186,7 @@ TEST(VirtualCamera, BlendsInAndOutAndTheHighestPriorityDrives) {
     engine.Frames(41, DT);
     ExpectNear(cam.transform().position(), {0, 0, -10});
     EXPECT_FLOAT_EQ(cam.orthographicSize, 5.0f);
-    EXPECT_FALSE(RenderModule::Get().brain().isBlending());
+    EXPECT_FALSE(RenderModule::Current().brain().isBlending());
     // The camera is the game's again.
     cam.transform().SetPosition({1, 1, -10});
     engine.Frame(DT);

@@ -25,7 +25,7 @@ DF_REFLECT(Grower, "CurveTestGrower") {
 
 namespace {
 
-void RegisterTestTypes() { RegisterType<Grower>(TypeRegistry::Instance()); }
+void RegisterTestTypes() { RegisterType<Grower>(TypeRegistry::Current()); }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ TEST(Curve, ReadsBothFileFormsAndWritesOneThatReadsBack) {
 TEST(Curve, BadCurvesAreLoadErrorsNamingTheField) {
     RegisterTestTypes();
     Engine engine;
-    const TypeInfo* type = TypeRegistry::Instance().Find("CurveTestGrower");
+    const TypeInfo* type = TypeRegistry::Current().Find("CurveTestGrower");
     ASSERT_TRUE(type);
     auto& go = GameObject::Create("grower");
     auto* grower = dynamic_cast<Grower*>(type->addComponent(go));

@@ -135,9 +135,6 @@ TEST(PlatformApplicationTest, OverridesHoldForOneEngineOnly) {
 }
 
 TEST(PlatformApplicationTest, SettingsOverrideTheMachineAndSettersOverrideSettings) {
-    struct ClearSettings {
-        ~ClearSettings() { Settings::ClearOverrides(); }
-    } clear;
     Engine engine;
     ASSERT_EQ(Settings::Override("InternetReachability", "NotReachable"), "");
     ASSERT_EQ(Settings::Override("InstallMode", "Store"), "");

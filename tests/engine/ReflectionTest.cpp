@@ -50,8 +50,8 @@ DF_REFLECT(Sample, "ReflectionTestSample") {
 namespace {
 
 void RegisterTestTypes() {
-    RegisterType<Row>(TypeRegistry::Instance());
-    RegisterType<Sample>(TypeRegistry::Instance());
+    RegisterType<Row>(TypeRegistry::Current());
+    RegisterType<Sample>(TypeRegistry::Current());
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void RegisterTestTypes() {
 TEST(Reflection, ReadsEveryKindOfFieldAndNamesTheBadOne) {
     RegisterTestTypes();
     Engine engine;
-    const TypeInfo* t = TypeRegistry::Instance().Find("ReflectionTestSample");
+    const TypeInfo* t = TypeRegistry::Current().Find("ReflectionTestSample");
     ASSERT_TRUE(t);
     auto& go = GameObject::Create("x");
     auto* c = dynamic_cast<Sample*>(t->addComponent(go));

@@ -60,7 +60,7 @@ TEST(RenderEffects, TrailRecordsMovementAndForgetsOldPoints) {
     EXPECT_EQ(trail->GetPosition(trail->positionCount() - 1).x, 10.0f);
 
     // One quad per segment, newest (start colour) first in submission.
-    const RenderList& list = RenderModule::Get().list();
+    const RenderList& list = RenderModule::Current().list();
     ASSERT_EQ(list.size(), static_cast<size_t>(trail->positionCount() - 1));
     EXPECT_EQ(list[0].vertices[0].color, Color(1, 0, 0, 1));
     EXPECT_GT(list[list.size() - 1].vertices[1].color.b, 0.5f);
@@ -184,7 +184,7 @@ TEST(RenderEffects, SizeAndColourChangeOverLifetime) {
     ps.colorOverLifetime = {{0, Color(1, 0, 0, 1)}, {1, Color(0, 0, 1, 0)}};
     ps.Emit(1);
     engine.Frames(5, DT);  // half its life
-    const RenderList& list = RenderModule::Get().list();
+    const RenderList& list = RenderModule::Current().list();
     ASSERT_EQ(list.size(), 1u);
     const RenderItem& q = list[0];
     const float pixelsPerUnit = 2688.0f / 100.0f;

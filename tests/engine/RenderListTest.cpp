@@ -38,7 +38,7 @@ Camera& MainCamera() {
 NullRenderBackend& UseNullBackend() {
     auto backend = std::make_unique<NullRenderBackend>();
     NullRenderBackend& ref = *backend;
-    RenderModule::Get().SetBackend(std::move(backend));
+    RenderModule::Current().SetBackend(std::move(backend));
     return ref;
 }
 
@@ -90,11 +90,11 @@ TEST(RenderList, SortsByLayerThenOrderThenHierarchyWithOverlayLast) {
     }
     objects.back()->transform().SetSiblingIndex(0);
     OverlaySource overlay;
-    RenderModule::Get().AddSource(&overlay);
+    RenderModule::Current().AddSource(&overlay);
 
     engine.Frame(1.0f / 60);
 
-    const RenderList& list = RenderModule::Get().list();
+    const RenderList& list = RenderModule::Current().list();
     std::string order;
     for (size_t i = 0; i < list.size(); ++i) {
         const float r = list[i].kind == RenderItem::Kind::Quad ? list[i].vertices[0].color.r : -1.0f;
@@ -106,7 +106,7 @@ TEST(RenderList, SortsByLayerThenOrderThenHierarchyWithOverlayLast) {
             order += created[static_cast<size_t>(std::lround(r * 10))].name;
     }
     EXPECT_EQ(order, "ABECGDFQT");
-    RenderModule::Get().RemoveSource(&overlay);
+    RenderModule::Current().RemoveSource(&overlay);
 }
 
 TEST(RenderList, NullBackendCountsWhatIsVisibleAndEnabled) {
@@ -131,7 +131,7 @@ TEST(RenderList, NullBackendCountsWhatIsVisibleAndEnabled) {
     // Partly on screen: drawn.
     add("edge", {1248.0f / 2688.0f * 5.0f + 0.4f, 0, 0});
     OverlaySource overlay;
-    RenderModule::Get().AddSource(&overlay);
+    RenderModule::Current().AddSource(&overlay);
 
     engine.Frame(1.0f / 60);
     EXPECT_EQ(backend.lastFrame().texturedQuads, 4u);
@@ -141,7 +141,7 @@ TEST(RenderList, NullBackendCountsWhatIsVisibleAndEnabled) {
     EXPECT_EQ(backend.lastClearColor(), Camera::main()->backgroundColor);
 
     Object::Destroy(c.gameObject());
-    RenderModule::Get().RemoveSource(&overlay);
+    RenderModule::Current().RemoveSource(&overlay);
     engine.Frame(1.0f / 60);  // destroyed at the end of this frame
     engine.Frame(1.0f / 60);
     EXPECT_EQ(backend.lastFrame().texturedQuads, 3u);
@@ -171,7 +171,7 @@ TEST(RenderList, SpriteQuadFollowsTransformFlipsAndTint) {
     r->material()->color = Color(0.5f, 1, 1, 0.5f);
     r->flipX = true;
     engine.Frame(1.0f / 60);
-    const RenderList& list = RenderModule::Get().list();
+    const RenderList& list = RenderModule::Current().list();
     ASSERT_EQ(list.size(), 1u);
     const RenderItem& q = list[0];
     // 2 × 1 units centred at (1, 0): x from 0 to 2, y from -0.5 to 0.5.

@@ -114,10 +114,10 @@ TEST(RenderPictures, HeadlessOffscreenFrameIsSavedAsPng) {
     Engine engine;
     Screen::SetResolution(360, 640);
     ASSERT_EQ(UseRenderBackend(RenderBackendKind::Offscreen), "sdl-offscreen");
-    EXPECT_EQ(RenderModule::Get().backend().width(), 360);
+    EXPECT_EQ(RenderModule::Current().backend().width(), 360);
     BuildScene();
     Overlay overlay;
-    RenderModule::Get().AddSource(&overlay);
+    RenderModule::Current().AddSource(&overlay);
     EXPECT_FALSE(Screenshot::Capture(TempPng("none")));  // nothing drawn yet
     engine.Frame(1.0f / 60);
     const std::string path = TempPng("offscreen");
@@ -130,10 +130,10 @@ TEST(RenderPictures, HeadlessOffscreenFrameIsSavedAsPng) {
     Screenshot::CaptureNextFrame(next);
     EXPECT_FALSE(std::filesystem::exists(next));
     engine.Frame(1.0f / 60);
-    EXPECT_TRUE(RenderModule::Get().lastScreenshotSaved());
+    EXPECT_TRUE(RenderModule::Current().lastScreenshotSaved());
     CheckPicture(next);
     std::filesystem::remove(next);
-    RenderModule::Get().RemoveSource(&overlay);
+    RenderModule::Current().RemoveSource(&overlay);
 }
 
 // A pixel of the sprite's lower half in the last frame.
@@ -150,7 +150,7 @@ TEST(RenderPictures, ChangedPixelsAreDrawnOnceAppliedAndCachesStayBounded) {
     Screen::SetResolution(180, 320);
     UseRenderBackend(RenderBackendKind::Offscreen);
     auto tex = BuildScene();
-    auto& backend = static_cast<SdlRenderBackend&>(RenderModule::Get().backend());
+    auto& backend = static_cast<SdlRenderBackend&>(RenderModule::Current().backend());
     engine.Frame(1.0f / 60);
     EXPECT_TRUE(Near(SpriteLowerHalf(backend), Color::red()));
     for (int y = 0; y < 4; ++y)
@@ -175,9 +175,9 @@ TEST(RenderPictures, ChangedPixelsAreDrawnOnceAppliedAndCachesStayBounded) {
                          TextAnchor::LowerLeft, Color::white());
         }
     } counter;
-    RenderModule::Get().AddSource(&counter);
+    RenderModule::Current().AddSource(&counter);
     engine.Frames(400, 1.0f / 60);
-    RenderModule::Get().RemoveSource(&counter);
+    RenderModule::Current().RemoveSource(&counter);
     EXPECT_LT(backend.cachedTextCount(), 200u);
     EXPECT_LT(backend.cachedTextureCount(), 100u);
 }
@@ -187,7 +187,7 @@ TEST(RenderPictures, AWindowBackendWithoutAWindowFallsBackToNull) {
     LogCapture log;
     EXPECT_EQ(UseRenderBackend(RenderBackendKind::Window), "null");
     EXPECT_TRUE(log.Contains("the window is not open"));
-    EXPECT_FALSE(RenderModule::Get().backend().drawsPixels());
+    EXPECT_FALSE(RenderModule::Current().backend().drawsPixels());
     EXPECT_FALSE(Screenshot::Capture("/nonexistent/never.png"));
 }
 
@@ -200,16 +200,16 @@ TEST(RenderPictures, WindowUnderXvfbDrawsSpriteTextAndQuad) {
         WindowSettings settings;
         settings.width = 360;
         settings.height = 640;
-        Window& window = Window::Get();
+        Window& window = Window::Current();
         ASSERT_TRUE(window.Open(settings));
         EXPECT_EQ(Screen::width(), window.pixelWidth());
         EXPECT_EQ(Screen::height(), window.pixelHeight());
         auto backend = SdlRenderBackend::CreateForWindow(window);
         ASSERT_TRUE(backend);
-        RenderModule::Get().SetBackend(std::move(backend));
+        RenderModule::Current().SetBackend(std::move(backend));
         BuildScene();
         Overlay overlay;
-        RenderModule::Get().AddSource(&overlay);
+        RenderModule::Current().AddSource(&overlay);
         engine.Frames(3, 1.0f / 60);
         const std::string path = TempPng("window");
         ASSERT_TRUE(Screenshot::Capture(path));
@@ -229,7 +229,7 @@ TEST(RenderPictures, WindowUnderXvfbDrawsSpriteTextAndQuad) {
         ASSERT_TRUE(Screenshot::Capture(resized));
         CheckPicture(resized);
         std::filesystem::remove(resized);
-        RenderModule::Get().RemoveSource(&overlay);
+        RenderModule::Current().RemoveSource(&overlay);
     }
     xvfb.Stop();
 }

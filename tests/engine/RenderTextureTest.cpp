@@ -125,12 +125,12 @@ TEST(RenderTexture, RenderComponentsAreReflectedUnderTheirTemplateNames) {
     Engine engine;
     for (const char* name :
          {"SpriteRenderer", "TrailRenderer", "ParticleSystem", "Camera", "VirtualCamera"}) {
-        const TypeInfo* t = TypeRegistry::Instance().Find(name);
+        const TypeInfo* t = TypeRegistry::Current().Find(name);
         ASSERT_TRUE(t) << name;
         EXPECT_EQ(t->kind, TypeKind::Component);
         EXPECT_TRUE(t->addComponent) << name;
     }
-    const TypeInfo* t = TypeRegistry::Instance().Find("SpriteRenderer");
+    const TypeInfo* t = TypeRegistry::Current().Find("SpriteRenderer");
     auto& go = GameObject::Create("x");
     auto* r = dynamic_cast<SpriteRenderer*>(t->addComponent(go));
     ASSERT_TRUE(r);
@@ -144,7 +144,7 @@ TEST(RenderTexture, RenderComponentsAreReflectedUnderTheirTemplateNames) {
     EXPECT_TRUE(r->flipX);
     EXPECT_THROW(t->FindField("drawMode")->read(self, "Tiled", ctx), FieldError);
 
-    const TypeInfo* ps = TypeRegistry::Instance().Find("ParticleSystem");
+    const TypeInfo* ps = TypeRegistry::Current().Find("ParticleSystem");
     auto* p = dynamic_cast<ParticleSystem*>(ps->addComponent(go));
     ASSERT_TRUE(p);
     ps->FindField("startSpeed")->read(ps->cast(p), Json::parse("[1, 3]"), ctx);

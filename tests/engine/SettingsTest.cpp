@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/core/Engine.h"
 #include "engine/platform/Settings.h"
 
 using namespace engine;
@@ -14,7 +17,7 @@ struct SettingsTest : ::testing::Test {
         Settings::Declare("TestFlag", false, "a flag");
         Settings::Declare("TestList", Settings::Json::array(), "names");
     }
-    void TearDown() override { Settings::ClearOverrides(); }
+    std::optional<Engine> engine{std::in_place};
 };
 
 TEST_F(SettingsTest, OverridesAreReadAsTheSettingsType) {
@@ -44,6 +47,22 @@ TEST_F(SettingsTest, BadNamesAndValuesAreRefused) {
     EXPECT_NE(Settings::Override("TestFlag", "yes"), "");
     EXPECT_NE(Settings::Override("TestList", "a,b"), "");
     EXPECT_EQ(Settings::Get("TestCount"), 3);  // unchanged by the refused override
+}
+
+TEST_F(SettingsTest, ANewEngineStartsWithoutThePreviousEnginesOverrides) {
+    ASSERT_EQ(Settings::Override("TestCount", "7"), "");
+    {
+        Engine next;
+        EXPECT_EQ(Settings::Get("TestCount"), 3) << "a nested engine has none of its own yet";
+        SettingOverrides run;
+        ASSERT_EQ(run.Set("TestFlag", "true"), "");
+        Settings::UseOverrides(next, run);
+        EXPECT_EQ(Settings::Get("TestFlag"), true);
+    }
+    EXPECT_EQ(Settings::Get("TestCount"), 7) << "the outer engine keeps its own";
+    EXPECT_EQ(Settings::Get("TestFlag"), false);
+    engine.emplace();
+    EXPECT_EQ(Settings::Get("TestCount"), 3);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(TextureDecoding, OffscreenFramesDrawLoadedImagesWithoutKeepingTheirPixels) 
 
     auto frameAt = [&](int x, int y) {
         Texture frame(1, 1);
-        EXPECT_TRUE(RenderModule::Get().backend().ReadPixels(frame));
+        EXPECT_TRUE(RenderModule::Current().backend().ReadPixels(frame));
         return frame.GetPixel32(x, y);
     };
     engine.Frame(1.0f / 60);

@@ -87,7 +87,7 @@ TEST(TypeRegistry, AnUnregisteredBaseIsNamed) {
 }
 
 TEST(TypeRegistry, ReadingAnUnregisteredRecordNamesIt) {
-    ASSERT_FALSE(TypeRegistry::Instance().Of<Loose>());
+    ASSERT_FALSE(TypeRegistry::Current().Of<Loose>());
     Loose loose;
     LoadContext ctx;
     try {

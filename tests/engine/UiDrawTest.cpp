@@ -29,7 +29,7 @@ protected:
     }
     const RenderList& Draw() {
         engine.Frame(0.016f);
-        return RenderModule::Get().list();
+        return RenderModule::Current().list();
     }
     Engine engine;
 };

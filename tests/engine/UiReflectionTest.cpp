@@ -24,7 +24,7 @@ namespace {
 
 // Adds the named component from the registry and reads `fields` into it, as a template would.
 Component* FromTemplate(GameObject& go, const char* typeName, const char* fields) {
-    const TypeInfo* t = TypeRegistry::Instance().Find(typeName);
+    const TypeInfo* t = TypeRegistry::Current().Find(typeName);
     if (!t || !t->addComponent) return nullptr;
     Component* c = t->addComponent(go);
     LoadContext ctx;

@@ -135,7 +135,7 @@ TEST(WindowInput, PortraitSizeFitsTheDisplay) {
 TEST(WindowInput, WindowEventsQuitPauseAndResume) {
     Engine engine;
     auto* pauses = GameObject::Create("p").AddComponent<PauseRecorder>();
-    Window& window = Window::Get();
+    Window& window = Window::Current();
     window.HandleEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
     window.HandleEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
     EXPECT_TRUE(engine.applicationPaused());
@@ -150,14 +150,14 @@ TEST(WindowInput, WindowEventsQuitPauseAndResume) {
     Engine second;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    Window::Get().HandleEvent(quit);
+    Window::Current().HandleEvent(quit);
     EXPECT_TRUE(second.quitRequested());
 }
 
 TEST(WindowInput, MouseAndFingersBecomePointerEventsFromTheBottomLeft) {
     Engine engine;
     Screen::SetResolution(1000, 2000);
-    Window& window = Window::Get();
+    Window& window = Window::Current();
     window.HandleEvent(MouseButton(true, SDL_BUTTON_LEFT, 10, 20));
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;

@@ -179,7 +179,7 @@ TEST_F(ModifierBehaviourTest, RemoveSkipsATargetThatIsGone) {
 class StatFieldsTest : public StatBehaviourTest {
 protected:
     void Read(const char* typeName, Component& c, const char* field, const char* json) {
-        const TypeInfo* t = TypeRegistry::Instance().Find(typeName);
+        const TypeInfo* t = TypeRegistry::Current().Find(typeName);
         ASSERT_TRUE(t) << typeName;
         LoadContext ctx;
         const FieldInfo* f = t->FindField(field);

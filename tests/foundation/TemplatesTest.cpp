@@ -37,7 +37,7 @@ DF_REFLECT(Helper, "FoundationTestHelper") { type.Base<QSBehaviour>(); }
 
 namespace {
 
-void RegisterHelper() { RegisterType<Helper>(TypeRegistry::Instance()); }
+void RegisterHelper() { RegisterType<Helper>(TypeRegistry::Current()); }
 
 size_t CountRoots(Engine& engine, const std::string& name) {
     size_t n = 0;

@@ -37,7 +37,7 @@ constexpr const char* FORMAT_WORDS[] = {
 
 void WriteDictionary(const char* path) {
     std::set<std::string> words(std::begin(FORMAT_WORDS), std::end(FORMAT_WORDS));
-    for (const engine::TypeInfo* t : engine::TypeRegistry::Instance().All()) {
+    for (const engine::TypeInfo* t : engine::TypeRegistry::Current().All()) {
         words.insert(t->name);
         for (const auto& f : t->fields) words.insert(f.name);
     }

@@ -30,7 +30,7 @@ std::vector<std::string> ReflectedNames(const std::filesystem::path& folder) {
 
 TEST(SystemTypes, EveryReflectedClassOfTheLibrariesIsRegistered) {
     RegisterSystemTypes();
-    const auto& registry = engine::TypeRegistry::Instance();
+    const auto& registry = engine::TypeRegistry::Current();
     size_t seen = 0;
     for (const char* folder : {"engine", "sdk", "foundation", "game", "tower", "combat", "services"}) {
         for (const std::string& name : ReflectedNames(std::filesystem::path(DROPFORT_SOURCE_DIR) / folder)) {
@@ -45,9 +45,9 @@ TEST(SystemTypes, EveryReflectedClassOfTheLibrariesIsRegistered) {
 
 TEST(SystemTypes, ASecondRegistrationChangesNothing) {
     RegisterSystemTypes();
-    const size_t before = engine::TypeRegistry::Instance().All().size();
+    const size_t before = engine::TypeRegistry::Current().All().size();
     RegisterSystemTypes();
-    EXPECT_EQ(engine::TypeRegistry::Instance().All().size(), before);
+    EXPECT_EQ(engine::TypeRegistry::Current().All().size(), before);
 }
 
 }  // namespace

@@ -35,10 +35,7 @@ protected:
         folder = std::make_unique<engine::DataFolder>(dir);
         file = AttributionJournal::FileIn(*folder);
     }
-    void TearDown() override {
-        engine::Settings::ClearOverrides();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::vector<Json> FileLines() const {
         std::vector<Json> out;
         std::ifstream in(file);

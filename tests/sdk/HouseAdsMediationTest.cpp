@@ -416,7 +416,6 @@ TEST_F(HouseAdsTest, SettingsComeFromTheAssetAndTheRunsOverrides) {
     EXPECT_EQ(engine::Settings::Override("consentDialogState", "DoesNotApply"), "");
     EXPECT_NE(engine::Settings::Override("loadLatency", "soon"), "") << "a bad value is refused";
     auto overridden = MediationSettings::Load();
-    engine::Settings::ClearOverrides();
     EXPECT_FLOAT_EQ(overridden->fillRate, 0.25f);
     EXPECT_EQ(overridden->consentDialogState, ConsentDialogState::DoesNotApply);
     EXPECT_FLOAT_EQ(overridden->loadLatency, 1.5f);

@@ -22,13 +22,12 @@ TEST(SdksTest, TheSettingChoosesTheMediationSdk) {
     };
     for (const Case& c : {Case{"house", false}, Case{"scripted", true}}) {
         SCOPED_TRACE(c.value);
-        ASSERT_EQ(engine::Settings::Override(Sdks::MEDIATION_SETTING, c.value), "");
         engine::Engine engine;
+        ASSERT_EQ(engine::Settings::Override(Sdks::MEDIATION_SETTING, c.value), "");
         AdMediation& m = Sdks::Current().mediation();
         EXPECT_EQ(dynamic_cast<ScriptedMediation*>(&m) != nullptr, c.scripted);
         EXPECT_EQ(dynamic_cast<HouseAdsMediation*>(&m) != nullptr, !c.scripted);
         EXPECT_EQ(&Sdks::Current().mediation(), &m) << "made once";
-        engine::Settings::ClearOverrides();
     }
 }
 

@@ -13,13 +13,15 @@ namespace {
 
 class AdsManagerTest : public ::testing::Test {
 protected:
-    ServiceSettings settings;
     TempDir folder;
 
     // A launch whose SDK is up; `configure` changes the configuration first.
-    std::unique_ptr<Launch> Start(std::function<void(QSConfig&)> configure = {}) {
-        auto app =
-            std::make_unique<Launch>(folder.File("prefs.sqlite3"), LaunchOptions{std::move(configure)});
+    std::unique_ptr<Launch> Start(std::function<void(QSConfig&)> configure = {},
+                                  engine::SettingOverrides overrides = ServiceOverrides()) {
+        LaunchOptions options;
+        options.configure = std::move(configure);
+        options.overrides = std::move(overrides);
+        auto app = std::make_unique<Launch>(folder.File("prefs.sqlite3"), options);
         app->InitializeSdk();
         return app;
     }
@@ -366,9 +368,10 @@ TEST_F(AdsManagerTest, SdkEventsInAnUnexpectedOrderCountOnceAndNeverLeaveTimeSto
 TEST_F(AdsManagerTest, SdkIsStartedWithItsKeyTheDeviceAndTheConsentWithoutWritingTheKeyAnywhere) {
     const std::string secret =
         "K3y-0f-the-g4me_account-at-the-mediation-sdk-that-nobody-may-see-anywhere-0123456789";
-    ASSERT_EQ(engine::Settings::Override("SDK_KEY", secret), "");
+    engine::SettingOverrides run = ServiceOverrides();
+    ASSERT_EQ(run.Set("SDK_KEY", secret), "");
     engine::LogCapture log;
-    auto app = Start();
+    auto app = Start({}, run);
     EXPECT_TRUE(app->ads->sdkKeySet());
     EXPECT_EQ(app->ads->userId(), engine::SystemInfo::deviceUniqueIdentifier());
     EXPECT_FALSE(app->ads->verboseLogging());

@@ -14,7 +14,6 @@ namespace {
 
 class Attribution : public ::testing::Test {
 protected:
-    ServiceSettings settings;
     TempDir folder;
     std::filesystem::path prefs = folder.File("prefs.sqlite3");
 };
@@ -67,12 +66,13 @@ TEST_F(Attribution, ActiveServicesStartOnceTheAdSdkIsUpInTheirConfiguredOrder) {
 }
 
 TEST_F(Attribution, DeferredDeepLinkFillsTheInstallRecord) {
-    ASSERT_EQ(engine::Settings::Override(
-                  "AttributionDeeplink",
-                  R"({"campaign_name":"spring","ad_network":"house","clicked_tenjin_link":"TRUE",
+    LaunchOptions options;
+    ASSERT_EQ(
+        options.overrides.Set("AttributionDeeplink",
+                              R"({"campaign_name":"spring","ad_network":"house","clicked_tenjin_link":"TRUE",
                                              "site_id":"s-1","deferred_deeplink_url":"dropfort://level/3"})"),
-              "");
-    Launch app(prefs);
+        "");
+    Launch app(prefs, options);
     const TenjinManager& tenjin = *app.root->mmpManager->tenjinManager;
     EXPECT_FALSE(tenjin.tenjinData.is_init);
     app.InitializeSdk();
@@ -127,13 +127,15 @@ TEST_F(Attribution, StoredAnalyticsConsentGatesEveryEventOfTheRun) {
 // Without a key of its own the run has the build's: the second service starts and takes the
 // milestones of a default run, the 20th launch's included.
 TEST(AttributionKey, TheBuildsKeyStartsTheSecondServiceForItsMilestones) {
-    ASSERT_EQ(engine::Settings::Override("URL_PROD", "http://127.0.0.1:9/v"), "");
+    LaunchOptions options;
+    options.overrides = {};  // no attribution key of the run's own
+    ASSERT_EQ(options.overrides.Set("URL_PROD", "http://127.0.0.1:9/v"), "");
     ASSERT_FALSE(engine::Settings::Get(TenjinManager::API_KEY_SETTING).is_null());
     EXPECT_EQ(TenjinManager::API_KEY(), DROPFORT_API_KEY);
     EXPECT_FALSE(TenjinManager::API_KEY().empty());
     TempDir install;
     {
-        Launch app(install.File("prefs.sqlite3"));
+        Launch app(install.File("prefs.sqlite3"), options);
         app.InitializeSdk();
         ASSERT_TRUE(app.root->mmpManager->tenjinManager->tenjin()->started());
         for (int level = 1; level <= 3; ++level) {
@@ -143,10 +145,9 @@ TEST(AttributionKey, TheBuildsKeyStartsTheSecondServiceForItsMilestones) {
         EXPECT_EQ(app.AttributionEvents(), (std::vector<std::string>{"1_level_played", "3_level_reached"}));
         app.Data().SetPlayerLaunchCount(19);
     }
-    Launch twentieth(install.File("prefs.sqlite3"));
+    Launch twentieth(install.File("prefs.sqlite3"), options);
     twentieth.InitializeSdk();
     EXPECT_EQ(twentieth.AttributionEvents(), std::vector<std::string>{"20_game_launch"});
-    engine::Settings::ClearOverrides();
 }
 
 TEST_F(Attribution, ConsentAndResumeReachTheSecondServiceOnce) {

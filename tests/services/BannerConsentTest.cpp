@@ -27,7 +27,6 @@ namespace {
 
 class BannerConsent : public ::testing::Test {
 protected:
-    ServiceSettings settings;
     TempDir folder;
 
     std::unique_ptr<Launch> Start(sdk::ConsentDialogState consent = sdk::ConsentDialogState::Applies,
@@ -270,6 +269,7 @@ TEST_F(BannerConsent, PartnersWithAButtonAreListedInOrderAndOpenTheirPages) {
 }
 
 TEST_F(BannerConsent, PartnerLinksAreSettings) {
+    engine::Engine engine;
     ASSERT_EQ(engine::Settings::Override(GdprManager::LINKS_SETTING,
                                          R"({"AdColony":"https://adcolony.example/p"})"),
               "");

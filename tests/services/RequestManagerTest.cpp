@@ -49,7 +49,6 @@ TEST(RequestManagerTest, AddressesUseTheProductionBaseUnlessDevelopmentModeAsksO
     RequestManager::DEV_MODE = true;
     EXPECT_EQ(RequestManager::GetUrlEmpty("a"), "http://127.0.0.1:9002/v6/a");
     RequestManager::DEV_MODE = false;
-    engine::Settings::ClearOverrides();
 }
 
 TEST(RequestManagerTest, GetUrlPutsTheStandardMembersInOrderWithEachValueEncoded) {

@@ -101,7 +101,6 @@ public:
         analytics = tree.AddComponent<AnalyticsManager>();
         engine.EndBatch();
     }
-    ~ServiceRig() { engine::Settings::ClearOverrides(); }
     ServiceRig(const ServiceRig&) = delete;
     ServiceRig& operator=(const ServiceRig&) = delete;
 

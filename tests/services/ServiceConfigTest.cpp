@@ -84,13 +84,19 @@ TEST(ServiceConfig, ProgramTakesConfigurationFieldsOnItsCommandLineAsTheirTypes)
 
 class ServiceSecretsTest : public ::testing::Test {
 protected:
-    ~ServiceSecretsTest() override { engine::Settings::ClearOverrides(); }
+    // Loads the folder's secrets into the run's overrides, as the program does before it makes
+    // its engine, and hands them to the engine.
+    void Load() {
+        ServiceSecrets::Load(data, run);
+        engine::Settings::UseOverrides(engine, run);
+    }
     TempDir folder;
     engine::DataFolder data{folder.path()};
+    engine::Engine engine;
+    engine::SettingOverrides run;
 };
 
 TEST_F(ServiceSecretsTest, StoredSecretsBecomeSettingsUnlessTheRunGaveItsOwn) {
-    engine::Engine engine;
     engine::LogCapture log;
     ASSERT_TRUE(ServiceSecrets::Store(data, "SDK_KEY", "stored-sdk-secret"));
     ASSERT_TRUE(ServiceSecrets::Store(data, "MmpAdjustAppToken", "stored-app-secret"));
@@ -99,8 +105,8 @@ TEST_F(ServiceSecretsTest, StoredSecretsBecomeSettingsUnlessTheRunGaveItsOwn) {
     ASSERT_EQ(::stat(data.File(ServiceSecrets::FILE_NAME).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    ASSERT_EQ(engine::Settings::Override("API_KEY", "run-api-secret"), "");
-    ServiceSecrets::Load(data);
+    ASSERT_EQ(run.Set("API_KEY", "run-api-secret"), "");
+    Load();
     EXPECT_EQ(engine::Settings::GetString("SDK_KEY"), "stored-sdk-secret");
     EXPECT_EQ(engine::Settings::GetString("API_KEY"), "run-api-secret");
     EXPECT_EQ(engine::Settings::GetString("MmpAdjustAppToken"), "stored-app-secret");
@@ -108,20 +114,18 @@ TEST_F(ServiceSecretsTest, StoredSecretsBecomeSettingsUnlessTheRunGaveItsOwn) {
 }
 
 TEST_F(ServiceSecretsTest, ASecretThatIsNotUtf8IsKeptWithReplacementCharactersAndTheOthersStay) {
-    engine::Engine engine;
     ASSERT_TRUE(ServiceSecrets::Store(data, "SDK_KEY", "kept-sdk-secret"));
     EXPECT_TRUE(ServiceSecrets::Store(data, "FbClientToken", "token\xff"));
-    ServiceSecrets::Load(data);
+    Load();
     EXPECT_EQ(engine::Settings::GetString("SDK_KEY"), "kept-sdk-secret");
     EXPECT_EQ(engine::Settings::GetString("FbClientToken"), "token\xEF\xBF\xBD");
 }
 
 TEST_F(ServiceSecretsTest, DamagedSecretsAreReportedByNameOnly) {
-    engine::Engine engine;
     std::ofstream(data.File(ServiceSecrets::FILE_NAME))
         << R"({"SDK_KEY": 12345678, "API_KEY": "good-api-secret"})";
     engine::LogCapture log;
-    ServiceSecrets::Load(data);
+    Load();
     EXPECT_EQ(engine::Settings::GetString("API_KEY"), "good-api-secret");
     EXPECT_EQ(engine::Settings::GetString("SDK_KEY"), DROPFORT_SDK_KEY);  // the bad one is not taken
     EXPECT_EQ(log.Count("SDK_KEY is not text"), 1u);
@@ -129,7 +133,7 @@ TEST_F(ServiceSecretsTest, DamagedSecretsAreReportedByNameOnly) {
 
     std::ofstream(data.File(ServiceSecrets::FILE_NAME)) << "not json";
     log.Clear();
-    ServiceSecrets::Load(data);
+    Load();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 

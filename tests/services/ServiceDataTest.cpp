@@ -14,7 +14,6 @@ namespace {
 
 class ServiceData : public ::testing::Test {
 protected:
-    ServiceSettings settings;
     TempDir folder;
     std::filesystem::path prefs = folder.File("prefs.sqlite3");
 };

@@ -35,24 +35,24 @@ using dropfort::test::TempDir;
 
 // Settings the service layer needs in every test: the attribution key (without it the second
 // service refuses to start) and a games API nobody listens on (a paused session posts to it).
-class ServiceSettings {
-public:
-    ServiceSettings() {
-        engine::Settings::Override("API_KEY", "TESTKEY0123456789TESTKEY01234567");
-        engine::Settings::Override("URL_PROD", "http://127.0.0.1:9/v");
-    }
-    ~ServiceSettings() { engine::Settings::ClearOverrides(); }
-};
+inline engine::SettingOverrides ServiceOverrides() {
+    engine::SettingOverrides run;
+    run.Set("API_KEY", "TESTKEY0123456789TESTKEY01234567");
+    run.Set("URL_PROD", "http://127.0.0.1:9/v");
+    return run;
+}
 
 struct LaunchOptions {
     std::function<void(QSConfig&)> configure;
     uint32_t seed = 1;
+    engine::SettingOverrides overrides = ServiceOverrides();  // the run's `--set`
 };
 
 class Launch {
 public:
     explicit Launch(const std::filesystem::path& prefsFile, const LaunchOptions& options = {})
         : engine(MakeSettings(options.seed)) {
+        engine::Settings::UseOverrides(engine, options.overrides);
         engine::PlayerPrefs::OpenFile(prefsFile);
         engine::Resources::SetRoot(DROPFORT_RESOURCES_DIR);
         ads = &sdk::Sdks::Current().UseMediation(std::make_unique<sdk::ScriptedMediation>());

@@ -28,7 +28,6 @@ namespace {
 
 class ServiceRoot : public ::testing::Test {
 protected:
-    ServiceSettings settings;
     TempDir folder;
     std::filesystem::path prefs = folder.File("prefs.sqlite3");
 };
@@ -140,12 +139,14 @@ TEST_F(ServiceRoot, StoreBuildSwitchesDiagnosticsOffWhateverTheConfigurationSays
     for (const Case& c : cases) {
         TempDir install;
         // The root reads the install mode on its creation, in the engine the launch makes.
-        ASSERT_EQ(engine::Settings::Override("InstallMode", std::string(engine::EnumToString(c.mode))), "");
+        LaunchOptions options;
+        options.configure = [](QSConfig& config) {
+            config.activeLogs = QSLogCategories::ApplovinMax | QSLogCategories::LKRequests;
+            config.ABDebugLog = true;
+        };
+        ASSERT_EQ(options.overrides.Set("InstallMode", std::string(engine::EnumToString(c.mode))), "");
         engine::LogCapture log;
-        Launch app(install.File("prefs.sqlite3"), {[](QSConfig& config) {
-                       config.activeLogs = QSLogCategories::ApplovinMax | QSLogCategories::LKRequests;
-                       config.ABDebugLog = true;
-                   }});
+        Launch app(install.File("prefs.sqlite3"), options);
         EXPECT_EQ(app.ads->verboseLogging(), c.verbose);
         EXPECT_EQ(log.Contains("[AB Testing] : "), c.sampleLogged);
         EXPECT_EQ(app.config->activeLogs == QSLogCategories::None, !c.verbose);
@@ -153,12 +154,13 @@ TEST_F(ServiceRoot, StoreBuildSwitchesDiagnosticsOffWhateverTheConfigurationSays
 }
 
 TEST_F(ServiceRoot, RunOverridesReachTheConfigurationAsItsFieldsTypes) {
-    ASSERT_EQ(engine::Settings::Override("InterstitialInterval", "0"), "");
-    ASSERT_EQ(engine::Settings::Override("ABSamples", R"(["a","b"])"), "");
-    ASSERT_EQ(engine::Settings::Override("activeLogs", R"(["ApplovinMax"])"), "");
-    EXPECT_NE(engine::Settings::Override("InterstitialInterval", "soon"), "");
-    EXPECT_NE(engine::Settings::Override("activeLogs", R"(["Everything"])"), "");
-    Launch app(prefs);
+    LaunchOptions options;
+    ASSERT_EQ(options.overrides.Set("InterstitialInterval", "0"), "");
+    ASSERT_EQ(options.overrides.Set("ABSamples", R"(["a","b"])"), "");
+    ASSERT_EQ(options.overrides.Set("activeLogs", R"(["ApplovinMax"])"), "");
+    EXPECT_NE(options.overrides.Set("InterstitialInterval", "soon"), "");
+    EXPECT_NE(options.overrides.Set("activeLogs", R"(["Everything"])"), "");
+    Launch app(prefs, options);
     EXPECT_EQ(app.config->InterstitialInterval, 0.0f);
     EXPECT_EQ(app.config->ABSamples, (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(app.ads->verboseLogging());

@@ -30,8 +30,9 @@ std::string TestSdkKey() {
 std::string TestAttributionKey() { return "E2ETESTKEY0123456789E2ETESTKEY01"; }
 
 AppLaunch::AppLaunch(const AppLaunchOptions& options) {
+    engine::SettingOverrides overrides = options.overrides;
     for (const auto& [name, value] : options.sets) {
-        const std::string error = engine::Settings::Override(name, value);
+        const std::string error = overrides.Set(name, value);
         if (!error.empty()) {
             ADD_FAILURE() << "--set " << name << "=" << value << ": " << error;
             return;
@@ -45,11 +46,12 @@ AppLaunch::AppLaunch(const AppLaunchOptions& options) {
     settings.seed = options.seed;
     settings.headless = !options.window;
     engine.emplace(settings);
+    engine::Settings::UseOverrides(*engine, std::move(overrides));
     if (options.window) {
         engine::WindowSettings window;
         window.width = 360;
         window.height = 640;
-        if (!engine::Window::Get().Open(window)) {
+        if (!engine::Window::Current().Open(window)) {
             ADD_FAILURE() << "the window does not open";
             return;
         }
@@ -71,7 +73,6 @@ AppLaunch::AppLaunch(const AppLaunchOptions& options) {
 AppLaunch::~AppLaunch() {
     Quit();
     engine.reset();
-    engine::Settings::ClearOverrides();
 }
 
 void AppLaunch::Quit() {

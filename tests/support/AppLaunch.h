@@ -2,8 +2,8 @@
 // One run of the program inside the test process, started the way the dropfort program starts
 // it (data folder, preferences, attribution journals, trace, before-first-scene hooks, first
 // scene), so a test can step its frames and press its buttons. Everything else (the service
-// tree, the house-ads SDK) is the program's own. Settings given to `--set` are given with
-// engine::Settings::Override before the launch; the destructor clears them.
+// tree, the house-ads SDK) is the program's own. The settings of `--set` go to the launch's
+// engine, as the program hands its command line's to its own.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/SettingOverrides.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TraceLog.h"
 
@@ -38,7 +39,8 @@ struct AppLaunchOptions {
     std::string scene;                                      // empty: no scene besides the service tree
     std::filesystem::path dataDir;                          // required
     std::filesystem::path trace;                            // empty: no trace file
-    std::vector<std::pair<std::string, std::string>> sets;  // as `--set NAME=VALUE`
+    engine::SettingOverrides overrides;                     // a parsed command line's
+    std::vector<std::pair<std::string, std::string>> sets;  // as `--set NAME=VALUE`, over `overrides`
     uint32_t seed = 1;
     bool window = false;  // a real window with its render backend (needs a display)
 };

@@ -28,8 +28,9 @@ ShotRun::ShotRun(const ShotRunOptions& options) {
             ("dropfort-shots-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
     fs::remove_all(_data);
     fs::create_directories(_data);
+    engine::SettingOverrides overrides;
     for (const auto& [name, value] : options.sets) {
-        const std::string error = engine::Settings::Override(name, value);
+        const std::string error = overrides.Set(name, value);
         if (!error.empty()) {
             engine::Log::Error("shots: --set " + name + "=" + value + ": " + error);
             return;
@@ -40,6 +41,7 @@ ShotRun::ShotRun(const ShotRunOptions& options) {
     settings.seed = options.seed;
     settings.headless = true;
     _engine.emplace(settings);
+    engine::Settings::UseOverrides(*_engine, std::move(overrides));
     engine::Screen::SetResolution(options.width, options.height);
     engine::Resources::SetRoot(options.resources.string());
     const engine::DataFolder data = engine::DataFolder::Open(_data.string());
@@ -62,7 +64,6 @@ ShotRun::~ShotRun() {
     }
     _engine.reset();
     engine::Trace::SetListener(nullptr);
-    engine::Settings::ClearOverrides();
     std::error_code ignored;
     fs::remove_all(_data, ignored);
 }
@@ -73,7 +74,7 @@ bool ShotRun::RunUntil(const std::function<bool()>& done, float seconds) {
 }
 
 bool ShotRun::Capture(const fs::path& path) {
-    engine::RenderModule& render = engine::RenderModule::Get();
+    engine::RenderModule& render = engine::RenderModule::Current();
     auto offscreen =
         engine::SdlRenderBackend::CreateOffscreen(engine::Screen::width(), engine::Screen::height());
     if (!offscreen) return false;

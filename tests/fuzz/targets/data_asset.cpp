@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RequireLoggedError(log, "Fuzz.asset.json");
         return 0;
     }
-    const TypeInfo* info = TypeRegistry::Instance().Find(typeid(*asset));
+    const TypeInfo* info = TypeRegistry::Current().Find(typeid(*asset));
     if (!info) std::abort();  // a loaded data asset is always of a reflected type
     WriteFields(*asset, *info);
 
