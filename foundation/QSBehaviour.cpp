@@ -34,8 +34,16 @@ engine::Routine CallRepeating(float delay, float repeatRate, std::function<void(
 
 }  // namespace
 
+const QSRegistry& QSBehaviour::Slots() {
+    static const QSRegistry none;
+    return engine::Engine::HasCurrent() ? EngineSlots() : none;
+}
+
+QSRegistry& QSBehaviour::EngineSlots() { return engine::Engine::Current().Module<QSRegistry>(); }
+
 void QSBehaviour::Awake() {
-    if (!QSMANAGER) QSMANAGER = QSManager::instance;
+    QSRegistry& slots = EngineSlots();
+    if (!slots.QSMANAGER) slots.QSMANAGER = QSManager::instance;
 }
 
 void QSBehaviour::OnApplicationQuit() { isQuitting = true; }

@@ -4,7 +4,8 @@
 //   without searching the scene. Each owner fills its slot on creation (its execution order is
 //   negative, so slots are filled before order-0 components are created); the service-root slot
 //   is filled by the creation step of any QSBehaviour. Slots are never cleared; a destroyed
-//   owner's slot tests false.
+//   owner's slot tests false. The running engine keeps them (QSRegistry): a new engine starts
+//   with all six empty, and without an engine they read empty.
 // - the destruction rule: OnDestroyNotQuitting runs on destruction, except while the app quits;
 // - Display and Hide, timed callbacks, screen scale factors, development-only logs, and the
 //   on-screen keyboard.
@@ -24,13 +25,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/TouchScreenKeyboard.h"
-
-class Game;
-class DataManager;
-class ResourcesManager;
-class QSManager;
-class Player;
-class Cam;
+#include "foundation/QSRegistry.h"
 
 namespace engine {
 class Object;
@@ -44,12 +39,12 @@ public:
     bool isQuitting = false;
 
     // The registry.
-    static const engine::Ref<Game>& game() { return GAME; }
-    static const engine::Ref<DataManager>& dataManager() { return DATAMANAGER; }
-    static const engine::Ref<ResourcesManager>& resourcesManager() { return RESOURCESMANAGER; }
-    static const engine::Ref<QSManager>& qsManager() { return QSMANAGER; }
-    static const engine::Ref<Player>& player() { return PLAYER; }
-    static const engine::Ref<Cam>& cam() { return CAM; }
+    static const engine::Ref<Game>& game() { return Slots().GAME; }
+    static const engine::Ref<DataManager>& dataManager() { return Slots().DATAMANAGER; }
+    static const engine::Ref<ResourcesManager>& resourcesManager() { return Slots().RESOURCESMANAGER; }
+    static const engine::Ref<QSManager>& qsManager() { return Slots().QSMANAGER; }
+    static const engine::Ref<Player>& player() { return Slots().PLAYER; }
+    static const engine::Ref<Cam>& cam() { return Slots().CAM; }
 
     // Switch this component's whole object (with its children) on or off. Hiding stops the
     // object's timed routines for good; showing does not restart them.
@@ -113,13 +108,15 @@ protected:
     virtual void OnDestroyNotQuitting() {}
 
     // Registry owners store themselves right after the base creation step, replacing the slot.
-    static void SetGame(engine::Ref<Game> value) { GAME = std::move(value); }
-    static void SetDataManager(engine::Ref<DataManager> value) { DATAMANAGER = std::move(value); }
-    static void SetResourcesManager(engine::Ref<ResourcesManager> value) {
-        RESOURCESMANAGER = std::move(value);
+    static void SetGame(engine::Ref<Game> value) { EngineSlots().GAME = std::move(value); }
+    static void SetDataManager(engine::Ref<DataManager> value) {
+        EngineSlots().DATAMANAGER = std::move(value);
     }
-    static void SetPlayer(engine::Ref<Player> value) { PLAYER = std::move(value); }
-    static void SetCam(engine::Ref<Cam> value) { CAM = std::move(value); }
+    static void SetResourcesManager(engine::Ref<ResourcesManager> value) {
+        EngineSlots().RESOURCESMANAGER = std::move(value);
+    }
+    static void SetPlayer(engine::Ref<Player> value) { EngineSlots().PLAYER = std::move(value); }
+    static void SetCam(engine::Ref<Cam> value) { EngineSlots().CAM = std::move(value); }
 
     // Waits while `keyboard` is open, then hands its text to the keyboard action if it closed
     // with Done. Runs its first step at once.
@@ -133,14 +130,11 @@ private:
         return out.str();
     }
 
+    // The running engine's slots, or a registry that stays empty while no engine runs.
+    static const QSRegistry& Slots();
+    // The running engine's slots, to fill (there is always one while components are created).
+    static QSRegistry& EngineSlots();
+
     std::shared_ptr<engine::TouchScreenKeyboard> _keyboard;
     std::function<void(const std::string&)> _keyboardAction;
-
-    inline static engine::Ref<Game> GAME;
-    inline static engine::Ref<DataManager> DATAMANAGER;
-    inline static engine::Ref<ResourcesManager> RESOURCESMANAGER;
-    // Written only by the creation step.
-    inline static engine::Ref<QSManager> QSMANAGER;
-    inline static engine::Ref<Player> PLAYER;
-    inline static engine::Ref<Cam> CAM;
 };

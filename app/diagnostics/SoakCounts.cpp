@@ -17,7 +17,7 @@ SoakCounts SoakCounts::Take() {
     c.values = {static_cast<int64_t>(e.objects),
                 static_cast<int64_t>(e.components),
                 static_cast<int64_t>(e.routines),
-                engine::detail::ListenerCount(),
+                engine::EventListeners::Live(),
                 static_cast<int64_t>(t.total()),
                 physics ? static_cast<int64_t>(physics->bodyCount()) : 0,
                 physics ? static_cast<int64_t>(physics->colliderCount()) : 0,

@@ -61,7 +61,6 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _activeAndEnabled = false;
-    bool _listed = false;
     bool _destroying = false;
     uint64_t _sequence = 0;
 };

@@ -41,7 +41,7 @@ Engine::Engine(EngineSettings settings) : _settings(settings), _previous(g_curre
 
 Engine::~Engine() {
     DestroyAll();
-    for (auto it = _moduleCreation.rbegin(); it != _moduleCreation.rend(); ++it) _modules.erase(*it);
+    _modules.Clear();  // while this engine is still current: modules may reach it as they go
     g_current = _previous;
 }
 
@@ -242,10 +242,7 @@ void Engine::MergePendingLists() {
                            earlier);
     };
     mergeInto(_behaviours, 0);
-    mergeInto(_fixedList, Behaviour::HOOK_FIXED);
-    mergeInto(_updateList, Behaviour::HOOK_UPDATE);
-    mergeInto(_lateList, Behaviour::HOOK_LATE);
-    for (Behaviour* b : _pendingList) b->_listed = true;
+    for (FramePass& pass : _passes) mergeInto(pass.list, pass.hook);
     _pendingList.clear();
 }
 
@@ -269,73 +266,20 @@ void Engine::RunStarts() {
     _awakening.pop_back();
 }
 
-void Engine::CallAll(uint8_t hook) {
-    std::vector<Behaviour*>& list = hook == Behaviour::HOOK_FIXED    ? _fixedList
-                                    : hook == Behaviour::HOOK_UPDATE ? _updateList
-                                                                     : _lateList;
-    void (Behaviour::*fn)() = hook == Behaviour::HOOK_FIXED    ? &Behaviour::FixedUpdate
-                              : hook == Behaviour::HOOK_UPDATE ? &Behaviour::Update
-                                                               : &Behaviour::LateUpdate;
-    const char* what = hook == Behaviour::HOOK_FIXED    ? "FixedUpdate"
-                       : hook == Behaviour::HOOK_UPDATE ? "Update"
-                                                        : "LateUpdate";
+void Engine::CallAll(FramePass& pass) {
     ++_iterationDepth;
-    const size_t n = list.size();
+    // Behaviours listed during the pass join from the next one.
+    const size_t n = pass.list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (b && b->_activeAndEnabled && b->_started && !b->_destroying) Invoke(*b, fn, what);
+        Behaviour* b = pass.list[i];
+        if (b && b->_activeAndEnabled && b->_started && !b->_destroying) Invoke(*b, pass.call, pass.name);
     }
     --_iterationDepth;
+    if (_iterationDepth == 0 && _listHoles) CloseListHoles();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The frame
-
-std::vector<EngineModule*> Engine::SortedModules() const {
-    if (_moduleOrderDirty) {
-        _moduleOrder.clear();
-        for (const auto& t : _moduleCreation) _moduleOrder.push_back(_modules.at(t).get());
-        std::stable_sort(
-            _moduleOrder.begin(), _moduleOrder.end(),
-            [](const EngineModule* a, const EngineModule* b) { return a->ModuleOrder() < b->ModuleOrder(); });
-        _moduleOrderDirty = false;
-    }
-    return _moduleOrder;
-}
-
-// A module made during a phase re-sorts the order; carry on after the module that just ran, so
-// that none runs twice (a new module placed before it joins from the next phase).
-void Engine::ResumeAfter(EngineModule* current, size_t& index) {
-    SortedModules();
-    index = static_cast<size_t>(std::find(_moduleOrder.begin(), _moduleOrder.end(), current) -
-                                _moduleOrder.begin());
-}
-
-void Engine::CallModules(void (EngineModule::*hook)()) {
-    if (_moduleOrderDirty) SortedModules();
-    for (size_t i = 0; i < _moduleOrder.size(); ++i) {
-        EngineModule* current = _moduleOrder[i];
-        try {
-            (current->*hook)();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("engine module: ") + e.what());
-        }
-        if (_moduleOrderDirty) ResumeAfter(current, i);
-    }
-}
-
-void Engine::CallModules(void (EngineModule::*hook)(float), float dt) {
-    if (_moduleOrderDirty) SortedModules();
-    for (size_t i = 0; i < _moduleOrder.size(); ++i) {
-        EngineModule* current = _moduleOrder[i];
-        try {
-            (current->*hook)(dt);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("engine module: ") + e.what());
-        }
-        if (_moduleOrderDirty) ResumeAfter(current, i);
-    }
-}
 
 void Engine::RunFixedSteps() {
     _fixedAccumulator += _deltaTime;
@@ -344,9 +288,9 @@ void Engine::RunFixedSteps() {
         _fixedAccumulator -= step;
         _fixedTime += step;
         _inFixedStep = true;
-        CallAll(Behaviour::HOOK_FIXED);
-        CallModules(&EngineModule::OnFixedStepBegin, static_cast<float>(step));
-        CallModules(&EngineModule::OnFixedStep, static_cast<float>(step));
+        CallAll(_passes[FIXED_PASS]);
+        _modules.Call(&EngineModule::OnFixedStepBegin, static_cast<float>(step));
+        _modules.Call(&EngineModule::OnFixedStep, static_cast<float>(step));
         _inFixedStep = false;
         MergePendingLists();
     }
@@ -363,34 +307,19 @@ void Engine::Frame(float realDt) {
     _deltaTime = std::min(realDt, _settings.maximumDeltaTime) * _timeScale;
     _time += _deltaTime;
 
-    CallModules(&EngineModule::OnPlatformEvents);  // 1
-    RunStarts();                                   // 2
-    RunFixedSteps();                               // 3
-    CallModules(&EngineModule::OnPointerEvents);   // 4
-    CallAll(Behaviour::HOOK_UPDATE);               // 5
-    RunRoutines();                                 // 6
-    CallModules(&EngineModule::OnFrameTweens);     // 7
-    CallModules(&EngineModule::OnAnimate);
-    CallAll(Behaviour::HOOK_LATE);         // 8
-    CallModules(&EngineModule::OnRender);  // 9
+    _modules.Call(&EngineModule::OnPlatformEvents);      // 1
+    RunStarts();                                         // 2
+    RunFixedSteps();                                     // 3
+    _modules.Call(&EngineModule::OnPointerEvents);       // 4
+    CallAll(_passes[UPDATE_PASS]);                       // 5
+    _routines.ResumeDue(_frameCount, _time, _realtime);  // 6
+    _modules.Call(&EngineModule::OnFrameTweens);         // 7
+    _modules.Call(&EngineModule::OnAnimate);
+    CallAll(_passes[LATE_PASS]);             // 8
+    _modules.Call(&EngineModule::OnRender);  // 9
 
     // 10. End of frame.
-    if (!_delayedDestroy.empty()) {
-        std::vector<DelayedDestroy> due;
-        std::erase_if(_delayedDestroy, [&](const DelayedDestroy& d) {
-            if (!d.target) return true;
-            if (d.due > _time + 1e-9) return false;
-            due.push_back(d);
-            return true;
-        });
-        for (const auto& d : due) {
-            if (!d.target) continue;
-            if (d.isObject)
-                Destroy(static_cast<GameObject&>(*d.target), 0.0f);
-            else
-                Destroy(static_cast<Component&>(*d.target), 0.0f);
-        }
-    }
+    QueueDueDestructions();
     ProcessDestructions();
     while (!_endOfFrame.empty()) {
         std::vector<std::function<void()>> fns;
@@ -404,7 +333,7 @@ void Engine::Frame(float realDt) {
         }
         ProcessDestructions();
     }
-    CallModules(&EngineModule::OnEndOfFrame);
+    _modules.Call(&EngineModule::OnEndOfFrame);
 }
 
 void Engine::Frames(int count, float realDt) {
@@ -459,7 +388,7 @@ void Engine::Quit() {
             Log::Error(ClassName(*r) + ".OnApplicationQuit: " + e.what(), r.GetUnchecked());
         }
     }
-    CallModules(&EngineModule::OnQuit);
+    _modules.Call(&EngineModule::OnQuit);
     _quit = true;
     DestroyAll();
 }
@@ -470,12 +399,12 @@ void Engine::Quit() {
 void Engine::Destroy(GameObject& obj, float delay) {
     if (obj._isAsset) return;
     if (delay > 0) {
-        _delayedDestroy.push_back({Ref<Object>(&obj), true, _time + delay});
+        _destructions.AddDelayed(obj, true, _time + delay);
         return;
     }
     if (obj._pendingDestroy) return;
     obj._pendingDestroy = true;
-    _pendingObjectDestroy.emplace_back(&obj);
+    _destructions.Add(obj);
 }
 
 void Engine::Destroy(Component& c, float delay) {
@@ -485,10 +414,10 @@ void Engine::Destroy(Component& c, float delay) {
         return;
     }
     if (delay > 0) {
-        _delayedDestroy.push_back({Ref<Object>(&c), false, _time + delay});
+        _destructions.AddDelayed(c, false, _time + delay);
         return;
     }
-    _pendingComponentDestroy.emplace_back(&c);
+    _destructions.Add(c);
 }
 
 void Engine::DestroyImmediate(GameObject& obj) {
@@ -532,13 +461,15 @@ void Engine::PurgeFromLists() {
     };
     auto gone = [&](Behaviour* b) { return !b || finished(b); };
     if (_iterationDepth > 0) {
-        for (auto* list : {&_fixedList, &_updateList, &_lateList})
-            for (auto& b : *list)
-                if (b && finished(b)) b = nullptr;
+        // A pass is walking these lists: leave holes, closed when the pass ends.
+        for (FramePass& pass : _passes)
+            for (auto& b : pass.list)
+                if (b && finished(b)) {
+                    b = nullptr;
+                    _listHoles = true;
+                }
     } else {
-        std::erase_if(_fixedList, gone);
-        std::erase_if(_updateList, gone);
-        std::erase_if(_lateList, gone);
+        for (FramePass& pass : _passes) std::erase_if(pass.list, gone);
     }
     std::erase_if(_behaviours, gone);
     _finished.clear();
@@ -550,6 +481,11 @@ void Engine::PurgeFromLists() {
     for (auto* batch : _awakening)
         for (auto& b : *batch)
             if (b && b->_destroying) b = nullptr;
+}
+
+void Engine::CloseListHoles() {
+    _listHoles = false;
+    for (FramePass& pass : _passes) std::erase(pass.list, nullptr);
 }
 
 void Engine::TearDownComponent(Component& c) {
@@ -611,16 +547,28 @@ void Engine::CompactObjects() {
     for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_index = i;
 }
 
+void Engine::QueueDueDestructions() {
+    for (const auto& d : _destructions.TakeDue(_time)) {
+        if (!d.target) continue;  // gone with an earlier one
+        if (d.isObject)
+            Destroy(static_cast<GameObject&>(*d.target), 0.0f);
+        else
+            Destroy(static_cast<Component&>(*d.target), 0.0f);
+    }
+}
+
 void Engine::ProcessDestructions() {
+    // Freed objects leave gaps in the object list until the pass ends; nothing indexes it by
+    // position meanwhile but the freeing itself.
+    bool freed = false;
     for (int guard = 0; guard < 64; ++guard) {
-        if (_pendingObjectDestroy.empty() && _pendingComponentDestroy.empty()) return;
-        std::vector<Ref<Component>> comps;
-        comps.swap(_pendingComponentDestroy);
-        for (auto& c : comps)
+        if (!_destructions.HasPending()) {
+            if (freed) CompactObjects();
+            return;
+        }
+        for (auto& c : _destructions.TakeComponents())
             if (c && !c->gameObject()._pendingDestroy) TearDownComponent(*c);
-        std::vector<Ref<GameObject>> objs;
-        objs.swap(_pendingObjectDestroy);
-        for (auto& o : objs) {
+        for (auto& o : _destructions.TakeObjects()) {
             if (!o) continue;
             // A descendant of another doomed object goes with it.
             bool underDoomed = false;
@@ -630,29 +578,23 @@ void Engine::ProcessDestructions() {
             std::vector<GameObject*> doomed;
             CollectSubtree(*o, doomed);
             TearDownObjects(doomed, false);
+            freed = true;
         }
-        if (!objs.empty()) CompactObjects();
     }
+    if (freed) CompactObjects();
     Log::Error("destructions kept scheduling more destructions; some were left for the next frame");
 }
 
 void Engine::DestroyAll() {
-    _tearingDown = true;
     for (int pass = 0; pass < 8 && !_objects.empty(); ++pass) {
         for (GameObject* root : RootObjects()) Destroy(*root, 0.0f);
         ProcessDestructions();
     }
-    _pendingObjectDestroy.clear();
-    _pendingComponentDestroy.clear();
-    _delayedDestroy.clear();
-    for (auto& e : _routines)
-        if (e.handle) e.handle.destroy();
-    _routines.clear();
+    _destructions.Clear();
+    _routines.Clear();
     _objects.clear();
     _behaviours.clear();
-    _fixedList.clear();
-    _updateList.clear();
-    _lateList.clear();
+    for (FramePass& pass : _passes) pass.list.clear();
     _pendingList.clear();
     _startQueue.clear();
 }
@@ -668,109 +610,13 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
         h.destroy();
         return {};
     }
-    const uint64_t id = _nextRoutineId++;
-    _routines.push_back({id, h, &owner, false});
-    const size_t index = _routines.size() - 1;
-    RoutineEntry copy = _routines[index];
-    const uint64_t previous = _runningRoutine;
-    _runningRoutine = id;
-    Resume(copy);
-    _runningRoutine = previous;
-    // Find it again: the routine may have started others.
-    for (auto& e : _routines)
-        if (e.id == id && copy.stopped) e.stopped = true;
-    if (!_inRoutines && previous == 0)
-        std::erase_if(_routines, [](RoutineEntry& e) {
-            if (!e.stopped) return false;
-            if (e.handle) e.handle.destroy();
-            return true;
-        });
-    return copy.stopped ? RoutineHandle{} : RoutineHandle{id};
+    return _routines.Start(owner, h);
 }
 
-bool Engine::Resume(RoutineEntry& e) {
-    e.handle.resume();
-    if (e.handle.done()) {
-        if (auto ex = e.handle.promise().exception) {
-            try {
-                std::rethrow_exception(ex);
-            } catch (const std::exception& err) {
-                Log::Error(std::string("routine: ") + err.what());
-            } catch (...) {
-                Log::Error("routine: unknown exception");
-            }
-        }
-        e.stopped = true;
-    }
-    return !e.stopped;
-}
+void Engine::StopRoutine(RoutineHandle handle) { _routines.Stop(handle); }
 
-void Engine::StopRoutine(RoutineHandle handle) {
-    if (!handle) return;
-    for (auto& e : _routines)
-        if (e.id == handle.id) {
-            e.stopped = true;
-            e.owner = nullptr;
-        }
-}
+void Engine::StopRoutines(const Behaviour& owner) { _routines.StopOwnedBy(owner); }
 
-void Engine::StopRoutines(const Behaviour& owner) {
-    for (auto& e : _routines)
-        if (e.owner == &owner) {
-            e.stopped = true;
-            e.owner = nullptr;
-        }
-}
-
-size_t Engine::RoutineCount(const Behaviour* owner) const {
-    size_t n = 0;
-    for (const auto& e : _routines)
-        if (!e.stopped && (!owner || e.owner == owner)) ++n;
-    return n;
-}
-
-void Engine::RunRoutines() {
-    if (_routines.empty()) return;
-    _inRoutines = true;
-    const size_t n = _routines.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (_routines[i].stopped) continue;
-        auto& p = _routines[i].handle.promise();
-        if (_frameCount <= p.startFrame) continue;
-        bool due = false;
-        switch (p.clock) {
-            case WaitClock::Frame:
-                due = true;
-                break;
-            case WaitClock::GameTime:
-                due = _time - p.start >= p.duration - 1e-6;
-                break;
-            case WaitClock::RealTime:
-                due = _realtime - p.start >= p.duration - 1e-6;
-                break;
-            case WaitClock::Predicate:
-                try {
-                    due = !p.predicate || p.predicate();
-                } catch (const std::exception& err) {
-                    Log::Error(std::string("routine condition: ") + err.what());
-                    _routines[i].stopped = true;
-                    continue;
-                }
-                break;
-        }
-        if (!due) continue;
-        RoutineEntry copy = _routines[i];
-        _runningRoutine = copy.id;
-        Resume(copy);
-        _runningRoutine = 0;
-        if (copy.stopped) _routines[i].stopped = true;
-    }
-    _inRoutines = false;
-    std::erase_if(_routines, [](RoutineEntry& e) {
-        if (!e.stopped) return false;
-        if (e.handle) e.handle.destroy();
-        return true;
-    });
-}
+size_t Engine::RoutineCount(const Behaviour* owner) const { return _routines.Count(owner); }
 
 }  // namespace engine

@@ -2,18 +2,20 @@
 // The engine: owns every scene object, the clocks, the routines and the modules, and runs the
 // frame. One engine is current at a time (tests make one per test); the static facades
 // (Time, Random, Object::Destroy, ...) act on it.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DestructionQueue.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleList.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 
 namespace engine {
 
@@ -114,17 +116,14 @@ public:
     size_t RoutineCount(const Behaviour* owner = nullptr) const;
 
 private:
-    struct RoutineEntry {
-        uint64_t id;
-        Routine::Handle handle;
-        Behaviour* owner;
-        bool stopped;
+    // A per-frame pass: its hook, and the behaviours that override it by (order, sequence).
+    struct FramePass {
+        uint8_t hook;
+        void (Behaviour::*call)();
+        const char* name;
+        std::vector<Behaviour*> list;
     };
-    struct DelayedDestroy {
-        Ref<Object> target;
-        bool isObject;
-        double due;
-    };
+    enum PassIndex : uint8_t { FIXED_PASS, UPDATE_PASS, LATE_PASS };
 
     void Awaken(std::vector<Behaviour*>& batch);
     void Enable(Behaviour& b);
@@ -133,56 +132,49 @@ private:
     void MergePendingLists();
     void RunStarts();
     void RunFixedSteps();
-    void CallAll(uint8_t hook);
-    void RunRoutines();
-    bool Resume(RoutineEntry& e);
+    void CallAll(FramePass& pass);
+    void QueueDueDestructions();
     void ProcessDestructions();
     void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
-    // `compact`: close the gaps the freed objects leave in the object list now (a round of
-    // destructions closes them once, after its last subtree).
+    // `compact`: close the gaps the freed objects leave in the object list now (a destruction
+    // pass closes them once, after its last round).
     void TearDownObjects(std::vector<GameObject*>& doomed, bool compact = true);
     void TearDownComponent(Component& c);
     void Finish(Behaviour& b);
     void PurgeFromLists();
+    void CloseListHoles();
     void CompactObjects();
     void DestroyAll();
-    std::vector<EngineModule*> SortedModules() const;
-    void CallModules(void (EngineModule::*hook)());
-    void ResumeAfter(EngineModule* current, size_t& index);
-    void CallModules(void (EngineModule::*hook)(float), float dt);
     void Invoke(Behaviour& b, void (Behaviour::*hook)(), const char* what);
 
     EngineSettings _settings;
     Engine* _previous = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
-    // Every awoken behaviour, and those with each per-frame hook, by (order, sequence).
-    std::vector<Behaviour*> _behaviours, _fixedList, _updateList, _lateList;
+    // Every awoken behaviour, by (order, sequence).
+    std::vector<Behaviour*> _behaviours;
+    std::array<FramePass, 3> _passes{{
+        {Behaviour::HOOK_FIXED, &Behaviour::FixedUpdate, "FixedUpdate", {}},
+        {Behaviour::HOOK_UPDATE, &Behaviour::Update, "Update", {}},
+        {Behaviour::HOOK_LATE, &Behaviour::LateUpdate, "LateUpdate", {}},
+    }};
     // Behaviours finished since the lists were last purged: the purge finds them in the long
     // lists by address instead of reading every listed behaviour.
     std::vector<Behaviour*> _finished;
     std::vector<Behaviour*> _pendingList;
     std::vector<Behaviour*> _startQueue;
     std::vector<std::vector<Behaviour*>> _batches;
-    std::vector<Ref<GameObject>> _pendingObjectDestroy;
-    std::vector<Ref<Component>> _pendingComponentDestroy;
-    std::vector<DelayedDestroy> _delayedDestroy;
     std::vector<std::function<void()>> _endOfFrame;
     uint64_t _sequence = 0;
     bool _listsDirty = false;
-
-    std::vector<RoutineEntry> _routines;
-    uint64_t _nextRoutineId = 1;
-    uint64_t _runningRoutine = 0;
-
-    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> _modules;
-    std::vector<std::type_index> _moduleCreation;
-    mutable std::vector<EngineModule*> _moduleOrder;
-    mutable bool _moduleOrderDirty = true;
+    bool _listHoles = false;  // purged entries left null while a pass walked the lists
     std::vector<std::vector<Behaviour*>*> _awakening;
     int _iterationDepth = 0;
-    bool _inRoutines = false;
     bool _hooksRan = false;
+
+    DestructionQueue _destructions;
+    RoutineScheduler _routines;
+    ModuleList _modules;
 
     double _time = 0, _fixedTime = 0, _unscaledTime = 0, _realtime = 0;
     float _deltaTime = 0, _unscaledDeltaTime = 0, _timeScale = 1;
@@ -192,25 +184,16 @@ private:
     bool _paused = false;
     bool _quit = false;
     bool _quitRequested = false;
-    bool _tearingDown = false;
 };
 
 template <class T>
 T& Engine::Module() {
-    auto it = _modules.find(typeid(T));
-    if (it != _modules.end()) return static_cast<T&>(*it->second);
-    auto owned = std::make_unique<T>();
-    T& ref = *owned;
-    _modules.emplace(typeid(T), std::move(owned));
-    _moduleCreation.emplace_back(typeid(T));
-    _moduleOrderDirty = true;
-    return ref;
+    return _modules.Get<T>();
 }
 
 template <class T>
 T* Engine::FindModule() const {
-    auto it = _modules.find(typeid(T));
-    return it == _modules.end() ? nullptr : static_cast<T*>(it->second.get());
+    return _modules.Find<T>();
 }
 
 }  // namespace engine

@@ -18,17 +18,26 @@ struct ListenerHandle {
     explicit operator bool() const { return id != 0; }
 };
 
-namespace detail {
-inline uint64_t NextListenerId() {
-    static uint64_t next = 0;
-    return ++next;
-}
-// Live listeners of all events, for leak checks.
-inline int64_t& ListenerCount() {
-    static int64_t count = 0;
-    return count;
-}
-}  // namespace detail
+template <class... Args>
+class Event;
+
+// The listeners of all events, counted for the whole process: events are members of modules,
+// services and plain objects alike, made and dropped outside any one engine. Main thread only.
+class EventListeners {
+public:
+    // Listeners added and not yet removed or dropped, over all events (the soak report watches
+    // it for leaks).
+    static int64_t Live() { return s_live; }
+
+private:
+    template <class... Args>
+    friend class Event;
+    // Unique over all events, so a handle given to the wrong event removes nothing.
+    static ListenerHandle NextHandle() { return ListenerHandle{++s_lastHandle}; }
+
+    static inline uint64_t s_lastHandle = 0;
+    static inline int64_t s_live = 0;
+};
 
 template <class... Args>
 class Event {
@@ -39,7 +48,7 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
     ~Event() {
-        if (_list) detail::ListenerCount() -= static_cast<int64_t>(_list->size());
+        if (_list) EventListeners::s_live -= static_cast<int64_t>(_list->size());
     }
 
     ListenerHandle Add(Callback fn) { return Insert(std::move(fn), nullptr, {}); }
@@ -55,8 +64,10 @@ public:
     }
     template <class T>
     void Remove(T* owner, void (T::*method)(Args...)) {
+        // As Add stored it: Object need not be T's first base, so the addresses may differ.
+        const Object* object = owner;
         const MethodKey key = KeyOf(method);
-        Replace([&](const Listener& l) { return l.ownerPtr == owner && l.method == key; });
+        Replace([&](const Listener& l) { return l.ownerPtr == object && l.method == key; });
     }
     void RemoveAll(const Object* owner) {
         Replace([&](const Listener& l) { return l.ownerPtr == owner; });
@@ -90,7 +101,7 @@ private:
         uint64_t id;
         Callback fn;
         std::shared_ptr<LifeToken> owner;
-        const void* ownerPtr;
+        const Object* ownerPtr;
         MethodKey method;
     };
     using List = std::vector<Listener>;
@@ -106,11 +117,11 @@ private:
     ListenerHandle Insert(Callback fn, const Object* owner, MethodKey key) {
         auto next = std::make_shared<List>();
         if (_list) *next = *_list;
-        const uint64_t id = detail::NextListenerId();
-        next->push_back(Listener{id, std::move(fn), owner ? owner->lifeToken() : nullptr, owner, key});
+        const ListenerHandle handle = EventListeners::NextHandle();
+        next->push_back(Listener{handle.id, std::move(fn), owner ? owner->lifeToken() : nullptr, owner, key});
         _list = std::move(next);
-        ++detail::ListenerCount();
-        return ListenerHandle{id};
+        ++EventListeners::s_live;
+        return handle;
     }
 
     template <class Pred>
@@ -120,7 +131,7 @@ private:
         next->reserve(_list->size());
         for (const Listener& l : *_list)
             if (!remove(l)) next->push_back(l);
-        detail::ListenerCount() -= static_cast<int64_t>(_list->size() - next->size());
+        EventListeners::s_live -= static_cast<int64_t>(_list->size() - next->size());
         _list = std::move(next);
     }
 

@@ -11,7 +11,7 @@ void Transform::MarkChanged(bool movesSelf) {
     hasChanged = true;
     _movedByCode = true;
     _worldValid = false;
-    if (_watched && movesSelf) ++s_watchedMoves;
+    if (_watched && movesSelf) ++s_stamps.watchedMoves;
     for (Transform* c : _children) c->MarkChanged();
 }
 
@@ -95,7 +95,7 @@ void Transform::SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
     hasChanged = true;
     InvalidateWorld();
-    if (_watched) ++s_watchedMoves;
+    if (_watched) ++s_stamps.watchedMoves;
     // Children follow without being teleported themselves.
 }
 
@@ -123,7 +123,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     _parent = newParent;
     if (newParent) newParent->_children.push_back(this);
-    ++s_hierarchyChanges;
+    ++s_stamps.hierarchyChanges;
     if (worldPositionStays) {
         _localPosition = newParent ? newParent->InverseTransformPoint(wp) : wp;
         _localRotation = glm::normalize(newParent ? glm::inverse(newParent->rotation()) * wr : wr);
@@ -147,7 +147,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
-    ++s_hierarchyChanges;
+    ++s_stamps.hierarchyChanges;
 }
 
 Transform* Transform::Find(std::string_view path) const {

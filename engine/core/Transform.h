@@ -70,11 +70,11 @@ public:
     // moves, its ancestors' moves, rotations and scales, a new parent) in WatchedMoves(). Caches of
     // world positions compare that count instead of reading every position again. Stays on.
     void WatchPosition();
-    // Changes so far that may have moved a watched transform (main thread only).
-    static uint64_t WatchedMoves() { return s_watchedMoves; }
-    // Changes so far of any parent or sibling order (main thread only): caches of the scene's
-    // depth-first order compare it.
-    static uint64_t HierarchyChanges() { return s_hierarchyChanges; }
+    // Changes so far that may have moved a watched transform.
+    static uint64_t WatchedMoves() { return s_stamps.watchedMoves; }
+    // Changes so far of any parent or sibling order: caches of the scene's depth-first order
+    // compare it.
+    static uint64_t HierarchyChanges() { return s_stamps.hierarchyChanges; }
 
 private:
     friend class GameObject;
@@ -89,8 +89,14 @@ private:
     // without one none has one, so the walk stops there.
     void InvalidateWorld();
 
-    static inline uint64_t s_watchedMoves = 0;
-    static inline uint64_t s_hierarchyChanges = 0;
+    // Change stamps for caches, which only compare a stamp with the one they last read. They
+    // are kept for the whole process, not per engine: a stamp only grows, so sharing it between
+    // engines can make a cache rebuild for nothing but never keep a stale one. Main thread only.
+    struct ChangeStamps {
+        uint64_t watchedMoves;
+        uint64_t hierarchyChanges;
+    };
+    static inline ChangeStamps s_stamps{0, 0};
 
     Vector3 _localPosition{0};
     Quaternion _localRotation{1, 0, 0, 0};

@@ -54,14 +54,34 @@ TEST(Event, ChangesDuringAnInvocationTakeEffectOnTheNextOne) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), 'c'), 1);
 }
 
-TEST(Event, RemovesByOwnerAndMethod) {
+// Object is not the first base here, so the owner's address differs from its Object's.
+struct Weighted {
+    virtual ~Weighted() = default;
+    int weight = 1;
+};
+struct MixedListener : Weighted, Behaviour {
+    std::vector<int> got;
+    void OnValue(int v) { got.push_back(v); }
+};
+
+template <class L>
+void ExpectRemovedByOwnerAndMethod() {
     Engine engine;
-    auto* a = GameObject::Create("a").AddComponent<Listener>();
+    auto* a = GameObject::Create("a").AddComponent<L>();
+    auto* b = GameObject::Create("b").AddComponent<L>();
     Event<int> e;
-    e.Add(a, &Listener::OnValue);
-    e.Remove(a, &Listener::OnValue);
+    e.Add(a, &L::OnValue);
+    e.Add(b, &L::OnValue);
+    e.Remove(a, &L::OnValue);
     e.Invoke(1);
     EXPECT_TRUE(a->got.empty());
+    EXPECT_EQ(b->got, std::vector<int>{1});
+    EXPECT_EQ(e.Count(), 1u);
+}
+
+TEST(Event, RemovesByOwnerAndMethodWhateverTheOwnersBaseOrder) {
+    ExpectRemovedByOwnerAndMethod<Listener>();
+    ExpectRemovedByOwnerAndMethod<MixedListener>();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,12 @@ TEST_F(LifecycleTest, BatchCreationFollowsExecutionOrderAndStartFollowsEveryAwak
     go.AddComponent<Early>()->tag = "early";
     EXPECT_TRUE(calls.empty());
     engine.EndBatch();
-    const std::vector<std::string> created = {"early.Awake", "early.OnEnable", "mid.Awake",
-                                              "mid.OnEnable", "late.Awake", "late.OnEnable"};
+    const std::vector<std::string> created = {"early.Awake",  "early.OnEnable", "mid.Awake",
+                                              "mid.OnEnable", "late.Awake",     "late.OnEnable"};
     EXPECT_EQ(calls, created);
     calls.clear();
     engine.Frame(0.016f);
-    const std::vector<std::string> frame = {"early.Start", "mid.Start", "late.Start",
+    const std::vector<std::string> frame = {"early.Start",  "mid.Start",  "late.Start",
                                             "early.Update", "mid.Update", "late.Update"};
     EXPECT_EQ(calls, frame);
 }
@@ -161,6 +162,51 @@ TEST_F(LifecycleTest, QuitCallsEveryBehaviourThenDestroysEverything) {
     EXPECT_EQ(QuitWatcher::quits, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
     EXPECT_EQ(engine.Counts().objects, 0u);
+}
+
+enum class Pass { Fixed, Update, Late };
+
+// Listed after the killer, so the next merge must order the new component against its hole.
+struct Victim : Recorder {
+    static constexpr int EXECUTION_ORDER = 1;
+    void FixedUpdate() override { g_calls->push_back(tag + ".FixedUpdate"); }
+    void LateUpdate() override { g_calls->push_back(tag + ".LateUpdate"); }
+};
+
+// In one pass, destroys the victim at once and adds a component before any purge of the lists.
+struct Killer : Behaviour {
+    Pass pass = Pass::Update;
+    Ref<Victim> victim;
+    void FixedUpdate() override { Act(Pass::Fixed); }
+    void Update() override { Act(Pass::Update); }
+    void LateUpdate() override { Act(Pass::Late); }
+    void Act(Pass now) {
+        if (now != pass || !victim) return;
+        Object::DestroyImmediate(Ref<Component>(victim));
+        GameObject::Create("new").AddComponent<Recorder>()->tag = "new";
+    }
+};
+
+TEST(LifecycleDestroyImmediate, InsideAPassThenAddingAComponentKeepsTheListsWhole) {
+    for (Pass pass : {Pass::Fixed, Pass::Update, Pass::Late}) {
+        SCOPED_TRACE(static_cast<int>(pass));
+        std::vector<std::string> calls;
+        g_calls = &calls;
+        Engine engine;
+        auto* victim = GameObject::Create("v").AddComponent<Victim>();
+        victim->tag = "v";
+        auto* killer = GameObject::Create("k").AddComponent<Killer>();
+        killer->pass = pass;
+        engine.Frame(0.0f);  // Start, no fixed step
+        killer->victim = victim;
+        calls.clear();
+        engine.Frame(0.02f);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "v.OnDestroy"), 1);
+        calls.clear();
+        engine.Frame(0.02f);
+        engine.Frame(0.02f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"new.Start", "new.Update", "new.Update"}));
+    }
 }
 
 TEST(Clock, FixedStepsFollowGameTimeWithTheCatchUpCap) {

@@ -90,6 +90,21 @@ TEST_F(QSBehaviourTest, SlotStaysEmptyWithoutAServiceRoot) {
     EXPECT_FALSE(QSBehaviour::qsManager());
 }
 
+TEST_F(QSBehaviourTest, AnEngineMadeWhileAnotherRunsStartsWithItsOwnEmptySlots) {
+    auto* root = GameObject::Create("Root").AddComponent<PassiveRoot>();
+    QSManager::instance = root;
+    GameObject::Create("a").AddComponent<Probe>();
+    ASSERT_TRUE(QSBehaviour::qsManager() == root);
+    {
+        Engine inner;
+        EXPECT_FALSE(QSBehaviour::qsManager()) << "the outer engine's root is still alive";
+        QSManager::instance = nullptr;
+        GameObject::Create("b").AddComponent<Probe>();
+        EXPECT_FALSE(QSBehaviour::qsManager());
+    }
+    EXPECT_TRUE(QSBehaviour::qsManager() == root) << "the inner engine left the outer slots alone";
+}
+
 // The destruction rule of both bases: clean-up runs when destroyed during play, not at quit.
 TEST_F(QSBehaviourTest, DestroyNotQuittingRunsDuringPlayButNotWhileQuitting) {
     int behaviourPlay = 0, managerPlay = 0, behaviourQuit = 0, managerQuit = 0;
