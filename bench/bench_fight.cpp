@@ -30,6 +30,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/PhysicsAccess.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 #include "foundation/StatBehaviour.h"
 #include "game/Game.h"
 #include "game/SystemTypes.h"
@@ -135,9 +137,10 @@ public:
         for (const Ref<BallMan>& m : scene.men()) {
             if (!m || !m->GetComponent<BallmanAI>()->IsActivated()) continue;
             const float speed = m->statSystem->Get(StatSystem::StatType::MoveSpeed).Value();
-            walkers[m->Controller()->Body()->body()] = m->team == Team::Blue ? speed : -speed;
+            walkers[detail::PhysicsAccess::Body(*m->Controller()->Body())] =
+                m->team == Team::Blue ? speed : -speed;
         }
-        b2World& from = Physics2D::Current().world();
+        b2World& from = detail::PhysicsWorld::Current().world;
         for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
             const auto walker = walkers.find(b);
             if (b->GetType() != b2_staticBody && walker == walkers.end()) continue;

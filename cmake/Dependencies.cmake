@@ -21,15 +21,14 @@ find_package(ALSA)
 
 # What the engine's public headers include: its users compile against these.
 add_library(dropfort_public_deps INTERFACE)
-target_link_libraries(dropfort_public_deps INTERFACE
-  box2d::box2d CURL::libcurl nlohmann_json::nlohmann_json glm::glm)
+target_link_libraries(dropfort_public_deps INTERFACE nlohmann_json::nlohmann_json glm::glm)
 target_compile_definitions(dropfort_public_deps INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL)
 
 # What only the engine's sources use.
 add_library(dropfort_private_deps INTERFACE)
 target_link_libraries(dropfort_private_deps INTERFACE
-  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf OpenAL::OpenAL PkgConfig::SNDFILE
-  SQLite::SQLite3 spdlog::spdlog fmt::fmt Threads::Threads OpenSSL::Crypto ZLIB::ZLIB)
+  box2d::box2d CURL::libcurl SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf OpenAL::OpenAL
+  PkgConfig::SNDFILE SQLite::SQLite3 spdlog::spdlog fmt::fmt Threads::Threads OpenSSL::Crypto ZLIB::ZLIB)
 target_compile_definitions(dropfort_private_deps INTERFACE SPDLOG_FMT_EXTERNAL)
 
 if(DROPFORT_SANITIZE)

@@ -3,17 +3,26 @@
 // components by type in every frame (GetComponent and friends, the render order), and the C++
 // runtime's cast walks the class tree comparing type names with strcmp for every class that does
 // not match. Nothing derived from Component uses virtual inheritance, so the offset from a
-// component to its T part is the same for every object of one most-derived class.
+// component to its T part is the same for every object of one most-derived class. (With a virtual
+// base it is not: a class's layout as the base of another, seen while that one is being made,
+// differs from its own.) A class that breaks the rule is a programmer error; in a release build
+// it is cast the slow way every time.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
 namespace detail {
+
+// Whether the class has a virtual base anywhere above it (false where the C++ runtime does not
+// say).
+bool HasVirtualBase(const std::type_info& type);
 
 // One per T and thread: most-derived class -> offset of T in it, or NOT_A for none.
 class CastTable {
@@ -74,6 +83,9 @@ T* ComponentCast(Component* c) {
     std::ptrdiff_t offset = table.Find(type);
     if (offset == detail::CastTable::UNKNOWN) {
         T* t = dynamic_cast<T*>(c);
+        DF_ASSERT(!detail::HasVirtualBase(*type),
+                  std::string("ComponentCast: component class with a virtual base: ") + type->name(),
+                  return t);
         offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : detail::CastTable::NOT_A;
         table.Learn(type, offset);
         return t;

@@ -12,6 +12,10 @@
 
 namespace engine {
 
+namespace detail {
+struct PhysicsAccess;
+}  // namespace detail
+
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return _localPosition; }
@@ -63,9 +67,6 @@ public:
     // Set by every change made through the setters, for this transform and its children.
     bool hasChanged = false;
 
-    // Inside the engine: physics writes body poses back without marking the transform moved.
-    void SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q);
-
     // Counts, from now on, every change that may move this transform's world position (its own
     // moves, its ancestors' moves, rotations and scales, a new parent) in WatchedMoves(). Caches of
     // world positions compare that count instead of reading every position again. Stays on.
@@ -86,12 +87,13 @@ public:
     void CountLayoutChange() const {
         if (_layoutCount) ++*_layoutCount;
     }
-    bool movedByCode() const { return _movedByCode; }
-    void ClearMovedByCode() { _movedByCode = false; }
 
 private:
     friend class GameObject;
     friend class Engine;
+    // Physics reads and clears the moved mark, and writes body poses back without setting it.
+    friend struct detail::PhysicsAccess;
+    void SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q);
     // `movesSelf`: the change moves this transform's own world position (a rotation or scale of
     // its own moves only its children).
     void MarkChanged(bool movesSelf = true);

@@ -19,8 +19,25 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsRange.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/PhysicsAccess.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
+
+namespace detail {
+
+// A shape made by BuildShapes while reshaping, before it replaces a fixture's.
+struct StagedShape {
+    b2Shape::Type type;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2EdgeShape edge;
+};
+
+}  // namespace detail
+
+using detail::PhysicsAccess;
+using detail::PhysicsWorld;
 
 DF_REFLECT(Collider2D, "Collider2D") {
     type.Base<Behaviour>();
@@ -80,6 +97,9 @@ void RelativePose(const Transform& collider, const Transform* body, Vector2& ori
 
 }  // namespace
 
+Collider2D::Collider2D() = default;
+Collider2D::~Collider2D() = default;
+
 Vector2 Collider2D::ShapeFrame::Map(Vector2 p) const {
     const Vector2 q = (p + offset) * scale;
     return {cos * q.x - sin * q.y + origin.x, sin * q.x + cos * q.y + origin.y};
@@ -92,14 +112,14 @@ void Collider2D::OnEnable() {
     _pairs.reserve(8);
     Attach();
     if (!_registered) {
-        Physics2D::Current().Add(*this);
+        PhysicsWorld::Current().Add(*this);
         _registered = true;
     }
 }
 
 void Collider2D::OnDisable() {
     if (_registered) {
-        Physics2D::Current().Remove(*this);
+        PhysicsWorld::Current().Remove(*this);
         _registered = false;
     }
     Detach();
@@ -108,7 +128,7 @@ void Collider2D::OnDisable() {
 Rigidbody2D* Collider2D::FindBody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
-            if (auto* rb = ComponentCast<Rigidbody2D>(comp.get()); rb && rb->body()) return rb;
+            if (auto* rb = ComponentCast<Rigidbody2D>(comp.get()); rb && PhysicsAccess::Body(*rb)) return rb;
     return nullptr;
 }
 
@@ -138,10 +158,10 @@ Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb, Vector2 origi
 void Collider2D::Attach() {
     Detach();
     if (!enabled() || !gameObject().activeInHierarchy()) return;
-    Physics2D& physics = Physics2D::Current();
+    PhysicsWorld& physics = PhysicsWorld::Current();
     Rigidbody2D* rb = FindBody();
     if (rb) {
-        _body = rb->body();
+        _body = PhysicsAccess::Body(*rb);
     } else {
         const Vector3 p = transform().position();
         const float angle = ZAngle(transform().rotation());
@@ -162,7 +182,7 @@ void Collider2D::Attach() {
         def.type = b2_staticBody;
         def.position.Set(p.x, p.y);
         def.angle = angle;
-        _ownBody = physics.world().CreateBody(&def);
+        _ownBody = physics.world.CreateBody(&def);
         _body = _ownBody;
     }
     _attached = rb;
@@ -184,7 +204,7 @@ void Collider2D::Attach() {
     } else {
         _shapedOnce = true;
     }
-    if (rb) rb->Attach(*this);
+    if (rb) PhysicsAccess::Attach(*rb, *this);
     if (_body->GetType() != b2_dynamicBody && !_fixtures.empty()) physics.WakeAround(*_body);
 }
 
@@ -192,14 +212,14 @@ void Collider2D::Detach() {
     if (!_body) return;
     for (b2Fixture* f : _fixtures) _body->DestroyFixture(f);
     _fixtures.clear();
-    Physics2D& physics = Physics2D::Current();
-    if (_ownBody) physics.world().DestroyBody(_ownBody);
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    if (_ownBody) physics.world.DestroyBody(_ownBody);
     _ownBody = nullptr;
     _body = nullptr;
     Rigidbody2D* rb = _attached;
     _attached = nullptr;
-    if (rb) rb->Detach(*this);
-    physics.contacts().Flush();
+    if (rb) PhysicsAccess::Detach(*rb, *this);
+    physics.contacts.Flush();
 }
 
 void Collider2D::Rebuild() {
@@ -255,17 +275,17 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
         _ownBody->SetTransform(b2Vec2(_builtOrigin.x, _builtOrigin.y), _builtAngle);
     else
         _body->SetTransform(_body->GetPosition(), _body->GetAngle());
-    if (_attached) _attached->Attach(*this);  // the mass follows the new shapes
+    if (_attached) PhysicsAccess::Attach(*_attached, *this);  // the mass follows the new shapes
     if (_body->GetType() == b2_dynamicBody)
         _body->SetAwake(true);
     else
-        Physics2D::Current().WakeAround(*_body);
+        PhysicsWorld::Current().WakeAround(*_body);
     return true;
 }
 
 void Collider2D::AddShape(const b2Shape& shape) {
     if (_staging) {
-        StagedShape& s = _staged.emplace_back();
+        detail::StagedShape& s = _staged.emplace_back();
         s.type = shape.GetType();
         switch (s.type) {
             case b2Shape::e_circle:
@@ -344,7 +364,7 @@ void Collider2D::SyncBeforeStep() {
         _layer = gameObject().layer;
         for (b2Fixture* f : _fixtures) f->Refilter();
     }
-    if (!t.movedByCode()) return;
+    if (!PhysicsAccess::MovedByCode(t)) return;
     Vector2 origin;
     float angle;
     RelativePose(t, _attached ? &_attached->transform() : nullptr, origin, angle);
@@ -354,10 +374,10 @@ void Collider2D::SyncBeforeStep() {
         if (!Reshape(origin, angle, scale)) Attach();
     } else if (_ownBody && std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(angle)) {
         _ownBody->SetTransform(b2Vec2(origin.x, origin.y), angle);
-        Physics2D::Current().WakeAround(*_ownBody);
+        PhysicsWorld::Current().WakeAround(*_ownBody);
     }
     // A body on the same transform clears the flag after reading it.
-    if (!_attached || &_attached->transform() != &t) t.ClearMovedByCode();
+    if (!_attached || &_attached->transform() != &t) PhysicsAccess::ClearMovedByCode(t);
 }
 
 void Collider2D::ApplyMaterial() {

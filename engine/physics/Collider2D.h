@@ -9,22 +9,19 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/physics/ContactReceivers.h"
 #include "engine/physics/PhysicsTypes.h"
-
-#include <box2d/b2_circle_shape.h>
-#include <box2d/b2_edge_shape.h>
-#include <box2d/b2_polygon_shape.h>
-
-class b2Body;
-class b2Fixture;
+#include "engine/physics/detail/Box2DForward.h"
+#include "engine/physics/detail/ContactReceivers.h"
 
 namespace engine {
 
 class Rigidbody2D;
 class ConveyorSurface2D;
-class Physics2D;
-class ContactBook;
+
+namespace detail {
+struct PhysicsAccess;
+struct StagedShape;
+}  // namespace detail
 
 class Collider2D : public Behaviour {
 public:
@@ -56,25 +53,10 @@ public:
     // False while disabled, inactive, or when its data was rejected.
     bool hasShape() const { return !_fixtures.empty(); }
 
-    // Inside the engine's physics.
-    const std::vector<b2Fixture*>& fixtures() const { return _fixtures; }
-    b2Body* body() const { return _body; }
-    // Remakes the shapes on the nearest body (or a static one of its own).
-    void Attach();
-    // Removes the shapes; their contacts end.
-    void Detach();
-    // Before a step: follows a transform moved by code.
-    void SyncBeforeStep();
-    ContactReceivers& receivers() { return _receivers; }
-    // The layer its shapes were filtered with (follows GameObject::layer at each step).
-    int layer() const { return _layer; }
-    ConveyorSurface2D* surface() const { return _surface; }
-    // The nearest Rigidbody2D in the simulation on this object or a parent.
-    Rigidbody2D* FindBody() const;
-    void SetSurface(ConveyorSurface2D* s) { _surface = s; }
+    ~Collider2D() override;
 
 protected:
-    Collider2D() = default;
+    Collider2D();
 
     // Maps a point of the collider's own space (before offset and scale) into its body's space.
     struct ShapeFrame {
@@ -100,8 +82,11 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class Physics2D;
-    friend class ContactBook;
+    friend struct detail::PhysicsAccess;
+    void Attach();
+    void Detach();
+    void SyncBeforeStep();
+    Rigidbody2D* FindBody() const;
     ShapeFrame FrameFor(const Rigidbody2D* rb) const;
     // The frame for a pose relative to rb (the collider's own without one) and a lossy scale.
     ShapeFrame FrameFor(const Rigidbody2D* rb, Vector2 origin, float angle, Vector2 scale) const;
@@ -110,13 +95,6 @@ private:
     bool Reshape(Vector2 origin, float angle, Vector2 scale);
     // Whether its data makes shapes at a scale of 1 (so that only the scale took them away).
     bool BuildsUnscaled(ShapeFrame frame);
-
-    struct StagedShape {
-        b2Shape::Type type;
-        b2CircleShape circle;
-        b2PolygonShape polygon;
-        b2EdgeShape edge;
-    };
 
     Vector2 _offset{0};
     bool _isTrigger = false;
@@ -127,7 +105,7 @@ private:
     b2Body* _body = nullptr;     // the body holding the shapes
     b2Body* _ownBody = nullptr;  // a static body of its own, when there is no rigidbody
     std::vector<b2Fixture*> _fixtures;
-    std::vector<StagedShape> _staged;  // shapes made by BuildShapes while reshaping
+    std::vector<detail::StagedShape> _staged;  // shapes made by BuildShapes while reshaping
     bool _staging = false;
     ConveyorSurface2D* _surface = nullptr;
     Vector2 _builtScale{1};   // lossy scale the shapes were made with
@@ -140,7 +118,7 @@ private:
     bool _registered = false;
     size_t _slot = 0;
     std::vector<uint32_t> _pairs;  // ContactBook pairs touching this collider
-    ContactReceivers _receivers;
+    detail::ContactReceivers _receivers;
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+static_assert(Collision2D::MAX_CONTACT_POINTS == b2_maxManifoldPoints);
+
 GameObject& Collision2D::gameObject() const { return _collider->gameObject(); }
 
 void Collision2D::Materialize() const {

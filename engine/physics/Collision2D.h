@@ -3,21 +3,25 @@
 // during it: keep a Ref to a collider or body to hold on to it.
 #include <span>
 
-#include <box2d/b2_common.h>
-
-class b2Contact;
-
+#include "engine/core/Assert.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/Box2DForward.h"
 
 namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
 class GameObject;
+
+namespace detail {
 class ContactBook;
+}  // namespace detail
 
 class Collision2D {
 public:
+    // Points of one contact at most (Box2D's manifold).
+    static constexpr int MAX_CONTACT_POINTS = 2;
+
     // The other party (the collider this object touched) and its body (nullptr when static).
     Collider2D& collider() const { return *_collider; }
     Rigidbody2D* rigidbody() const { return _rigidbody; }
@@ -35,8 +39,13 @@ public:
         Read();
         return _contactCount;
     }
+    // 0 <= index < contactCount(); out of range it is a programmer error (see DF_ASSERT),
+    // answered with a zero point in a release build.
     const ContactPoint2D& GetContact(int index) const {
         Read();
+        static constexpr ContactPoint2D NONE{};
+        DF_ASSERT(index >= 0 && index < _contactCount, "Collision2D::GetContact: index out of range",
+                  return NONE);
         return _contacts[index];
     }
     // Velocity of the receiving side's body relative to the other's, at the first contact point
@@ -47,7 +56,7 @@ public:
     }
 
 private:
-    friend class ContactBook;
+    friend class detail::ContactBook;
     // Stays read their contact only when a callback asks: most never do.
     void Read() const {
         if (_source) Materialize();
@@ -59,7 +68,7 @@ private:
     Collider2D* _otherCollider = nullptr;
     Rigidbody2D* _rigidbody = nullptr;
     Rigidbody2D* _otherRigidbody = nullptr;
-    mutable ContactPoint2D _contacts[b2_maxManifoldPoints];
+    mutable ContactPoint2D _contacts[MAX_CONTACT_POINTS];
     mutable int _contactCount = 0;
     mutable Vector2 _relativeVelocity{0};
 };

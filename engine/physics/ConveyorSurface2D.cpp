@@ -3,6 +3,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/detail/PhysicsAccess.h"
 
 namespace engine {
 
@@ -18,12 +19,12 @@ Vector2 ConveyorSurface2D::direction() const {
 }
 
 void ConveyorSurface2D::OnEnable() {
-    for (Collider2D* c : GetComponents<Collider2D>()) c->SetSurface(this);
+    for (Collider2D* c : GetComponents<Collider2D>()) detail::PhysicsAccess::SetSurface(*c, this);
 }
 
 void ConveyorSurface2D::OnDisable() {
     for (Collider2D* c : GetComponents<Collider2D>())
-        if (c->surface() == this) c->SetSurface(nullptr);
+        if (detail::PhysicsAccess::Surface(*c) == this) detail::PhysicsAccess::SetSurface(*c, nullptr);
 }
 
 }  // namespace engine

@@ -13,8 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/PhysicsAccess.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
+
+using detail::PhysicsAccess;
+using detail::PhysicsWorld;
 
 DF_REFLECT(JointMotor2D, "JointMotor2D") {
     type.Field("motorSpeed", &JointMotor2D::motorSpeed);
@@ -47,27 +52,27 @@ void HingeJoint2D::OnEnable() {
                        ": HingeJoint2D needs a Rigidbody2D on the same object; the joint does nothing",
                    this);
     }
-    Physics2D::Current().Add(*this);
+    PhysicsWorld::Current().Add(*this);
     TryCreate();
 }
 
 void HingeJoint2D::OnDisable() {
-    Physics2D::Current().Remove(*this);
+    PhysicsWorld::Current().Remove(*this);
     DestroyJoint();
 }
 
 void HingeJoint2D::DestroyJoint() {
     if (!_joint) return;
-    Physics2D::Current().world().DestroyJoint(_joint);
+    PhysicsWorld::Current().world.DestroyJoint(_joint);
     _joint = nullptr;
 }
 
 void HingeJoint2D::TryCreate() {
     if (_joint || !isActiveAndEnabled()) return;
     Rigidbody2D* own = GetComponent<Rigidbody2D>();
-    if (!own || !own->body() || !own->body()->IsEnabled()) return;
-    Physics2D& physics = Physics2D::Current();
-    b2Body* other = &physics.groundBody();
+    if (!own || !PhysicsAccess::Body(*own) || !PhysicsAccess::Body(*own)->IsEnabled()) return;
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    b2Body* other = physics.ground;
     const Rigidbody2D* connected = nullptr;
     if (_connectedBody) {
         connected = _connectedBody.Get();
@@ -81,10 +86,11 @@ void HingeJoint2D::TryCreate() {
             return;
         }
         // A connected body out of the simulation: wait until it returns.
-        if (!connected->body() || !connected->body()->IsEnabled()) return;
-        other = connected->body();
+        b2Body* connectedBody = PhysicsAccess::Body(*connected);
+        if (!connectedBody || !connectedBody->IsEnabled()) return;
+        other = connectedBody;
     }
-    b2Body* mine = own->body();
+    b2Body* mine = PhysicsAccess::Body(*own);
     const Vector3 a = transform().TransformPoint(Vector3(_anchor, 0));
     if (!std::isfinite(a.x) || !std::isfinite(a.y)) return;
     const b2Vec2 anchorWorld(a.x, a.y);
@@ -117,7 +123,7 @@ void HingeJoint2D::TryCreate() {
     def.maxMotorTorque = _motor.maxMotorTorque;
     def.collideConnected = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    _joint = static_cast<b2RevoluteJoint*>(physics.world().CreateJoint(&def));
+    _joint = static_cast<b2RevoluteJoint*>(physics.world.CreateJoint(&def));
 }
 
 void HingeJoint2D::SetConnectedBody(Ref<Rigidbody2D> body) {

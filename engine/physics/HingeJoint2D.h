@@ -11,12 +11,15 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/JointAngleLimits2D.h"
 #include "engine/physics/JointMotor2D.h"
-
-class b2RevoluteJoint;
+#include "engine/physics/detail/Box2DForward.h"
 
 namespace engine {
 
 class Rigidbody2D;
+
+namespace detail {
+struct PhysicsAccess;
+}  // namespace detail
 
 class HingeJoint2D : public Behaviour {
 public:
@@ -50,9 +53,7 @@ public:
     float jointAngle() const;  // degrees; 0 before the joint exists
     float jointSpeed() const;  // degrees per second
 
-    // Inside the engine's physics.
-    void TryCreate();
-    void OnJointGone() { _joint = nullptr; }
+    // Whether the Box2D joint exists now (both bodies in the simulation since the last step).
     bool hasJoint() const { return _joint != nullptr; }
 
 protected:
@@ -60,6 +61,8 @@ protected:
     void OnDisable() override;
 
 private:
+    friend struct detail::PhysicsAccess;
+    void TryCreate();
     void DestroyJoint();
     void ApplyMotor();
     void ApplyLimits();

@@ -6,18 +6,19 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
-#include <box2d/b2_contact.h>
 #include <box2d/b2_distance.h>
 #include <box2d/b2_fixture.h>
-#include <box2d/b2_joint.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/PhysicsAccess.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
+
+using detail::PhysicsAccess;
+using detail::PhysicsWorld;
 
 namespace {
 
@@ -29,129 +30,55 @@ bool InMask(int mask, int layer) {
 
 }  // namespace
 
-Physics2D::Physics2D()
-    : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), _contacts(_layerCollisions) {
-    _world->SetContactListener(&_contacts);
-    _world->SetContactFilter(&_contacts);
-    _world->SetDestructionListener(&_jointWatcher);
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    _ground = _world->CreateBody(&def);
+Physics2D::Physics2D() : _inside(std::make_unique<PhysicsWorld>(_layerCollisions)) {
     _layerCollisions.Load(Resources::root() + "/ProjectSettings.json");
 }
 
-Physics2D::~Physics2D() {
-    _contacts.Silence();
-    _world->SetContactListener(nullptr);
-    _world->SetContactFilter(nullptr);
-    _world->SetDestructionListener(nullptr);
-}
+Physics2D::~Physics2D() = default;
 
 Physics2D& Physics2D::Current() { return Engine::Current().Module<Physics2D>(); }
 
-Vector2 Physics2D::gravity() const { return ToVec(_world->GetGravity()); }
-void Physics2D::SetGravity(Vector2 g) { _world->SetGravity(b2Vec2(g.x, g.y)); }
+Vector2 Physics2D::gravity() const { return ToVec(_inside->world.GetGravity()); }
+void Physics2D::SetGravity(Vector2 g) { _inside->world.SetGravity(b2Vec2(g.x, g.y)); }
+
+size_t Physics2D::bodyCount() const { return _inside->bodyCount(); }
+size_t Physics2D::colliderCount() const { return _inside->colliderCount(); }
+size_t Physics2D::jointCount() const { return _inside->jointCount(); }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     _layerCollisions.Set(layerA, layerB, !ignore);
-    RefilterAll();
+    _inside->RefilterAll();
 }
 
 bool Physics2D::LoadLayerCollisions(const std::string& path) {
     LayerCollisionMatrix m;
     if (!m.Load(path)) return false;
     _layerCollisions = m;
-    RefilterAll();
+    _inside->RefilterAll();
     return true;
 }
 
-void Physics2D::RefilterAll() {
-    for (Collider2D* c : _colliders)
-        for (b2Fixture* f : c->fixtures()) f->Refilter();
-}
-
-void Physics2D::WakeAround(b2Body& body) {
-    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
-    struct Waker final : b2QueryCallback {
-        const b2Body* self;
-        bool ReportFixture(b2Fixture* f) override {
-            if (f->GetBody() != self && f->GetBody()->GetType() == b2_dynamicBody)
-                f->GetBody()->SetAwake(true);
-            return true;
-        }
-    } waker;
-    waker.self = &body;
-    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, body.GetTransform(), child);
-            _world->QueryAABB(&waker, box);
-        }
-}
-
-void Physics2D::OnQuit() {
-    _quitting = true;
-    _contacts.Silence();
-}
-
-void Physics2D::Add(Rigidbody2D& body) {
-    body._slot = _bodies.size();
-    _bodies.push_back(&body);
-}
-// Removal swaps with the last entry; its slot follows.
-void Physics2D::Remove(Rigidbody2D& body) {
-    const size_t i = body._slot;
-    if (i >= _bodies.size() || _bodies[i] != &body) return;
-    _bodies[i] = _bodies.back();
-    _bodies[i]->_slot = i;
-    _bodies.pop_back();
-}
-void Physics2D::Add(Collider2D& collider) {
-    collider._slot = _colliders.size();
-    _colliders.push_back(&collider);
-}
-void Physics2D::Remove(Collider2D& collider) {
-    const size_t i = collider._slot;
-    if (i >= _colliders.size() || _colliders[i] != &collider) return;
-    _colliders[i] = _colliders.back();
-    _colliders[i]->_slot = i;
-    _colliders.pop_back();
-}
-void Physics2D::Add(HingeJoint2D& joint) { _joints.push_back(&joint); }
-void Physics2D::Remove(HingeJoint2D& joint) { std::erase(_joints, &joint); }
-
-void Physics2D::JointWatcher::SayGoodbye(b2Joint* joint) {
-    if (auto* h = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer)) h->OnJointGone();
-}
-
-void Physics2D::SyncBeforeStep() {
-    // Colliders first: they read their transform's flag, which bodies then clear.
-    for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->SyncBeforeStep();
-    for (size_t i = 0; i < _bodies.size(); ++i) _bodies[i]->SyncBeforeStep();
-    for (size_t i = 0; i < _joints.size(); ++i)
-        if (!_joints[i]->hasJoint()) _joints[i]->TryCreate();
-}
-
-void Physics2D::SyncAfterStep() {
-    for (size_t i = 0; i < _bodies.size(); ++i) _bodies[i]->SyncAfterStep();
-}
+void Physics2D::OnQuit() { _inside->contacts.Silence(); }
 
 void Physics2D::OnFixedStep(float dt) {
-    SyncBeforeStep();
+    PhysicsWorld& w = *_inside;
+    w.SyncBeforeStep();
     // Rebuilding shapes above may have ended contacts.
-    _contacts.Flush();
+    w.contacts.Flush();
     ++_stepCount;
-    _contacts.BeginStep(_stepCount);
-    _world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
-    _contacts.EndStep();
-    SyncAfterStep();
-    _contacts.DeliverAfterStep();
+    w.contacts.BeginStep(_stepCount);
+    w.world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    w.contacts.EndStep();
+    w.SyncAfterStep();
+    w.contacts.DeliverAfterStep();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-Collider2D* Physics2D::Overlap(const b2Shape& shape, const b2Transform& xf, int layerMask) {
+namespace {
+
+Collider2D* Overlap(b2World& world, const b2Shape& shape, const b2Transform& xf, int layerMask) {
     struct Query final : b2QueryCallback {
         const b2Shape* shape;
         b2Transform xf;
@@ -176,9 +103,11 @@ Collider2D* Physics2D::Overlap(const b2Shape& shape, const b2Transform& xf, int 
     query.mask = layerMask;
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    _world->QueryAABB(&query, box);
+    world.QueryAABB(&query, box);
     return query.found;
 }
+
+}  // namespace
 
 Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask) {
     if (!(radius >= 0) || !std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
@@ -186,7 +115,7 @@ Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask)
     circle.m_radius = std::max(radius, 1e-6f);
     b2Transform xf;
     xf.Set(b2Vec2(point.x, point.y), 0);
-    return Current().Overlap(circle, xf, layerMask);
+    return Overlap(Current()._inside->world, circle, xf, layerMask);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
@@ -208,7 +137,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
     b2AABB box;
     box.lowerBound = query.p;
     box.upperBound = query.p;
-    Current()._world->QueryAABB(&query, box);
+    Current()._inside->world.QueryAABB(&query, box);
     return query.found;
 }
 
@@ -216,8 +145,8 @@ ColliderDistance2D Physics2D::Distance(const Collider2D& a, const Collider2D& b)
     ColliderDistance2D best;
     if (!a.hasShape() || !b.hasShape()) return best;
     float bestCore = std::numeric_limits<float>::max();
-    for (b2Fixture* fa : a.fixtures()) {
-        for (b2Fixture* fb : b.fixtures()) {
+    for (b2Fixture* fa : PhysicsAccess::Fixtures(a)) {
+        for (b2Fixture* fb : PhysicsAccess::Fixtures(b)) {
             for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
                 for (int32 cb = 0; cb < fb->GetShape()->GetChildCount(); ++cb) {
                     b2DistanceInput in;

@@ -12,20 +12,19 @@
 #include <string>
 #include <vector>
 
-#include <box2d/b2_world.h>
-#include <box2d/b2_world_callbacks.h>
-
 #include "engine/core/EngineModule.h"
 #include "engine/core/Math.h"
-#include "engine/physics/ContactBook.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
 
 class Collider2D;
-class Rigidbody2D;
-class HingeJoint2D;
+
+namespace detail {
+class PhysicsWorld;
+struct PhysicsAccess;
+}  // namespace detail
 
 class Physics2D final : public EngineModule {
 public:
@@ -69,47 +68,18 @@ public:
     // Steps done so far.
     uint64_t stepCount() const { return _stepCount; }
     // Live bodies, colliders and joints of this physics, for leak checks.
-    size_t bodyCount() const { return _bodies.size(); }
-    size_t colliderCount() const { return _colliders.size(); }
-    size_t jointCount() const { return _joints.size(); }
-
-    // Inside the engine's physics components.
-    b2World& world() { return *_world; }
-    b2Body& groundBody() { return *_ground; }
-    ContactBook& contacts() { return _contacts; }
-    void Add(Rigidbody2D& body);
-    void Remove(Rigidbody2D& body);
-    void Add(Collider2D& collider);
-    void Remove(Collider2D& collider);
-    void Add(HingeJoint2D& joint);
-    void Remove(HingeJoint2D& joint);
-    bool quitting() const { return _quitting; }
-    // Wakes the bodies touching or overlapping `body`'s shapes: Box2D does not wake bodies
-    // resting on a static or kinematic body that is moved or given new shapes.
-    void WakeAround(b2Body& body);
+    size_t bodyCount() const;
+    size_t colliderCount() const;
+    size_t jointCount() const;
 
 private:
-    class JointWatcher final : public b2DestructionListener {
-    public:
-        void SayGoodbye(b2Joint* joint) override;
-        void SayGoodbye(b2Fixture*) override {}
-    };
+    friend struct detail::PhysicsAccess;
 
-    void SyncBeforeStep();
-    void SyncAfterStep();
-    void RefilterAll();
-    Collider2D* Overlap(const b2Shape& shape, const b2Transform& xf, int layerMask);
-
-    std::unique_ptr<b2World> _world;
-    b2Body* _ground = nullptr;
     LayerCollisionMatrix _layerCollisions;
-    ContactBook _contacts;
-    JointWatcher _jointWatcher;
-    std::vector<Rigidbody2D*> _bodies;
-    std::vector<Collider2D*> _colliders;
-    std::vector<HingeJoint2D*> _joints;
+    // Box2D's world and what the components registered there. It reads the matrix above, so it
+    // is declared after it (and destroyed before it).
+    std::unique_ptr<detail::PhysicsWorld> _inside;
     uint64_t _stepCount = 0;
-    bool _quitting = false;
 };
 
 }  // namespace engine

@@ -12,8 +12,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsRange.h"
+#include "engine/physics/detail/PhysicsAccess.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
+
+using detail::PhysicsAccess;
+using detail::PhysicsWorld;
 
 DF_REFLECT(Rigidbody2D, "Rigidbody2D") {
     type.Base<Behaviour>();
@@ -52,29 +57,30 @@ float ZAngle(const Quaternion& q) {
 
 void Rigidbody2D::OnEnable() {
     CreateBody();
-    Physics2D::Current().Add(*this);
+    PhysicsWorld::Current().Add(*this);
     // Colliders already enabled below this object whose nearest body is now this one.
     for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>())
-        if (c->isActiveAndEnabled() && c->attachedRigidbody() != this && c->FindBody() == this) c->Attach();
+        if (c->isActiveAndEnabled() && c->attachedRigidbody() != this && PhysicsAccess::FindBody(*c) == this)
+            PhysicsAccess::Attach(*c);
 }
 
 void Rigidbody2D::OnDisable() {
-    Physics2D& physics = Physics2D::Current();
+    PhysicsWorld& physics = PhysicsWorld::Current();
     physics.Remove(*this);
     std::vector<Collider2D*> shapes = _colliders;
-    for (Collider2D* c : shapes) c->Detach();
+    for (Collider2D* c : shapes) PhysicsAccess::Detach(*c);
     DestroyBody();
     // Colliders that stay active fall back to another body or a static one of their own.
     for (Collider2D* c : shapes)
         if (c->IsAlive() && c->enabled() && c->gameObject().activeInHierarchy() &&
             !c->gameObject().pendingDestroy())
-            c->Attach();
-    physics.contacts().Flush();
+            PhysicsAccess::Attach(*c);
+    physics.contacts.Flush();
 }
 
 void Rigidbody2D::CreateBody() {
     if (_body) return;
-    b2World& world = Physics2D::Current().world();
+    b2World& world = PhysicsWorld::Current().world;
     const Transform& t = transform();
     Vector3 p = t.position();
     float angle = ZAngle(t.rotation());
@@ -87,7 +93,7 @@ void Rigidbody2D::CreateBody() {
         p = Vector3(0, 0, std::isfinite(p.z) ? p.z : 0);
         angle = 0;
         // The transform takes the body's pose at the next write-back, not the other way round.
-        transform().ClearMovedByCode();
+        PhysicsAccess::ClearMovedByCode(transform());
     } else if (const std::string beyond =
                    PhysicsRange::Beyond(Vector2(p.x, p.y), PhysicsRange::MAX_COORDINATE);
                !beyond.empty()) {
@@ -96,7 +102,7 @@ void Rigidbody2D::CreateBody() {
                    this);
         p = Vector3(0, 0, p.z);
         angle = 0;
-        transform().ClearMovedByCode();
+        PhysicsAccess::ClearMovedByCode(transform());
     }
     b2BodyDef def;
     def.type = ToBox2D(_bodyType);
@@ -120,7 +126,7 @@ void Rigidbody2D::DestroyBody() {
     if (!_body) return;
     _velocity = {_body->GetLinearVelocity().x, _body->GetLinearVelocity().y};
     _angularVelocity = _body->GetAngularVelocity() * RAD2DEG;
-    Physics2D::Current().world().DestroyBody(_body);
+    PhysicsWorld::Current().world.DestroyBody(_body);
     _body = nullptr;
 }
 
@@ -157,7 +163,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (!_body) return;
     _body->SetType(ToBox2D(type));
     ApplyMass();
-    Physics2D::Current().contacts().Flush();
+    PhysicsWorld::Current().contacts.Flush();
 }
 
 void Rigidbody2D::SetMass(float kg) {
@@ -225,7 +231,7 @@ void Rigidbody2D::SetSimulated(bool value) {
     _simulated = value;
     if (!_body) return;
     _body->SetEnabled(value);
-    Physics2D::Current().contacts().Flush();
+    PhysicsWorld::Current().contacts.Flush();
 }
 
 Vector2 Rigidbody2D::velocity() const {
@@ -301,7 +307,7 @@ void Rigidbody2D::SetPosition(Vector2 p) {
     _body->SetTransform(b2Vec2(p.x, p.y), _body->GetAngle());
     _held = p;
     const float a = _body->GetAngle();
-    transform().SetWorldPoseFromPhysics(Vector3(p, _z), glm::angleAxis(a, Vector3(0, 0, 1)));
+    PhysicsAccess::SetWorldPose(transform(), Vector3(p, _z), glm::angleAxis(a, Vector3(0, 0, 1)));
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
@@ -312,8 +318,8 @@ void Rigidbody2D::SetRotation(float degrees) {
     }
     _body->SetTransform(_body->GetPosition(), degrees * DEG2RAD);
     const b2Vec2 p = _body->GetPosition();
-    transform().SetWorldPoseFromPhysics(Vector3(p.x, p.y, _z),
-                                        glm::angleAxis(degrees * DEG2RAD, Vector3(0, 0, 1)));
+    PhysicsAccess::SetWorldPose(transform(), Vector3(p.x, p.y, _z),
+                                glm::angleAxis(degrees * DEG2RAD, Vector3(0, 0, 1)));
 }
 
 void Rigidbody2D::Teleport() {
@@ -333,7 +339,7 @@ void Rigidbody2D::Teleport() {
     }
     _body->SetTransform(b2Vec2(p.x, p.y), angle);
     _body->SetAwake(true);
-    if (_body->GetType() != b2_dynamicBody) Physics2D::Current().WakeAround(*_body);
+    if (_body->GetType() != b2_dynamicBody) PhysicsWorld::Current().WakeAround(*_body);
     _held = {p.x, p.y};
     _z = p.z;
 }
@@ -360,9 +366,9 @@ void Rigidbody2D::HoldFrozenAxes() {
 
 void Rigidbody2D::SyncBeforeStep() {
     Transform& t = transform();
-    if (t.movedByCode()) {
+    if (PhysicsAccess::MovedByCode(t)) {
         Teleport();
-        t.ClearMovedByCode();
+        PhysicsAccess::ClearMovedByCode(t);
     }
     HoldFrozenAxes();
 }
@@ -376,7 +382,7 @@ void Rigidbody2D::SyncAfterStep() {
     const float halfCos = std::sqrt(std::max(0.0f, (1.0f + c) * 0.5f));
     float halfSin = std::sqrt(std::max(0.0f, (1.0f - c) * 0.5f));
     if (s < 0) halfSin = -halfSin;
-    transform().SetWorldPoseFromPhysics(Vector3(xf.p.x, xf.p.y, _z), Quaternion(halfCos, 0, 0, halfSin));
+    PhysicsAccess::SetWorldPose(transform(), Vector3(xf.p.x, xf.p.y, _z), Quaternion(halfCos, 0, 0, halfSin));
 }
 
 }  // namespace engine

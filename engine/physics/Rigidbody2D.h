@@ -7,16 +7,17 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/physics/ContactReceivers.h"
 #include "engine/physics/PhysicsTypes.h"
-
-class b2Body;
+#include "engine/physics/detail/Box2DForward.h"
+#include "engine/physics/detail/ContactReceivers.h"
 
 namespace engine {
 
 class Collider2D;
-class Physics2D;
-class ContactBook;
+
+namespace detail {
+struct PhysicsAccess;
+}  // namespace detail
 
 class Rigidbody2D : public Behaviour {
 public:
@@ -72,22 +73,16 @@ public:
     float rotation() const;  // degrees
     void SetRotation(float degrees);
 
-    // Inside the engine's physics.
-    b2Body* body() const { return _body; }
-    void Attach(Collider2D& c);
-    void Detach(Collider2D& c);
-    // Moves the body to its transform when code moved that, and zeroes frozen velocities.
-    void SyncBeforeStep();
-    // Holds frozen axes and writes the pose back to the transform if the body is awake.
-    void SyncAfterStep();
-    ContactReceivers& receivers() { return _receivers; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    friend class Physics2D;
+    friend struct detail::PhysicsAccess;
+    void Attach(Collider2D& c);
+    void Detach(Collider2D& c);
+    void SyncBeforeStep();
+    void SyncAfterStep();
     void CreateBody();
     void DestroyBody();
     void ApplyMass();
@@ -109,7 +104,7 @@ private:
 
     b2Body* _body = nullptr;
     std::vector<Collider2D*> _colliders;
-    ContactReceivers _receivers;
+    detail::ContactReceivers _receivers;
     size_t _slot = 0;
 };
 

@@ -6,20 +6,16 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/WebRequestModule.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/platform/detail/CurlHandles.h"
+#endif
 
 namespace engine {
 
 WebRequest::WebRequest(Token, HttpMethod method, std::string url, std::string body)
     : _method(method), _url(std::move(url)), _body(std::move(body)) {}
 
-#ifndef __EMSCRIPTEN__
-WebRequest::~WebRequest() {
-    if (_curl) curl_easy_cleanup(_curl);
-    curl_slist_free_all(_headerList);
-}
-#else
 WebRequest::~WebRequest() = default;
-#endif
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::make_shared<WebRequest>(Token{}, HttpMethod::Get, std::move(url), std::string());
@@ -73,32 +69,34 @@ void WebRequest::Abort() {
 }
 
 #ifndef __EMSCRIPTEN__
-CURL* WebRequest::Prepare() {
-    _curl = curl_easy_init();
-    if (!_curl) return nullptr;
-    curl_easy_setopt(_curl, CURLOPT_URL, _url.c_str());
-    curl_easy_setopt(_curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(_curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(_curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(_curl, CURLOPT_ACCEPT_ENCODING, "");
+bool WebRequest::Prepare() {
+    _transfer = std::make_unique<detail::CurlTransfer>();
+    CURL* curl = _transfer->easy = curl_easy_init();
+    if (!curl) return false;
+    curl_easy_setopt(curl, CURLOPT_URL, _url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     // libcurl keeps its own copy of the string.
-    curl_easy_setopt(_curl, CURLOPT_USERAGENT, ("Dropfort/" + Application::version()).c_str());
-    curl_easy_setopt(_curl, CURLOPT_ERRORBUFFER, _errorBuffer);
-    curl_easy_setopt(_curl, CURLOPT_WRITEFUNCTION, &WebRequest::Receive);
-    curl_easy_setopt(_curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, ("Dropfort/" + Application::version()).c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, _transfer->errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WebRequest::Receive);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     // CURLOPT_SSL_VERIFYPEER and CURLOPT_SSL_VERIFYHOST keep libcurl's defaults: verified.
-    if (!_trustedCertificates.empty()) curl_easy_setopt(_curl, CURLOPT_CAINFO, _trustedCertificates.c_str());
-    if (_timeoutMs > 0) curl_easy_setopt(_curl, CURLOPT_TIMEOUT_MS, _timeoutMs);
+    if (!_trustedCertificates.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, _trustedCertificates.c_str());
+    if (_timeoutMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, _timeoutMs);
     if (_method == HttpMethod::Post) {
-        curl_easy_setopt(_curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(_curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_body.size()));
-        curl_easy_setopt(_curl, CURLOPT_POSTFIELDS, _body.data());  // _body outlives the transfer
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, _body.data());  // _body outlives the transfer
     }
-    for (const auto& h : _headers) _headerList = curl_slist_append(_headerList, h.c_str());
-    if (_headerList) curl_easy_setopt(_curl, CURLOPT_HTTPHEADER, _headerList);
-    return _curl;
+    curl_slist*& list = _transfer->headers;
+    for (const auto& h : _headers) list = curl_slist_append(list, h.c_str());
+    if (list) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    return true;
 }
 
 size_t WebRequest::Receive(char* data, size_t size, size_t count, void* self) {
@@ -114,12 +112,13 @@ size_t WebRequest::Receive(char* data, size_t size, size_t count, void* self) {
     return size * count;
 }
 
-void WebRequest::Finish(CURLcode result) {
-    curl_easy_getinfo(_curl, CURLINFO_RESPONSE_CODE, &_status);
+void WebRequest::Finish(int result) {
+    curl_easy_getinfo(_transfer->easy, CURLINFO_RESPONSE_CODE, &_status);
+    const char* errorText = _transfer->errorBuffer;
     if (_answerTooLarge) {
         End("the answer is over " + std::to_string(MAX_ANSWER_BYTES) + " bytes; dropped");
     } else if (result != CURLE_OK) {
-        End(_errorBuffer[0] ? _errorBuffer : curl_easy_strerror(result));
+        End(errorText[0] ? errorText : curl_easy_strerror(static_cast<CURLcode>(result)));
     } else if (_status >= 400) {
         End("HTTP " + std::to_string(_status));
     } else {

@@ -10,16 +10,16 @@
 // pointer (fire and forget). Requests still running when the engine is destroyed are abandoned:
 // they end failed, without their completion.
 // On the desktop libcurl moves the transfers; in the browser its fetch does.
-#ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
-#endif
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+struct CurlTransfer;
+}  // namespace detail
 
 enum class HttpMethod { Get, Post };
 
@@ -73,9 +73,10 @@ private:
     friend class WebRequestModule;
 
 #ifndef __EMSCRIPTEN__
-    CURL* Prepare();
-    // Records the outcome of the transfer; `result` is libcurl's.
-    void Finish(CURLcode result);
+    // Makes the transfer, set up to run; false when libcurl could not make one.
+    bool Prepare();
+    // Records the outcome of the transfer; `result` is libcurl's CURLcode.
+    void Finish(int result);
     static size_t Receive(char* data, size_t size, size_t count, void* self);
 #endif
     void End(std::string error);
@@ -91,9 +92,7 @@ private:
     Completion _completion;
 
 #ifndef __EMSCRIPTEN__
-    CURL* _curl = nullptr;
-    curl_slist* _headerList = nullptr;
-    char _errorBuffer[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<detail::CurlTransfer> _transfer;  // from Prepare on
 #else
     int _fetch = 0;  // the browser's fetch running it; 0 before it starts
 #endif

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/platform/detail/CurlHandles.h"
 
 namespace engine {
 
@@ -18,57 +19,59 @@ std::string MethodName(const WebRequest& request) {
 }
 }  // namespace
 
-WebRequestModule::WebRequestModule() {
+WebRequestModule::WebRequestModule() : _curl(std::make_unique<detail::CurlMulti>()) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    _multi = curl_multi_init();
+    _curl->multi = curl_multi_init();
 }
 
 WebRequestModule::~WebRequestModule() {
-    for (auto& [curl, request] : _running) {
-        curl_multi_remove_handle(_multi, curl);
+    for (auto& [curl, request] : _curl->running) {
+        curl_multi_remove_handle(_curl->multi, curl);
         request->End("abandoned: the engine stopped");
     }
-    _running.clear();
-    curl_multi_cleanup(_multi);
+    _curl->running.clear();
+    curl_multi_cleanup(_curl->multi);
 }
 
+size_t WebRequestModule::pendingCount() const { return _curl->running.size(); }
+
 void WebRequestModule::Start(std::shared_ptr<WebRequest> request) {
-    CURL* curl = request->Prepare();
-    if (!curl || !_multi || curl_multi_add_handle(_multi, curl) != CURLM_OK) {
+    CURL* curl = request->Prepare() ? request->_transfer->easy : nullptr;
+    if (!curl || !_curl->multi || curl_multi_add_handle(_curl->multi, curl) != CURLM_OK) {
         // Reported through the frame like any other failure, not from inside Send.
         request->End("the request could not be started");
         Log::Error("web request " + request->url() + ": could not be started");
         return;
     }
     request->_module = this;
-    _running.emplace(curl, std::move(request));
+    _curl->running.emplace(curl, std::move(request));
 }
 
 void WebRequestModule::Stop(WebRequest& request) {
-    curl_multi_remove_handle(_multi, request._curl);
-    _running.erase(request._curl);
+    curl_multi_remove_handle(_curl->multi, request._transfer->easy);
+    _curl->running.erase(request._transfer->easy);
 }
 
 void WebRequestModule::CollectEnded(std::vector<std::shared_ptr<WebRequest>>& ended) {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+    while (CURLMsg* msg = curl_multi_info_read(_curl->multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        auto it = _running.find(msg->easy_handle);
-        if (it == _running.end()) continue;
+        auto it = _curl->running.find(msg->easy_handle);
+        if (it == _curl->running.end()) continue;
         const CURLcode result = msg->data.result;  // msg is invalid after the handle is removed
         std::shared_ptr<WebRequest> request = std::move(it->second);
-        _running.erase(it);
-        curl_multi_remove_handle(_multi, request->_curl);
+        _curl->running.erase(it);
+        curl_multi_remove_handle(_curl->multi, request->_transfer->easy);
         request->Finish(result);
         ended.push_back(std::move(request));
     }
 }
 
 void WebRequestModule::OnPlatformEvents() {
-    if (_running.empty()) return;
+    if (_curl->running.empty()) return;
     int stillRunning = 0;
-    curl_multi_perform(_multi, &stillRunning);
+    curl_multi_perform(_curl->multi, &stillRunning);
     std::vector<std::shared_ptr<WebRequest>> ended;
     CollectEnded(ended);
     // Completions may send new requests; those start moving next frame.
@@ -79,14 +82,14 @@ void WebRequestModule::FinishBeforeExit(float seconds) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000.0f));
     std::vector<std::shared_ptr<WebRequest>> ended;
-    while (!_running.empty()) {
+    while (!_curl->running.empty()) {
         int stillRunning = 0;
-        curl_multi_perform(_multi, &stillRunning);
+        curl_multi_perform(_curl->multi, &stillRunning);
         CollectEnded(ended);
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (_running.empty() || left <= 0) break;
-        curl_multi_poll(_multi, nullptr, 0, static_cast<int>(std::min<long>(left, 100)), nullptr);
+        if (_curl->running.empty() || left <= 0) break;
+        curl_multi_poll(_curl->multi, nullptr, 0, static_cast<int>(std::min<long>(left, 100)), nullptr);
     }
     // Nobody is left to hear these outcomes, so the log is the only place they show.
     for (auto& request : ended) {
@@ -95,7 +98,7 @@ void WebRequestModule::FinishBeforeExit(float seconds) {
             Log::Warning("web request " + MethodName(*request) + " " + request->url() +
                          " failed at quit: " + request->error());
     }
-    for (const auto& [curl, request] : _running) {
+    for (const auto& [curl, request] : _curl->running) {
         char grace[32];
         std::snprintf(grace, sizeof grace, "%.1f", seconds);
         Log::Warning("web request " + MethodName(*request) + " " + request->url() + ": no answer " + grace +

@@ -3,10 +3,6 @@
 // Each frame (platform-events phase) it moves every transfer on without waiting and completes
 // those that ended; their completions run there, on the main thread. Destroying it (with the
 // engine) abandons what is still running.
-#ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
-#endif
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +13,10 @@ namespace engine {
 
 class WebRequest;
 
+namespace detail {
+struct CurlMulti;
+}  // namespace detail
+
 class WebRequestModule : public EngineModule {
 public:
     WebRequestModule();
@@ -25,7 +25,7 @@ public:
     void OnPlatformEvents() override;
 
     // Requests sent and not yet ended.
-    size_t pendingCount() const { return _running.size(); }
+    size_t pendingCount() const;
 
     // For the moment before the process exits (after Engine::Quit): waits up to `seconds` for
     // the running requests to end, so that a last post still leaves. Completions are not called,
@@ -43,8 +43,7 @@ private:
     void CollectEnded(std::vector<std::shared_ptr<WebRequest>>& ended);
 
 #ifndef __EMSCRIPTEN__
-    CURLM* _multi = nullptr;
-    std::unordered_map<CURL*, std::shared_ptr<WebRequest>> _running;
+    std::unique_ptr<detail::CurlMulti> _curl;
 #else
     std::unordered_map<int, std::shared_ptr<WebRequest>> _running;  // by fetch
 #endif

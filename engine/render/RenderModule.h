@@ -67,16 +67,18 @@ public:
     // takes a fifth of a second a frame, and nobody sees the other frames.
     void SetDrawOnlyScreenshotFrames(bool only) { _drawOnlyScreenshotFrames = only; }
 
-    // Inside the engine: enabled renderers, cameras and virtual cameras join and leave here.
+private:
+    // Enabled renderers, cameras and virtual cameras join and leave here, each by itself.
+    friend class Renderer;
+    friend class Camera;
+    friend class VirtualCamera;
     void Register(Renderer& r);
     void Unregister(Renderer& r);
     void Register(Camera& c);
     void Unregister(Camera& c);
     void Register(VirtualCamera& v);
     void Unregister(VirtualCamera& v);
-    const std::vector<VirtualCamera*>& virtualCameras() const { return _virtualCameras; }
 
-private:
     void AssignHierarchyOrder();
 
     std::unique_ptr<RenderBackend> _backend;

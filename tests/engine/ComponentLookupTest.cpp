@@ -3,8 +3,10 @@
 // and the first match in component order.
 #include <gtest/gtest.h>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 
@@ -49,6 +51,25 @@ TEST(ComponentLookup, AgreesWithDynamicCastEveryTime) {
         EXPECT_EQ(all[1], dynamic_cast<Tagged*>(secondMore));
         EXPECT_EQ(b.GetComponent<Plain>(), nullptr);
     }
+}
+
+// A virtual base breaks the rule the remembered answers rest on: a programmer error. In a
+// release build the lookup still answers right, by the slow cast, every time.
+struct VirtuallyTagged : Behaviour, virtual Tagged {};
+
+TEST(ComponentLookup, ClassWithAVirtualBaseIsAnErrorAnsweredTheSlowWay) {
+    Engine engine;
+    auto& a = GameObject::Create("A");
+    [[maybe_unused]] auto* tagged = a.AddComponent<VirtuallyTagged>();
+#if DF_ASSERT_ABORTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(a.GetComponent<Tagged>(), "component class with a virtual base: .*VirtuallyTagged");
+#else
+    LogCapture log;
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(a.GetComponent<Tagged>(), dynamic_cast<Tagged*>(tagged));
+    EXPECT_EQ(log.Count("component class with a virtual base"), 1u);
+#endif
 }
 
 }  // namespace

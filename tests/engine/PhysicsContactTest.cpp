@@ -2,6 +2,7 @@
 
 #include "PhysicsScene.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 
@@ -63,6 +64,36 @@ TEST_F(PhysicsContactTest, ContactStaysReadableAfterTheCallbackEndsIt) {
     EXPECT_NEAR(leaver->normal.y, 1.0f, 1e-3f);
     EXPECT_EQ(log->Count("exit", "Floor"), 1);
     EXPECT_LT(ball.transform().position().y, 0.5f) << "the floor is gone";
+}
+
+// An index past the contacts is a programmer error: fatal in a debug build, a zero point in a
+// release one.
+TEST_F(PhysicsContactTest, ContactIndexOutOfRangeIsAnError) {
+    Floor({0, 0}, {20, 1});
+    auto& ball = Ball("Ball", {0, 1});
+    struct Reader : Behaviour {
+        int count = -1;
+        ContactPoint2D past, before;
+        void OnCollisionEnter2D(const Collision2D& c) override {
+            count = c.contactCount();
+            past = c.GetContact(c.contactCount());
+            before = c.GetContact(-1);
+        }
+    };
+    [[maybe_unused]] auto* reader = ball.AddComponent<Reader>();
+#if DF_ASSERT_ABORTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(engine.RunFor(0.5f, STEP), "Collision2D::GetContact: index out of range");
+#else
+    LogCapture log;
+    engine.RunFor(0.5f, STEP);
+    ASSERT_GE(reader->count, 1);
+    for (const ContactPoint2D& p : {reader->past, reader->before}) {
+        EXPECT_EQ(p.point, Vector2(0));
+        EXPECT_EQ(p.normal, Vector2(0));
+    }
+    EXPECT_EQ(log.Count("Collision2D::GetContact: index out of range"), 1u);
+#endif
 }
 
 TEST_F(PhysicsContactTest, ImpactReportsContactPointAndRelativeVelocity) {

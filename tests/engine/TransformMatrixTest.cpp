@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/detail/PhysicsAccess.h"
 
 using namespace engine;
 
@@ -68,11 +69,11 @@ TEST(TransformMatrixTest, KeptWorldMatrixFollowsEveryChangeAbove) {
          }},
         {"root posed by physics",
          [](Chain& k) {
-             k.root->SetWorldPoseFromPhysics({-7, 3, 0}, Euler({0, 0, 10}));
+             detail::PhysicsAccess::SetWorldPose(*k.root, {-7, 3, 0}, Euler({0, 0, 10}));
          }},
         {"middle posed by physics",
          [](Chain& k) {
-             k.middle->SetWorldPoseFromPhysics({1, 1, 0}, Euler({0, 0, 70}));
+             detail::PhysicsAccess::SetWorldPose(*k.middle, {1, 1, 0}, Euler({0, 0, 70}));
          }},
         {"middle under another parent, world kept", [](Chain& k) { k.middle->SetParent(k.other, true); }},
         {"that parent moved",

@@ -33,6 +33,8 @@ std::string Take(char* text, size_t length) {
 
 WebRequestModule::WebRequestModule() = default;
 
+size_t WebRequestModule::pendingCount() const { return _running.size(); }
+
 WebRequestModule::~WebRequestModule() {
     for (auto& [fetch, request] : _running) {
         dropfort_fetch_release(fetch);

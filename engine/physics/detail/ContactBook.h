@@ -23,6 +23,8 @@ namespace engine {
 class Collider2D;
 class LayerCollisionMatrix;
 
+namespace detail {
+
 class ContactBook final : public b2ContactListener, public b2ContactFilter {
 public:
     explicit ContactBook(const LayerCollisionMatrix& layers) : _layers(layers) {}
@@ -87,4 +89,5 @@ private:
     bool _silent = false;
 };
 
+}  // namespace detail
 }  // namespace engine

@@ -1,11 +1,11 @@
-#include "engine/physics/ContactReceivers.h"
+#include "engine/physics/detail/ContactReceivers.h"
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConveyorSurface2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
-namespace engine {
+namespace engine::detail {
 
 void ContactReceivers::Refresh(GameObject& obj, uint64_t step) {
     const auto& comps = obj.components();
@@ -39,4 +39,4 @@ void ContactReceivers::Refresh(GameObject& obj, uint64_t step) {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::detail

@@ -16,6 +16,8 @@ class Behaviour;
 class Component;
 class GameObject;
 
+namespace detail {
+
 class ContactReceivers {
 public:
     // Everyone, or only the behaviours whose class takes stays of collisions or of triggers
@@ -51,11 +53,12 @@ private:
     bool _built = false;
 };
 
+}  // namespace detail
 }  // namespace engine
 
 #include "engine/core/GameObject.h"
 
-namespace engine {
+namespace engine::detail {
 
 template <class F>
 void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn, Calls calls) {
@@ -70,4 +73,4 @@ void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn, Calls cal
     }
 }
 
-}  // namespace engine
+}  // namespace engine::detail

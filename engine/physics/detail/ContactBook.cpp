@@ -1,4 +1,4 @@
-#include "engine/physics/ContactBook.h"
+#include "engine/physics/detail/ContactBook.h"
 
 #include <exception>
 #include <string>
@@ -14,8 +14,9 @@
 #include "engine/physics/ConveyorSurface2D.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/PhysicsAccess.h"
 
-namespace engine {
+namespace engine::detail {
 
 namespace {
 
@@ -37,17 +38,18 @@ using Calls = ContactReceivers::Calls;
 template <class F>
 void ForEachReceiver(Collider2D& c, bool exit, uint64_t step, F&& fn, Calls calls = Calls::All) {
     GameObject& own = c.gameObject();
-    if (Receives(own, exit)) c.receivers().ForEach(own, step, fn, calls);
+    if (Receives(own, exit)) PhysicsAccess::Receivers(c).ForEach(own, step, fn, calls);
     Rigidbody2D* rb = c.attachedRigidbody();
     if (rb && &rb->gameObject() != &own && Receives(rb->gameObject(), exit))
-        rb->receivers().ForEach(rb->gameObject(), step, fn, calls);
+        PhysicsAccess::Receivers(*rb).ForEach(rb->gameObject(), step, fn, calls);
 }
 
 // Whether c's object or its body's object has a receiver of those calls.
 bool AnyReceiver(Collider2D& c, uint64_t step, Calls calls) {
-    if (c.receivers().Any(c.gameObject(), step, calls)) return true;
+    if (PhysicsAccess::Receivers(c).Any(c.gameObject(), step, calls)) return true;
     Rigidbody2D* rb = c.attachedRigidbody();
-    return rb && &rb->gameObject() != &c.gameObject() && rb->receivers().Any(rb->gameObject(), step, calls);
+    return rb && &rb->gameObject() != &c.gameObject() &&
+           PhysicsAccess::Receivers(*rb).Any(rb->gameObject(), step, calls);
 }
 
 template <class F>
@@ -74,11 +76,11 @@ bool ContactBook::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const Collider2D* a = ColliderOf(fa);
     const Collider2D* b = ColliderOf(fb);
     if (!a || !b) return true;
-    return _layers.Collides(a->layer(), b->layer());
+    return _layers.Collides(PhysicsAccess::Layer(*a), PhysicsAccess::Layer(*b));
 }
 
 uint32_t ContactBook::Find(const Collider2D* a, const Collider2D* b) const {
-    for (uint32_t id : a->_pairs) {
+    for (uint32_t id : PhysicsAccess::Pairs(*a)) {
         const Pair& p = _pairs[id];
         if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) return id;
     }
@@ -86,8 +88,9 @@ uint32_t ContactBook::Find(const Collider2D* a, const Collider2D* b) const {
 }
 
 b2Contact* ContactBook::AnotherContact(const Pair& p, const b2Contact* ending) const {
-    if (p.a->fixtures().empty()) return nullptr;
-    for (b2ContactEdge* e = p.a->fixtures().front()->GetBody()->GetContactList(); e; e = e->next) {
+    if (PhysicsAccess::Fixtures(*p.a).empty()) return nullptr;
+    for (b2ContactEdge* e = PhysicsAccess::Fixtures(*p.a).front()->GetBody()->GetContactList(); e;
+         e = e->next) {
         b2Contact* c = e->contact;
         if (c == ending || !c->IsTouching()) continue;
         const Collider2D* x = ColliderOf(c->GetFixtureA());
@@ -124,8 +127,8 @@ void ContactBook::BeginContact(b2Contact* contact) {
     p.count = 1;
     p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     p.active = true;
-    a->_pairs.push_back(id);
-    b->_pairs.push_back(id);
+    PhysicsAccess::Pairs(*a).push_back(id);
+    PhysicsAccess::Pairs(*b).push_back(id);
     Event& e =
         _events.emplace_back(Event{Kind::Enter, p.trigger, Ref<Collider2D>(a), Ref<Collider2D>(b), {}});
     if (!p.trigger) {
@@ -150,12 +153,13 @@ void ContactBook::EndContact(b2Contact* contact) {
         if (p.contact == contact) p.contact = AnotherContact(p, contact);
         return;
     }
-    std::erase(p.a->_pairs, id);
-    std::erase(p.b->_pairs, id);
+    std::erase(PhysicsAccess::Pairs(*p.a), id);
+    std::erase(PhysicsAccess::Pairs(*p.b), id);
     Event& e =
         _events.emplace_back(Event{Kind::Exit, p.trigger, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b), {}});
-    if (!p.trigger && p.a->body() && p.b->body())
-        e.data._relativeVelocity = ToVec(p.a->body()->GetLinearVelocity() - p.b->body()->GetLinearVelocity());
+    if (!p.trigger && PhysicsAccess::Body(*p.a) && PhysicsAccess::Body(*p.b))
+        e.data._relativeVelocity = ToVec(PhysicsAccess::Body(*p.a)->GetLinearVelocity() -
+                                         PhysicsAccess::Body(*p.b)->GetLinearVelocity());
     p = Pair{};
     _free.push_back(id);
 }
@@ -163,12 +167,12 @@ void ContactBook::EndContact(b2Contact* contact) {
 void ContactBook::PreSolve(b2Contact* contact, const b2Manifold*) {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
-    if (!a || !b || (!a->surface() && !b->surface())) return;
+    if (!a || !b || (!PhysicsAccess::Surface(*a) && !PhysicsAccess::Surface(*b))) return;
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
     float speed = 0;
-    if (a->surface()) speed += TangentSpeed(*a->surface(), true, wm.normal);
-    if (b->surface()) speed += TangentSpeed(*b->surface(), false, wm.normal);
+    if (PhysicsAccess::Surface(*a)) speed += TangentSpeed(*PhysicsAccess::Surface(*a), true, wm.normal);
+    if (PhysicsAccess::Surface(*b)) speed += TangentSpeed(*PhysicsAccess::Surface(*b), false, wm.normal);
     contact->SetTangentSpeed(speed);
 }
 
@@ -301,4 +305,4 @@ void ContactBook::SendTrigger(int kind, Collider2D& self, Collider2D& other) {
         calls);
 }
 
-}  // namespace engine
+}  // namespace engine::detail
