@@ -9,6 +9,7 @@
 #include "engine/assets/ResourceCache.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 #include "engine/physics/PhysicsRange.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ TemplateBuilder::~TemplateBuilder() {
     if (_mode != Mode::Scene || _committed) return;
     // Nothing built was awoken (the caller's batch is still open), so no callback runs.
     for (auto it = _sceneRoots.rbegin(); it != _sceneRoots.rend(); ++it)
-        if (*it) Engine::Current().DestroyImmediate(**it);
+        if (*it) detail::EngineAccess::DestroyImmediate(Engine::Current(), **it);
 }
 
 void TemplateBuilder::Fail(const std::string& field, const std::string& message) const {
@@ -97,7 +98,8 @@ std::vector<GameObject*> TemplateBuilder::BuildScene(const Json& scene, const st
 
 GameObject& TemplateBuilder::NewObject(const std::string& name, Transform* parent) {
     if (_mode == Mode::Asset) {
-        _assetObjects->push_back(Engine::Current().NewAssetObject(name, parent, _owner));
+        _assetObjects->push_back(
+            detail::EngineAccess::NewAssetObject(Engine::Current(), name, parent, _owner));
         return *_assetObjects->back();
     }
     GameObject& obj = GameObject::Create(name, parent);

@@ -1,21 +1,24 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 
 void Behaviour::SetEnabled(bool value) {
     if (_enabled == value) return;
     _enabled = value;
-    if (!gameObject().isAsset()) Engine::Current().OnEnabledChanged(*this);
+    if (!gameObject().isAsset()) detail::EngineAccess::OnEnabledChanged(Engine::Current(), *this);
 }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
-    return Engine::Current().StartRoutine(*this, std::move(routine));
+    return detail::EngineAccess::StartRoutine(Engine::Current(), *this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
+void Behaviour::StopCoroutine(RoutineHandle handle) {
+    detail::EngineAccess::StopRoutine(Engine::Current(), handle);
+}
 
-void Behaviour::StopAllCoroutines() { Engine::Current().StopRoutines(*this); }
+void Behaviour::StopAllCoroutines() { detail::EngineAccess::StopRoutines(Engine::Current(), *this); }
 
 }  // namespace engine

@@ -19,6 +19,10 @@
 
 namespace engine {
 
+namespace detail {
+struct EngineAccess;
+}
+
 struct EngineSettings {
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 0.3333333f;  // cap of one frame's game time and of fixed catch-up
@@ -98,7 +102,10 @@ public:
     uint64_t frameCount() const { return _frameCount; }
     bool inFixedStep() const { return _inFixedStep; }
 
-    // Internals used by GameObject, Behaviour, Object and the template loader.
+private:
+    friend struct detail::EngineAccess;
+
+    // Reached through detail::EngineAccess by GameObject, Behaviour, Object and the template loader.
     GameObject& NewObject(std::string name, Transform* parent);
     // An object of a loaded template, owned by the caller (the asset cache); `owner` is the
     // asset it belongs to (GameObject::owningAsset).
@@ -115,7 +122,6 @@ public:
     void StopRoutines(const Behaviour& owner);
     size_t RoutineCount(const Behaviour* owner = nullptr) const;
 
-private:
     // A per-frame pass: its hook, and the behaviours that override it by (order, sequence).
     struct FramePass {
         uint8_t hook;

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ GameObject::~GameObject() {
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
-    return Engine::Current().NewObject(std::move(name), parent);
+    return detail::EngineAccess::NewObject(Engine::Current(), std::move(name), parent);
 }
 
 void GameObject::AddComponentInternal(std::unique_ptr<Component> c, int order, uint8_t hooks, bool behaviour) {
@@ -23,7 +24,7 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> c, int order, u
     if (behaviour) {
         auto* b = static_cast<Behaviour*>(raw);
         b->_hooks = hooks;
-        if (!_isAsset) Engine::Current().OnComponentAdded(*b);
+        if (!_isAsset) detail::EngineAccess::OnComponentAdded(Engine::Current(), *b);
     }
 }
 
@@ -31,7 +32,7 @@ void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     _activeSelf = value;
     if (!_isAsset) {
-        Engine::Current().OnActivationChanged(*this);
+        detail::EngineAccess::OnActivationChanged(Engine::Current(), *this);
         return;
     }
     // Asset objects have no lifecycle: only the flags of the subtree follow.

@@ -1,29 +1,34 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 
 Object::~Object() { _life->alive = false; }
 
 void Object::Destroy(const Ref<GameObject>& obj, float delay) {
-    if (obj) Engine::Current().Destroy(*obj, delay);
+    if (obj) detail::EngineAccess::Destroy(Engine::Current(), *obj, delay);
 }
 
 void Object::Destroy(const Ref<Component>& component, float delay) {
-    if (component) Engine::Current().Destroy(*component, delay);
+    if (component) detail::EngineAccess::Destroy(Engine::Current(), *component, delay);
 }
 
-void Object::Destroy(GameObject& obj, float delay) { Engine::Current().Destroy(obj, delay); }
+void Object::Destroy(GameObject& obj, float delay) {
+    detail::EngineAccess::Destroy(Engine::Current(), obj, delay);
+}
 
-void Object::Destroy(Component& c, float delay) { Engine::Current().Destroy(c, delay); }
+void Object::Destroy(Component& c, float delay) {
+    detail::EngineAccess::Destroy(Engine::Current(), c, delay);
+}
 
 void Object::DestroyImmediate(const Ref<GameObject>& obj) {
-    if (obj) Engine::Current().DestroyImmediate(*obj);
+    if (obj) detail::EngineAccess::DestroyImmediate(Engine::Current(), *obj);
 }
 
 void Object::DestroyImmediate(const Ref<Component>& component) {
-    if (component) Engine::Current().DestroyImmediate(*component);
+    if (component) detail::EngineAccess::DestroyImmediate(Engine::Current(), *component);
 }
 
 void Object::DontDestroyOnLoad(GameObject& obj) { obj.transform().root().gameObject()._persistent = true; }

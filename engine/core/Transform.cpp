@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 
@@ -143,7 +144,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     MarkChanged();
     CountLayoutChangeOfParents(oldParent);
-    if (Engine::HasCurrent() && !gameObject().isAsset()) Engine::Current().OnActivationChanged(gameObject());
+    if (Engine::HasCurrent() && !gameObject().isAsset())
+        detail::EngineAccess::OnActivationChanged(Engine::Current(), gameObject());
 }
 
 int Transform::GetSiblingIndex() const {

@@ -73,7 +73,7 @@ TEST_F(RoutineTest, StoppedByHandleByDeactivationAndByDestruction) {
     other.SetActive(true);  // reactivation does not restart it
     engine.Frames(2, 0.016f);
     EXPECT_EQ(b, 1);
-    EXPECT_EQ(engine.RoutineCount(), 0u);
+    EXPECT_EQ(engine.Counts().routines, 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 #include "engine/platform/KeyboardDriver.h"
 #include "engine/platform/TouchScreenKeyboard.h"
 #include "foundation/QSBehaviour.h"
@@ -63,7 +64,8 @@ TEST_F(KeyboardTest, TextGoesToTheActionOnlyWhenClosedWithDone) {
         EXPECT_FALSE(TouchScreenKeyboard::Current());
         engine.Frames(2, DT);
         EXPECT_EQ(results, c.expected) << static_cast<int>(c.close);
-        EXPECT_EQ(engine.RoutineCount(field), 0u) << "the wait ends with the keyboard";
+        EXPECT_EQ(engine::detail::EngineAccess::RoutineCount(engine, field), 0u)
+            << "the wait ends with the keyboard";
     }
 }
 
@@ -124,7 +126,7 @@ TEST_F(KeyboardTest, NoKeyboardWhenTheDriverCannotShowOne) {
     TouchScreenKeyboard::SetDriver(std::make_unique<RecordingDriver>(&calls, false));
     Open("a");
     EXPECT_FALSE(TouchScreenKeyboard::Current());
-    EXPECT_EQ(engine.RoutineCount(field), 0u);
+    EXPECT_EQ(engine::detail::EngineAccess::RoutineCount(engine, field), 0u);
     engine.Frames(2, DT);
     EXPECT_TRUE(results.empty());
 }
