@@ -500,7 +500,10 @@ void Engine::TearDownComponent(Component& c) {
     c.MarkDead();
     auto& comps = owner._components;
     auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != comps.end()) comps.erase(it);
+    if (it != comps.end()) {
+        comps.erase(it);
+        ++owner._componentsVersion;
+    }
 }
 
 void Engine::TearDownObjects(std::vector<GameObject*>& doomed, bool compact) {

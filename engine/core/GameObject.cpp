@@ -21,6 +21,7 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> c, int order, u
     c->_executionOrder = order;
     Component* raw = c.get();
     _components.push_back(std::move(c));
+    ++_componentsVersion;
     if (behaviour) {
         auto* b = static_cast<Behaviour*>(raw);
         b->_hooks = hooks;

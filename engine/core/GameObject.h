@@ -50,6 +50,8 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Changes whenever a component is added or removed: caches of the list check it instead.
+    uint32_t componentsVersion() const { return _componentsVersion; }
 
     bool persistent() const { return _persistent; }
     // Objects of a loaded template: kept by the asset cache, never awoken or updated.
@@ -69,6 +71,7 @@ private:
 
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    uint32_t _componentsVersion = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _persistent = false;

@@ -165,6 +165,35 @@ TEST_F(PhysicsContactTest, StaysReachEveryClassThatTakesThem) {
     EXPECT_GE(inherited->triggerStays, 1);
 }
 
+TEST_F(PhysicsContactTest, AReceiverSwappedInsideACallbackIsHeardFromTheNextPairOn) {
+    // The ball rests on two floors: two pairs, delivered one after the other in each step. The
+    // first stay destroys a receiver and adds another, leaving the component count as it was.
+    struct Swapper : Behaviour {
+        Behaviour* victim = nullptr;
+        ContactLog* added = nullptr;
+        std::string firstFloor;
+        void OnCollisionStay2D(const Collision2D& c) override {
+            if (added) return;
+            firstFloor = c.gameObject().name;
+            Object::DestroyImmediate(*victim);
+            added = gameObject().AddComponent<ContactLog>();
+        }
+    };
+    Floor({-1, 0}, {2, 1}).name = "Left";
+    Floor({1, 0}, {2, 1}).name = "Right";
+    auto& ball = Ball("Ball", {0, 1});
+    auto* swapper = ball.AddComponent<Swapper>();
+    swapper->victim = ball.AddComponent<ContactLog>();
+    const size_t components = ball.components().size();
+    for (int i = 0; i < 50 && !swapper->added; ++i) engine.Frame(STEP);
+    ASSERT_NE(swapper->added, nullptr);
+    EXPECT_EQ(ball.components().size(), components);
+    ASSERT_EQ(swapper->added->Count("stay"), 1) << "the second pair of that step reaches it";
+    EXPECT_NE(swapper->added->First("stay")->other, swapper->firstFloor);
+    engine.Frame(STEP);
+    EXPECT_EQ(swapper->added->Count("stay"), 3);
+}
+
 enum class Leave { MoveAway, Deactivate, Destroy, DisableCollider };
 
 struct LeaveCase {

@@ -36,20 +36,20 @@ bool Receives(const GameObject& obj, bool exit) {
 using Calls = ContactReceivers::Calls;
 
 template <class F>
-void ForEachReceiver(Collider2D& c, bool exit, uint64_t step, F&& fn, Calls calls = Calls::All) {
+void ForEachReceiver(Collider2D& c, bool exit, F&& fn, Calls calls = Calls::All) {
     GameObject& own = c.gameObject();
-    if (Receives(own, exit)) PhysicsAccess::Receivers(c).ForEach(own, step, fn, calls);
+    if (Receives(own, exit)) PhysicsAccess::Receivers(c).ForEach(own, fn, calls);
     Rigidbody2D* rb = c.attachedRigidbody();
     if (rb && &rb->gameObject() != &own && Receives(rb->gameObject(), exit))
-        PhysicsAccess::Receivers(*rb).ForEach(rb->gameObject(), step, fn, calls);
+        PhysicsAccess::Receivers(*rb).ForEach(rb->gameObject(), fn, calls);
 }
 
 // Whether c's object or its body's object has a receiver of those calls.
-bool AnyReceiver(Collider2D& c, uint64_t step, Calls calls) {
-    if (PhysicsAccess::Receivers(c).Any(c.gameObject(), step, calls)) return true;
+bool AnyReceiver(Collider2D& c, Calls calls) {
+    if (PhysicsAccess::Receivers(c).Any(c.gameObject(), calls)) return true;
     Rigidbody2D* rb = c.attachedRigidbody();
     return rb && &rb->gameObject() != &c.gameObject() &&
-           PhysicsAccess::Receivers(*rb).Any(rb->gameObject(), step, calls);
+           PhysicsAccess::Receivers(*rb).Any(rb->gameObject(), calls);
 }
 
 template <class F>
@@ -231,7 +231,7 @@ void ContactBook::DeliverStays() {
         Collider2D* a = p.a;
         Collider2D* b = p.b;
         const Calls stays = p.trigger ? Calls::TriggerStays : Calls::CollisionStays;
-        if (!AnyReceiver(*a, _step, stays) && !AnyReceiver(*b, _step, stays)) continue;
+        if (!AnyReceiver(*a, stays) && !AnyReceiver(*b, stays)) continue;
         if (p.trigger) {
             const Ref<Collider2D> keepA(a), keepB(b);
             SendTrigger(1, *a, *b);
@@ -265,7 +265,7 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
         }
     };
     const Calls calls = stay ? Calls::CollisionStays : Calls::All;
-    ForEachReceiver(a, exit, _step, send, calls);
+    ForEachReceiver(a, exit, send, calls);
     // A stay whose contact ended in a's callback: b hears the exit instead.
     if (!keepA || !keepB || (pair != NONE && !_pairs[pair].active)) {
         _inFlight = nullptr;
@@ -281,14 +281,14 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
         for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
         c._relativeVelocity = -c._relativeVelocity;
     }
-    ForEachReceiver(b, exit, _step, send, calls);
+    ForEachReceiver(b, exit, send, calls);
     _inFlight = nullptr;
 }
 
 void ContactBook::SendTrigger(int kind, Collider2D& self, Collider2D& other) {
     const Calls calls = kind == 1 ? Calls::TriggerStays : Calls::All;
     ForEachReceiver(
-        self, kind == 2, _step,
+        self, kind == 2,
         [&](Behaviour& r) {
             switch (kind) {
                 case 0:

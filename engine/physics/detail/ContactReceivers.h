@@ -1,9 +1,7 @@
 #pragma once
 // The behaviours of one object that receive contact and trigger callbacks, cached so that a
-// step does not search components. The cache checks itself against the object's component
-// list once per step (same count, every cached component alive) and by count on every use, and
-// rebuilds when a check fails. (A component destroyed at once and another added in the same
-// step is seen from the next step on; a destroyed receiver is never called.)
+// step does not search components. The cache is rebuilt when the object's component list has
+// changed since (its version); a receiver destroyed since is never called.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,28 +26,25 @@ public:
     // may enable one) except the physics components themselves, in component order. A
     // behaviour destroyed by an earlier call is skipped.
     template <class F>
-    void ForEach(GameObject& obj, uint64_t step, F&& fn, Calls calls = Calls::All);
+    void ForEach(GameObject& obj, F&& fn, Calls calls = Calls::All);
     // Whether `obj` has a receiver of those calls.
-    bool Any(GameObject& obj, uint64_t step, Calls calls) {
-        Refresh(obj, step);
+    bool Any(const GameObject& obj, Calls calls) {
+        Refresh(obj);
         return _calls & Bit(calls);
     }
 
 private:
     static uint8_t Bit(Calls calls) { return static_cast<uint8_t>(1u << static_cast<unsigned>(calls)); }
-    void Refresh(GameObject& obj, uint64_t step);
-    struct Entry {
-        Component* component;
-        std::shared_ptr<LifeToken> life;
-    };
+    void Refresh(const GameObject& obj);
+    void Rebuild(const GameObject& obj);
     struct Receiver {
-        uint32_t index;  // into _components
-        uint8_t calls;   // the Bit of every Calls it takes
+        Behaviour* behaviour;
+        std::shared_ptr<LifeToken> life;
+        uint8_t calls;  // the Bit of every Calls it takes
     };
-    std::vector<Entry> _components;
     std::vector<Receiver> _receivers;
-    uint8_t _calls = 0;  // taken by any receiver
-    uint64_t _checkedStep = 0;
+    uint32_t _version = 0;  // of the object's component list when built
+    uint8_t _calls = 0;     // taken by any receiver
     bool _built = false;
 };
 
@@ -60,16 +55,18 @@ private:
 
 namespace engine::detail {
 
+inline void ContactReceivers::Refresh(const GameObject& obj) {
+    if (!_built || obj.componentsVersion() != _version) Rebuild(obj);
+}
+
 template <class F>
-void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn, Calls calls) {
-    Refresh(obj, step);
+void ContactReceivers::ForEach(GameObject& obj, F&& fn, Calls calls) {
+    Refresh(obj);
     const uint8_t bit = Bit(calls);
     for (size_t i = 0; i < _receivers.size(); ++i) {
-        if (!(_receivers[i].calls & bit)) continue;
-        const Entry& e = _components[_receivers[i].index];
-        if (!e.life->alive) continue;
-        auto* b = static_cast<Behaviour*>(e.component);
-        if (b->awoken()) fn(*b);
+        const Receiver& r = _receivers[i];
+        if (!(r.calls & bit) || !r.life->alive) continue;
+        if (r.behaviour->awoken()) fn(*r.behaviour);
     }
 }
 
