@@ -11,18 +11,18 @@ void ContactReceivers::Rebuild(const GameObject& obj) {
     _built = true;
     _version = obj.componentsVersion();
     _receivers.clear();
-    _calls = 0;
+    _collisionStays.clear();
+    _triggerStays.clear();
     for (const auto& c : obj.components()) {
         auto* b = ComponentCast<Behaviour>(c.get());
         const bool physics = ComponentCast<Collider2D>(c.get()) || ComponentCast<Rigidbody2D>(c.get()) ||
                              ComponentCast<HingeJoint2D>(c.get()) ||
                              ComponentCast<ConveyorSurface2D>(c.get());
         if (!b || physics) continue;
-        uint8_t calls = Bit(Calls::All);
-        if (b->TakesStays(false)) calls |= Bit(Calls::CollisionStays);
-        if (b->TakesStays(true)) calls |= Bit(Calls::TriggerStays);
-        _receivers.push_back({b, b->lifeToken(), calls});
-        _calls |= calls;
+        const auto index = static_cast<uint32_t>(_receivers.size());
+        if (b->TakesStays(false)) _collisionStays.push_back(index);
+        if (b->TakesStays(true)) _triggerStays.push_back(index);
+        _receivers.push_back({b, b->lifeToken()});
     }
 }
 

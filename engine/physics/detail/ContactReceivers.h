@@ -30,21 +30,30 @@ public:
     // Whether `obj` has a receiver of those calls.
     bool Any(const GameObject& obj, Calls calls) {
         Refresh(obj);
-        return _calls & Bit(calls);
+        switch (calls) {
+            case Calls::CollisionStays:
+                return !_collisionStays.empty();
+            case Calls::TriggerStays:
+                return !_triggerStays.empty();
+            default:
+                return !_receivers.empty();
+        }
     }
 
 private:
-    static uint8_t Bit(Calls calls) { return static_cast<uint8_t>(1u << static_cast<unsigned>(calls)); }
     void Refresh(const GameObject& obj);
     void Rebuild(const GameObject& obj);
+    template <class F>
+    void Call(uint32_t i, F& fn);
     struct Receiver {
         Behaviour* behaviour;
         std::shared_ptr<LifeToken> life;
-        uint8_t calls;  // the Bit of every Calls it takes
     };
     std::vector<Receiver> _receivers;
+    // The receivers that take stays, listed apart: a step goes through them for every pair.
+    std::vector<uint32_t> _collisionStays;
+    std::vector<uint32_t> _triggerStays;
     uint32_t _version = 0;  // of the object's component list when built
-    uint8_t _calls = 0;     // taken by any receiver
     bool _built = false;
 };
 
@@ -60,14 +69,20 @@ inline void ContactReceivers::Refresh(const GameObject& obj) {
 }
 
 template <class F>
+void ContactReceivers::Call(uint32_t i, F& fn) {
+    const Receiver& r = _receivers[i];
+    if (r.life->alive && r.behaviour->awoken()) fn(*r.behaviour);
+}
+
+template <class F>
 void ContactReceivers::ForEach(GameObject& obj, F&& fn, Calls calls) {
     Refresh(obj);
-    const uint8_t bit = Bit(calls);
-    for (size_t i = 0; i < _receivers.size(); ++i) {
-        const Receiver& r = _receivers[i];
-        if (!(r.calls & bit) || !r.life->alive) continue;
-        if (r.behaviour->awoken()) fn(*r.behaviour);
+    if (calls == Calls::All) {
+        for (size_t i = 0; i < _receivers.size(); ++i) Call(static_cast<uint32_t>(i), fn);
+        return;
     }
+    const std::vector<uint32_t>& list = calls == Calls::CollisionStays ? _collisionStays : _triggerStays;
+    for (size_t i = 0; i < list.size(); ++i) Call(list[i], fn);
 }
 
 }  // namespace engine::detail
