@@ -219,7 +219,7 @@ void ContactBook::Deliver(const Event& e) {
         if (e.a && e.b) SendTrigger(kind, *b, *a);
         return;
     }
-    SendCollision(e.kind, false, e.data, *a, *b);
+    SendCollision(e.kind, e.data, *a, *b);
 }
 
 void ContactBook::DeliverStays() {
@@ -228,25 +228,56 @@ void ContactBook::DeliverStays() {
         Pair& p = _pairs[i];
         if (!p.active || p.enteredStep == _step || !p.contact) continue;
         if (!p.bodyA->IsAwake() && !p.bodyB->IsAwake()) continue;
-        Collider2D* a = p.a;
-        Collider2D* b = p.b;
-        const Calls stays = p.trigger ? Calls::TriggerStays : Calls::CollisionStays;
-        if (!AnyReceiver(*a, stays) && !AnyReceiver(*b, stays)) continue;
-        if (p.trigger) {
-            const Ref<Collider2D> keepA(a), keepB(b);
-            SendTrigger(1, *a, *b);
-            if (keepA && keepB && _pairs[i].active) SendTrigger(1, *b, *a);
+        if (!p.trigger) {
+            SendCollisionStay(static_cast<uint32_t>(i));
             continue;
         }
-        Collision2D forA;
-        forA._source = p.contact;
-        SendCollision(Kind::Enter, true, forA, *a, *b, static_cast<uint32_t>(i));
+        Collider2D* a = p.a;
+        Collider2D* b = p.b;
+        if (!AnyReceiver(*a, Calls::TriggerStays) && !AnyReceiver(*b, Calls::TriggerStays)) continue;
+        const Ref<Collider2D> keepA(a), keepB(b);
+        SendTrigger(1, *a, *b);
+        if (keepA && keepB && _pairs[i].active) SendTrigger(1, *b, *a);
     }
 }
 
-void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b,
-                                uint32_t pair) {
-    const bool exit = kind == Kind::Exit && !stay;
+void ContactBook::SendCollisionStay(uint32_t pair) {
+    Collider2D& a = *_pairs[pair].a;
+    Collider2D& b = *_pairs[pair].b;
+    const bool toA = AnyReceiver(a, Calls::CollisionStays);
+    if (!toA && !AnyReceiver(b, Calls::CollisionStays)) return;
+    Collision2D c;
+    c._source = _pairs[pair].contact;
+    c._collider = &b;
+    c._otherCollider = &a;
+    c._rigidbody = b.attachedRigidbody();
+    c._otherRigidbody = a.attachedRigidbody();
+    _inFlight = &c;
+    auto send = [&](Behaviour& r) { Guarded("OnCollisionStay2D", r, [&] { r.OnCollisionStay2D(c); }); };
+    if (toA) {
+        const Ref<Collider2D> keepA(a), keepB(b);
+        ForEachReceiver(a, false, send, Calls::CollisionStays);
+        // The contact ended in a's callback: b hears the exit instead.
+        if (!keepA || !keepB || !_pairs[pair].active) {
+            _inFlight = nullptr;
+            return;
+        }
+    }
+    c._collider = &a;
+    c._otherCollider = &b;
+    c._rigidbody = a.attachedRigidbody();
+    c._otherRigidbody = b.attachedRigidbody();
+    if (!c._source) {
+        // Read for a: turn it round.
+        for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
+        c._relativeVelocity = -c._relativeVelocity;
+    }
+    ForEachReceiver(b, false, send, Calls::CollisionStays);
+    _inFlight = nullptr;
+}
+
+void ContactBook::SendCollision(Kind kind, const Collision2D& forA, Collider2D& a, Collider2D& b) {
+    const bool exit = kind == Kind::Exit;
     Collision2D c = forA;
     c._collider = &b;
     c._otherCollider = &a;
@@ -256,18 +287,14 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
     const Ref<Collider2D> keepA(a), keepB(b);
     _inFlight = &c;
     auto send = [&](Behaviour& r) {
-        if (stay) {
-            Guarded("OnCollisionStay2D", r, [&] { r.OnCollisionStay2D(c); });
-        } else if (exit) {
+        if (exit) {
             Guarded("OnCollisionExit2D", r, [&] { r.OnCollisionExit2D(c); });
         } else {
             Guarded("OnCollisionEnter2D", r, [&] { r.OnCollisionEnter2D(c); });
         }
     };
-    const Calls calls = stay ? Calls::CollisionStays : Calls::All;
-    ForEachReceiver(a, exit, send, calls);
-    // A stay whose contact ended in a's callback: b hears the exit instead.
-    if (!keepA || !keepB || (pair != NONE && !_pairs[pair].active)) {
+    ForEachReceiver(a, exit, send);
+    if (!keepA || !keepB) {
         _inFlight = nullptr;
         return;
     }
@@ -281,7 +308,7 @@ void ContactBook::SendCollision(Kind kind, bool stay, const Collision2D& forA, C
         for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
         c._relativeVelocity = -c._relativeVelocity;
     }
-    ForEachReceiver(b, exit, send, calls);
+    ForEachReceiver(b, exit, send);
     _inFlight = nullptr;
 }
 

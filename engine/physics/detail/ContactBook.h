@@ -74,8 +74,8 @@ private:
     void Deliver(const Event& e);
     void DeliverStays();
     void Drain();
-    void SendCollision(Kind kind, bool stay, const Collision2D& forA, Collider2D& a, Collider2D& b,
-                       uint32_t pair = NONE);
+    void SendCollision(Kind kind, const Collision2D& forA, Collider2D& a, Collider2D& b);
+    void SendCollisionStay(uint32_t pair);
     void SendTrigger(int kind, Collider2D& self, Collider2D& other);
 
     const LayerCollisionMatrix& _layers;
