@@ -132,6 +132,18 @@ Rigidbody2D* Collider2D::FindBody() const {
     return nullptr;
 }
 
+Rigidbody2D* Collider2D::NearestBody() {
+    const uint64_t hierarchy = Transform::HierarchyChanges();
+    const uint64_t bodies = _physics->bodyChanges;
+    if (!_nearestKnown || hierarchy != _nearestHierarchy || bodies != _nearestBodies) {
+        _nearest = FindBody();
+        _nearestHierarchy = hierarchy;
+        _nearestBodies = bodies;
+        _nearestKnown = true;
+    }
+    return _nearest;
+}
+
 Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb) const {
     Vector2 origin;
     float angle = 0;
@@ -159,7 +171,9 @@ void Collider2D::Attach() {
     Detach();
     if (!enabled() || !gameObject().activeInHierarchy()) return;
     PhysicsWorld& physics = PhysicsWorld::Current();
-    Rigidbody2D* rb = FindBody();
+    _physics = &physics;
+    _nearestKnown = false;
+    Rigidbody2D* rb = NearestBody();
     if (rb) {
         _body = PhysicsAccess::Body(*rb);
     } else {
@@ -244,7 +258,7 @@ bool Collider2D::Reshape() {
 }
 
 bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
-    if (!_body || _fixtures.empty() || FindBody() != _attached) return false;
+    if (!_body || _fixtures.empty() || NearestBody() != _attached) return false;
     const ShapeFrame frame = FrameFor(_attached, origin, angle, scale);
     _staged.clear();
     _staging = true;

@@ -171,6 +171,48 @@ TEST_F(PhysicsBodyTest, ScalingTheTransformScalesItsCollider) {
     EXPECT_NEAR(box->bounds().extents.y, 0.5f, 1e-4f);
 }
 
+TEST_F(PhysicsBodyTest, ChildColliderFollowsTheBodyOfItsParentAfterTheHierarchyChanges) {
+    auto makeBody = [](const char* name, Vector2 at) -> GameObject& {
+        auto& go = GameObject::Create(name);
+        go.transform().SetPosition(Vector3(at, 0));
+        go.AddComponent<Rigidbody2D>()->SetGravityScale(0);
+        return go;
+    };
+    auto& a = makeBody("A", {0, 0});
+    auto& b = makeBody("B", {10, 0});
+    auto& holder = GameObject::Create("Holder", &a.transform());
+    auto& part = GameObject::Create("Part", &holder.transform());
+    part.transform().SetLocalPosition({1, 0, 0});
+    auto* box = part.AddComponent<BoxCollider2D>();
+    box->SetSize({1, 1});
+    engine.Frame(STEP);
+    ASSERT_EQ(box->attachedRigidbody(), a.GetComponent<Rigidbody2D>());
+
+    // Each change below is followed by a move of the part on its body, which reshapes it.
+    Vector2 local{1, 0};
+    auto moveAndStep = [&] {
+        local.y += 0.25f;
+        part.transform().SetLocalPosition(Vector3(local, 0));
+        engine.Frame(STEP);
+    };
+    moveAndStep();
+    EXPECT_EQ(box->attachedRigidbody(), a.GetComponent<Rigidbody2D>());
+
+    holder.transform().SetParent(&b.transform(), false);
+    moveAndStep();
+    EXPECT_EQ(box->attachedRigidbody(), b.GetComponent<Rigidbody2D>()) << "a parent above it moved to B";
+    EXPECT_NEAR(box->bounds().center.x, 11.0f, 1e-4f);
+
+    // A body on the holder is nearer than B's; without one again, B holds the part.
+    auto* own = holder.AddComponent<Rigidbody2D>();
+    own->SetGravityScale(0);
+    moveAndStep();
+    EXPECT_EQ(box->attachedRigidbody(), own);
+    own->SetEnabled(false);
+    moveAndStep();
+    EXPECT_EQ(box->attachedRigidbody(), b.GetComponent<Rigidbody2D>());
+}
+
 TEST_F(PhysicsBodyTest, MirroredPolygonKeepsItsShape) {
     auto& go = GameObject::Create("Wedge");
     auto* poly = go.AddComponent<PolygonCollider2D>();
