@@ -335,9 +335,10 @@ std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const b2Vec2 p(points[i].x, points[i].y);
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a point is not a number";
-        if (const std::string beyond = PhysicsRange::Beyond(points[i], PhysicsRange::MAX_LENGTH);
-            !beyond.empty())
-            return "a point with the scale and offset " + beyond;
+        // The message is made only for a point out of range: this runs at every reshape.
+        if (std::abs(p.x) > PhysicsRange::MAX_LENGTH || std::abs(p.y) > PhysicsRange::MAX_LENGTH)
+            return "a point with the scale and offset " +
+                   PhysicsRange::Beyond(points[i], PhysicsRange::MAX_LENGTH);
         bool unique = true;
         for (int k = 0; k < n && unique; ++k) unique = b2DistanceSquared(p, kept[k]) >= WELD * WELD;
         if (unique) kept[n++] = p;
