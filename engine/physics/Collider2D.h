@@ -78,6 +78,9 @@ protected:
     void Rebuild();
     // Points to a convex polygon Box2D accepts (welded, hull, counter-clockwise) or an error.
     std::string AddPolygon(const Vector2* points, size_t count);
+    // The same for the four corners of a rectangle in order around it, either way: the same
+    // polygon, without the general hull when the sides are long enough to be certain of it.
+    std::string AddRectangle(const Vector2* corners);
 
     void OnEnable() override;
     void OnDisable() override;
