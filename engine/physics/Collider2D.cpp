@@ -289,7 +289,7 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
         _ownBody->SetTransform(b2Vec2(_builtOrigin.x, _builtOrigin.y), _builtAngle);
     else
         _body->SetTransform(_body->GetPosition(), _body->GetAngle());
-    if (_attached) PhysicsAccess::Attach(*_attached, *this);  // the mass follows the new shapes
+    if (_attached) PhysicsAccess::ApplyMass(*_attached);  // the mass follows the new shapes
     if (_body->GetType() == b2_dynamicBody)
         _body->SetAwake(true);
     else
