@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/PhysicsAccess.h"
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/RectangleShape.h"
 
 namespace engine {
 
@@ -374,30 +375,15 @@ std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
 
 std::string Collider2D::AddRectangle(const Vector2* corners) {
     b2Vec2 p[4];
-    float extent = 0;
+    bool inRange = true;
     for (int i = 0; i < 4; ++i) {
         p[i].Set(corners[i].x, corners[i].y);
-        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return AddPolygon(corners, 4);
-        extent = std::max(extent, std::max(std::abs(p[i].x), std::abs(p[i].y)));
+        inRange = inRange && std::abs(p[i].x) <= PhysicsRange::MAX_LENGTH &&
+                  std::abs(p[i].y) <= PhysicsRange::MAX_LENGTH;
     }
-    // Sides far longer than the welding distance and than the rounding of the coordinates
-    // (relative to the farthest): then no corner welds, every turn the hull tests has its exact
-    // sign, and AddPolygon's hull is the four corners counter-clockwise from the lowest x (then
-    // y), which Box2D gets here too. Anything else (out of range, small, nearly flat) takes the
-    // general path.
-    const float shortest = std::max(4 * b2_linearSlop, 2e-3f * extent);
-    const b2Vec2 a = p[1] - p[0], b = p[2] - p[1];
-    if (!(extent <= PhysicsRange::MAX_LENGTH) || !(a.LengthSquared() > shortest * shortest) ||
-        !(b.LengthSquared() > shortest * shortest))
-        return AddPolygon(corners, 4);
-    const bool clockwise = b2Cross(a, b) < 0;
-    int first = 0;
-    for (int i = 1; i < 4; ++i)
-        if (p[i].x < p[first].x || (p[i].x == p[first].x && p[i].y < p[first].y)) first = i;
-    b2Vec2 hull[4];
-    for (int i = 0; i < 4; ++i) hull[i] = p[(first + (clockwise ? 4 - i : i)) % 4];
+    // Anything else (out of range, small, nearly flat) takes the general path and its errors.
     b2PolygonShape poly;
-    poly.Set(hull, 4);
+    if (!inRange || !detail::MakeRectangleShape(p, poly)) return AddPolygon(corners, 4);
     AddShape(poly);
     return {};
 }
