@@ -76,16 +76,16 @@ bool Near(Vector2 a, Vector2 b) { return std::abs(a.x - b.x) < 1e-5f && std::abs
 
 // The collider's pose relative to a body's pose, from their transforms.
 void RelativePose(const Transform& collider, const Transform* body, Vector2& origin, float& angle) {
+    if (body == &collider) {
+        origin = {0, 0};
+        angle = 0;
+        return;
+    }
     const Vector3 p = collider.position();
     const float a = WorldAngle(collider);
     if (!body) {
         origin = {p.x, p.y};
         angle = a;
-        return;
-    }
-    if (body == &collider) {
-        origin = {0, 0};
-        angle = 0;
         return;
     }
     const Vector3 bp = body->position();
