@@ -537,6 +537,7 @@ void Engine::TearDownObjects(std::vector<GameObject*>& doomed, bool compact) {
         for (Transform* child : o->transform()._children) {
             if (child->gameObject().IsAlive()) {
                 child->_parent = nullptr;
+                ++Transform::s_stamps.hierarchyChanges;
                 child->InvalidateWorld();
                 Destroy(child->gameObject(), 0.0f);
             }

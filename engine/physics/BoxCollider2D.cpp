@@ -27,7 +27,7 @@ std::string BoxCollider2D::BuildShapes(const ShapeFrame& frame) {
     const Vector2 h = _size * 0.5f;
     const Vector2 corners[4] = {frame.Map({-h.x, -h.y}), frame.Map({h.x, -h.y}), frame.Map({h.x, h.y}),
                                 frame.Map({-h.x, h.y})};
-    return AddPolygon(corners, 4);
+    return AddRectangle(corners);
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/PhysicsAccess.h"
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/RectangleShape.h"
 
 namespace engine {
 
@@ -75,16 +76,16 @@ bool Near(Vector2 a, Vector2 b) { return std::abs(a.x - b.x) < 1e-5f && std::abs
 
 // The collider's pose relative to a body's pose, from their transforms.
 void RelativePose(const Transform& collider, const Transform* body, Vector2& origin, float& angle) {
+    if (body == &collider) {
+        origin = {0, 0};
+        angle = 0;
+        return;
+    }
     const Vector3 p = collider.position();
     const float a = WorldAngle(collider);
     if (!body) {
         origin = {p.x, p.y};
         angle = a;
-        return;
-    }
-    if (body == &collider) {
-        origin = {0, 0};
-        angle = 0;
         return;
     }
     const Vector3 bp = body->position();
@@ -132,6 +133,18 @@ Rigidbody2D* Collider2D::FindBody() const {
     return nullptr;
 }
 
+Rigidbody2D* Collider2D::NearestBody() {
+    const uint64_t hierarchy = Transform::HierarchyChanges();
+    const uint64_t bodies = _physics->bodyChanges;
+    if (!_nearestKnown || hierarchy != _nearestHierarchy || bodies != _nearestBodies) {
+        _nearest = FindBody();
+        _nearestHierarchy = hierarchy;
+        _nearestBodies = bodies;
+        _nearestKnown = true;
+    }
+    return _nearest;
+}
+
 Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb) const {
     Vector2 origin;
     float angle = 0;
@@ -159,7 +172,9 @@ void Collider2D::Attach() {
     Detach();
     if (!enabled() || !gameObject().activeInHierarchy()) return;
     PhysicsWorld& physics = PhysicsWorld::Current();
-    Rigidbody2D* rb = FindBody();
+    _physics = &physics;
+    _nearestKnown = false;
+    Rigidbody2D* rb = NearestBody();
     if (rb) {
         _body = PhysicsAccess::Body(*rb);
     } else {
@@ -244,7 +259,7 @@ bool Collider2D::Reshape() {
 }
 
 bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
-    if (!_body || _fixtures.empty() || FindBody() != _attached) return false;
+    if (!_body || _fixtures.empty() || NearestBody() != _attached) return false;
     const ShapeFrame frame = FrameFor(_attached, origin, angle, scale);
     _staged.clear();
     _staging = true;
@@ -275,7 +290,7 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
         _ownBody->SetTransform(b2Vec2(_builtOrigin.x, _builtOrigin.y), _builtAngle);
     else
         _body->SetTransform(_body->GetPosition(), _body->GetAngle());
-    if (_attached) PhysicsAccess::Attach(*_attached, *this);  // the mass follows the new shapes
+    if (_attached) PhysicsAccess::ApplyMass(*_attached);  // the mass follows the new shapes
     if (_body->GetType() == b2_dynamicBody)
         _body->SetAwake(true);
     else
@@ -321,9 +336,10 @@ std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const b2Vec2 p(points[i].x, points[i].y);
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a point is not a number";
-        if (const std::string beyond = PhysicsRange::Beyond(points[i], PhysicsRange::MAX_LENGTH);
-            !beyond.empty())
-            return "a point with the scale and offset " + beyond;
+        // The message is made only for a point out of range: this runs at every reshape.
+        if (std::abs(p.x) > PhysicsRange::MAX_LENGTH || std::abs(p.y) > PhysicsRange::MAX_LENGTH)
+            return "a point with the scale and offset " +
+                   PhysicsRange::Beyond(points[i], PhysicsRange::MAX_LENGTH);
         bool unique = true;
         for (int k = 0; k < n && unique; ++k) unique = b2DistanceSquared(p, kept[k]) >= WELD * WELD;
         if (unique) kept[n++] = p;
@@ -353,6 +369,21 @@ std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
     if (h < 3 || !(area > 1e-6f)) return "the points enclose no area";
     b2PolygonShape poly;
     poly.Set(hull, h);
+    AddShape(poly);
+    return {};
+}
+
+std::string Collider2D::AddRectangle(const Vector2* corners) {
+    b2Vec2 p[4];
+    bool inRange = true;
+    for (int i = 0; i < 4; ++i) {
+        p[i].Set(corners[i].x, corners[i].y);
+        inRange = inRange && std::abs(p[i].x) <= PhysicsRange::MAX_LENGTH &&
+                  std::abs(p[i].y) <= PhysicsRange::MAX_LENGTH;
+    }
+    // Anything else (out of range, small, nearly flat) takes the general path and its errors.
+    b2PolygonShape poly;
+    if (!inRange || !detail::MakeRectangleShape(p, poly)) return AddPolygon(corners, 4);
     AddShape(poly);
     return {};
 }

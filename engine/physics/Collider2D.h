@@ -19,6 +19,7 @@ class Rigidbody2D;
 class ConveyorSurface2D;
 
 namespace detail {
+class PhysicsWorld;
 struct PhysicsAccess;
 struct StagedShape;
 }  // namespace detail
@@ -77,6 +78,9 @@ protected:
     void Rebuild();
     // Points to a convex polygon Box2D accepts (welded, hull, counter-clockwise) or an error.
     std::string AddPolygon(const Vector2* points, size_t count);
+    // The same for the four corners of a rectangle in order around it, either way: the same
+    // polygon, without the general hull when the sides are long enough to be certain of it.
+    std::string AddRectangle(const Vector2* corners);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -87,6 +91,8 @@ private:
     void Detach();
     void SyncBeforeStep();
     Rigidbody2D* FindBody() const;
+    // FindBody's answer, kept until a parent changes or a body is made or removed.
+    Rigidbody2D* NearestBody();
     ShapeFrame FrameFor(const Rigidbody2D* rb) const;
     // The frame for a pose relative to rb (the collider's own without one) and a lossy scale.
     ShapeFrame FrameFor(const Rigidbody2D* rb, Vector2 origin, float angle, Vector2 scale) const;
@@ -114,6 +120,11 @@ private:
     // It has made shapes before: its data is good, so a later scale to nothing (a shrink that
     // hides it) leaves it without shapes quietly until it grows again.
     bool _shapedOnce = false;
+    detail::PhysicsWorld* _physics = nullptr;  // the world it was last attached in
+    Rigidbody2D* _nearest = nullptr;
+    uint64_t _nearestHierarchy = 0;  // Transform::HierarchyChanges() when _nearest was found
+    uint64_t _nearestBodies = 0;     // PhysicsWorld::bodyChanges then
+    bool _nearestKnown = false;
     int _layer = 0;
     bool _registered = false;
     size_t _slot = 0;

@@ -80,7 +80,8 @@ void Rigidbody2D::OnDisable() {
 
 void Rigidbody2D::CreateBody() {
     if (_body) return;
-    b2World& world = PhysicsWorld::Current().world;
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    b2World& world = physics.world;
     const Transform& t = transform();
     Vector3 p = t.position();
     float angle = ZAngle(t.rotation());
@@ -117,6 +118,7 @@ void Rigidbody2D::CreateBody() {
     def.enabled = _simulated;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _body = world.CreateBody(&def);
+    ++physics.bodyChanges;
     _held = {p.x, p.y};
     _z = p.z;
     ApplyMass();
@@ -126,7 +128,9 @@ void Rigidbody2D::DestroyBody() {
     if (!_body) return;
     _velocity = {_body->GetLinearVelocity().x, _body->GetLinearVelocity().y};
     _angularVelocity = _body->GetAngularVelocity() * RAD2DEG;
-    PhysicsWorld::Current().world.DestroyBody(_body);
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    physics.world.DestroyBody(_body);
+    ++physics.bodyChanges;
     _body = nullptr;
 }
 

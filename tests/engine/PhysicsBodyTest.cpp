@@ -7,6 +7,10 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/detail/PhysicsAccess.h"
+
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 
 using namespace engine;
 using namespace physics_test;
@@ -169,6 +173,103 @@ TEST_F(PhysicsBodyTest, ScalingTheTransformScalesItsCollider) {
     EXPECT_NEAR(box->bounds().center.x, -2.0f, 1e-4f);
     EXPECT_NEAR(box->bounds().extents.x, 1.0f, 1e-4f);
     EXPECT_NEAR(box->bounds().extents.y, 0.5f, 1e-4f);
+}
+
+TEST_F(PhysicsBodyTest, ChildColliderFollowsTheBodyOfItsParentAfterTheHierarchyChanges) {
+    auto makeBody = [](const char* name, Vector2 at) -> GameObject& {
+        auto& go = GameObject::Create(name);
+        go.transform().SetPosition(Vector3(at, 0));
+        go.AddComponent<Rigidbody2D>()->SetGravityScale(0);
+        return go;
+    };
+    auto& a = makeBody("A", {0, 0});
+    auto& b = makeBody("B", {10, 0});
+    auto& holder = GameObject::Create("Holder", &a.transform());
+    auto& part = GameObject::Create("Part", &holder.transform());
+    part.transform().SetLocalPosition({1, 0, 0});
+    auto* box = part.AddComponent<BoxCollider2D>();
+    box->SetSize({1, 1});
+    engine.Frame(STEP);
+    ASSERT_EQ(box->attachedRigidbody(), a.GetComponent<Rigidbody2D>());
+
+    // Each change below is followed by a move of the part on its body, which reshapes it.
+    Vector2 local{1, 0};
+    auto moveAndStep = [&] {
+        local.y += 0.25f;
+        part.transform().SetLocalPosition(Vector3(local, 0));
+        engine.Frame(STEP);
+    };
+    moveAndStep();
+    EXPECT_EQ(box->attachedRigidbody(), a.GetComponent<Rigidbody2D>());
+
+    holder.transform().SetParent(&b.transform(), false);
+    moveAndStep();
+    EXPECT_EQ(box->attachedRigidbody(), b.GetComponent<Rigidbody2D>()) << "a parent above it moved to B";
+    EXPECT_NEAR(box->bounds().center.x, 11.0f, 1e-4f);
+
+    // A body on the holder is nearer than B's; without one again, B holds the part.
+    auto* own = holder.AddComponent<Rigidbody2D>();
+    own->SetGravityScale(0);
+    moveAndStep();
+    EXPECT_EQ(box->attachedRigidbody(), own);
+    own->SetEnabled(false);
+    moveAndStep();
+    EXPECT_EQ(box->attachedRigidbody(), b.GetComponent<Rigidbody2D>());
+}
+
+TEST_F(PhysicsBodyTest, BoxMakesTheSamePolygonAsItsCornersInAnyOrder) {
+    struct Case {
+        Vector2 size, offset;
+        float degrees;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {{1, 1}, {0, 0}, 0, {1, 1, 1}},
+        {{0.45f, 0.8f}, {0, 0.1f}, 30, {1, 1, 1}},
+        {{0.45f, 0.8f}, {0, 0.1f}, 90, {-1, 1, 1}},
+        {{2, 0.3f}, {0.5f, -1}, 137, {2, -0.5f, 1}},
+        {{0.7f, 3}, {-0.2f, 0}, -45, {-1.5f, -1, 1}},
+        // A thin box, and a small one far from its body, take the general hull.
+        {{1e-2f, 5}, {0, 0}, 10, {1, 1, 1}},
+        {{0.1f, 0.1f}, {100, 0}, 20, {1, 1, 1}},
+    };
+    auto& body = GameObject::Create("Body");
+    body.transform().SetPosition({3, -2, 0});
+    body.transform().SetRotation(glm::angleAxis(0.3f, Vector3(0, 0, 1)));
+    body.AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto shapeOf = [](const Collider2D& c) -> const b2PolygonShape& {
+        const auto& fixtures = detail::PhysicsAccess::Fixtures(c);
+        EXPECT_EQ(fixtures.size(), 1u);
+        return *static_cast<const b2PolygonShape*>(fixtures.at(0)->GetShape());
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.size.x << " x " << k.size.y << " at " << k.degrees);
+        auto make = [&](const char* name) -> GameObject& {
+            auto& go = GameObject::Create(name, &body.transform());
+            go.transform().SetLocalPosition({0.4f, 0.2f, 0});
+            go.transform().SetLocalRotation(glm::angleAxis(glm::radians(k.degrees), Vector3(0, 0, 1)));
+            go.transform().SetLocalScale(k.scale);
+            return go;
+        };
+        auto* box = make("Box").AddComponent<BoxCollider2D>();
+        box->SetOffset(k.offset);
+        box->SetSize(k.size);
+        auto* poly = make("Poly").AddComponent<PolygonCollider2D>();
+        poly->SetOffset(k.offset);
+        const Vector2 h = k.size * 0.5f;
+        // Corners crossing over: only the general hull can sort them.
+        poly->SetPoints({{-h.x, -h.y}, {h.x, h.y}, {h.x, -h.y}, {-h.x, h.y}});
+        const b2PolygonShape &a = shapeOf(*box), &b = shapeOf(*poly);
+        ASSERT_EQ(a.m_count, b.m_count);
+        for (int i = 0; i < a.m_count; ++i) {
+            EXPECT_EQ(a.m_vertices[i].x, b.m_vertices[i].x) << i;
+            EXPECT_EQ(a.m_vertices[i].y, b.m_vertices[i].y) << i;
+            EXPECT_EQ(a.m_normals[i].x, b.m_normals[i].x) << i;
+            EXPECT_EQ(a.m_normals[i].y, b.m_normals[i].y) << i;
+        }
+        EXPECT_EQ(a.m_centroid.x, b.m_centroid.x);
+        EXPECT_EQ(a.m_centroid.y, b.m_centroid.y);
+    }
 }
 
 TEST_F(PhysicsBodyTest, MirroredPolygonKeepsItsShape) {

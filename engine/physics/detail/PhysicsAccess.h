@@ -50,6 +50,8 @@ struct PhysicsAccess {
     static b2Body* Body(const Rigidbody2D& r) { return r._body; }
     static void Attach(Rigidbody2D& r, Collider2D& c) { r.Attach(c); }
     static void Detach(Rigidbody2D& r, Collider2D& c) { r.Detach(c); }
+    // The mass again from the shapes of its colliders, after one of them changed its shapes.
+    static void ApplyMass(Rigidbody2D& r) { r.ApplyMass(); }
     // Moves the body to its transform when code moved that, and zeroes frozen velocities.
     static void SyncBeforeStep(Rigidbody2D& r) { r.SyncBeforeStep(); }
     // Holds frozen axes and writes the pose back to the transform if the body is awake.

@@ -30,6 +30,8 @@ public:
     b2World world;
     b2Body* ground = nullptr;  // the static body that joints to the world hold on to
     ContactBook contacts;
+    // Bodies made or removed so far: colliders keep their nearest body until it changes.
+    uint64_t bodyChanges = 0;
 
     void Add(Rigidbody2D& body);
     void Remove(Rigidbody2D& body);
