@@ -85,11 +85,39 @@ Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternio
 }
 
 #undef DF_LANE
+
+// A point carried up the chain, in lanes x, y, z (the fourth is left over).
+using Point = Lanes;
+Point ToPoint(const Vector3& p) { return Point{p.x, p.y, p.z, 0}; }
+Vector3 FromPoint(Point p) { return {p[0], p[1], p[2]}; }
+
+// glm::cross: (a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y).
+[[gnu::always_inline]] inline Lanes Cross(Lanes a, Lanes b) {
+    return __builtin_shufflevector(a, a, 1, 2, 0, 3) * __builtin_shufflevector(b, b, 2, 0, 1, 3) -
+           __builtin_shufflevector(b, b, 1, 2, 0, 3) * __builtin_shufflevector(a, a, 2, 0, 1, 3);
+}
+
+// q * (s * v) + at, as GLM computes it: a quaternion turns v into
+// v + ((u x v) * w + u x (u x v)) * 2, u its vector part.
+[[gnu::always_inline]] inline Point Place(const Quaternion& q, const Vector3& s, const Vector3& at, Point v) {
+    v = Lanes{s.x, s.y, s.z, 0} * v;
+    const Lanes u{q.x, q.y, q.z, 0};
+    const Lanes uv = Cross(u, v);
+    const Lanes uuv = Cross(u, uv);
+    return v + (uv * q.w + uuv) * 2.0f + Lanes{at.x, at.y, at.z, 0};
+}
 #else
 Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
     const Matrix4x4 local =
         glm::translate(Matrix4x4(1.0f), p) * glm::mat4_cast(q) * glm::scale(Matrix4x4(1.0f), s);
     return parent ? *parent * local : local;
+}
+
+using Point = Vector3;
+Point ToPoint(const Vector3& p) { return p; }
+Vector3 FromPoint(const Point& p) { return p; }
+Point Place(const Quaternion& q, const Vector3& s, const Vector3& at, const Point& v) {
+    return q * (s * v) + at;
 }
 #endif
 
@@ -121,8 +149,10 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    const Vector3 local = _localRotation * (_localScale * p) + _localPosition;
-    return _parent ? _parent->TransformPoint(local) : local;
+    Point point = ToPoint(p);
+    for (const Transform* t = this; t; t = t->_parent)
+        point = Place(t->_localRotation, t->_localScale, t->_localPosition, point);
+    return FromPoint(point);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {

@@ -20,6 +20,12 @@ Matrix4x4 Expected(const Transform& t) {
     return t.parent() ? Expected(*t.parent()) * local : local;
 }
 
+// A point of `t`'s space carried up the chain by the quaternion product, afresh.
+Vector3 ExpectedPoint(const Transform& t, const Vector3& p) {
+    const Vector3 local = t.localRotation() * (t.localScale() * p) + t.localPosition();
+    return t.parent() ? ExpectedPoint(*t.parent(), local) : local;
+}
+
 struct Chain {
     Transform* root;
     Transform* middle;
@@ -96,9 +102,10 @@ TEST(TransformMatrixTest, KeptWorldMatrixFollowsEveryChangeAbove) {
     }
 }
 
-// Bit for bit GLM's product, signed zeros included: a zero's sign shows in what is drawn and
-// read from the matrix (a mirror's determinant, an angle taken from two entries).
-TEST(TransformMatrixTest, WorldMatrixIsGlmsBitForBit) {
+// Bit for bit GLM's products, signed zeros included: a zero's sign shows in what is drawn and
+// read from the matrix (a mirror's determinant, an angle taken from two entries), and world
+// positions feed the physics and the game.
+TEST(TransformMatrixTest, WorldMatrixAndPointsAreGlmsBitForBit) {
     struct Pose {
         Vector3 position;
         Quaternion rotation;
@@ -126,10 +133,20 @@ TEST(TransformMatrixTest, WorldMatrixIsGlmsBitForBit) {
                 t->SetLocalScale(pose.scale);
             }
             for (const Transform* t : {&parent, &child}) {
+                const std::string where = t->gameObject().name + " at " +
+                                          std::to_string(&own - poses.data()) + " under " +
+                                          std::to_string(&above - poses.data());
                 const Matrix4x4 got = t->localToWorldMatrix(), want = Expected(*t);
-                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
-                    << t->gameObject().name << " at " << &own - poses.data() << " under "
-                    << &above - poses.data();
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << where;
+                for (const Pose& point : poses) {
+                    const Vector3 placed = t->TransformPoint(point.position),
+                                  wanted = ExpectedPoint(*t, point.position);
+                    EXPECT_EQ(std::memcmp(&placed, &wanted, sizeof placed), 0) << where;
+                }
+                const Vector3 at = t->position(),
+                              wanted = t->parent() ? ExpectedPoint(*t->parent(), t->localPosition())
+                                                   : t->localPosition();
+                EXPECT_EQ(std::memcmp(&at, &wanted, sizeof at), 0) << where;
             }
         }
     }
