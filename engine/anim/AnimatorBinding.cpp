@@ -84,6 +84,7 @@ int AnimatorBinding::SlotFor(Transform& object, ClipProperty property, std::stri
         case ClipProperty::LocalRotation: {
             const Vector3 e = object.localEulerAngles();
             slot.rest = Vector4(e.z, e.x, e.y, 0);
+            slot.restXY = EulerXY(slot.rest.y, slot.rest.z);
             break;
         }
         case ClipProperty::Color: {
@@ -206,7 +207,7 @@ void AnimatorBinding::Write(const Pose& target, const Pose* source, float weight
                 slot.transform->SetLocalScale(Vector3(v));
                 break;
             case ClipProperty::LocalRotation:
-                slot.transform->SetLocalRotation(Euler(slot.rest.y, slot.rest.z, v.x));
+                slot.transform->SetLocalRotation(EulerAboutZ(slot.restXY, v.x));
                 break;
             case ClipProperty::Color:
                 slot.colored->SetColor({v.x, v.y, v.z, v.w});

@@ -59,6 +59,7 @@ private:
         ISpriteTarget* spriteTarget = nullptr;
         std::shared_ptr<LifeToken> life;
         Vector4 rest{0};  // rotation: (z, x, y) Euler degrees
+        Quaternion restXY{1, 0, 0, 0};  // rotation: the rest's x and y turn, under each written z
         const Sprite* lastSprite = nullptr;
     };
     struct BoundTrack {

@@ -272,9 +272,22 @@ void Engine::CallAll(FramePass& pass) {
     ++_iterationDepth;
     // Behaviours listed during the pass join from the next one.
     const size_t n = pass.list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = pass.list[i];
-        if (b && b->_activeAndEnabled && b->_started && !b->_destroying) Invoke(*b, pass.call, pass.name);
+    size_t i = 0;
+    // One handler around the walk rather than one per call: a hook that throws is reported as
+    // Invoke reports it, and the walk goes on with the next behaviour.
+    while (i < n) {
+        Behaviour* current = nullptr;
+        try {
+            for (; i < n; ++i) {
+                Behaviour* b = pass.list[i];
+                if (!b || !b->_activeAndEnabled || !b->_started || b->_destroying) continue;
+                current = b;
+                (b->*pass.call)();
+            }
+        } catch (const std::exception& e) {
+            Log::Error(ClassName(*current) + "." + pass.name + ": " + e.what(), current);
+            ++i;
+        }
     }
     --_iterationDepth;
     if (_iterationDepth == 0 && _listHoles) CloseListHoles();

@@ -19,12 +19,19 @@ constexpr float DEG2RAD = 0.01745329251994329577f;
 constexpr float RAD2DEG = 57.2957795130823208768f;
 constexpr float EPSILON = 1e-6f;
 
+// The x then y part of Euler(x, y, z): a caller turning about z under fixed x and y keeps it
+// and gets Euler's very result from EulerAboutZ.
+inline Quaternion EulerXY(float x, float y) {
+    const Quaternion qx = glm::angleAxis(x * DEG2RAD, Vector3(1, 0, 0));
+    const Quaternion qy = glm::angleAxis(y * DEG2RAD, Vector3(0, 1, 0));
+    return qy * qx;
+}
+inline Quaternion EulerAboutZ(const Quaternion& xy, float z) {
+    return xy * glm::angleAxis(z * DEG2RAD, Vector3(0, 0, 1));
+}
 // Rotation from Euler angles in degrees, applied z, then x, then y.
 inline Quaternion Euler(const Vector3& degrees) {
-    const Quaternion qx = glm::angleAxis(degrees.x * DEG2RAD, Vector3(1, 0, 0));
-    const Quaternion qy = glm::angleAxis(degrees.y * DEG2RAD, Vector3(0, 1, 0));
-    const Quaternion qz = glm::angleAxis(degrees.z * DEG2RAD, Vector3(0, 0, 1));
-    return qy * qx * qz;
+    return EulerAboutZ(EulerXY(degrees.x, degrees.y), degrees.z);
 }
 inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -45,11 +46,91 @@ void Transform::InvalidateWorld() {
     for (Transform* c : _children) c->InvalidateWorld();
 }
 
+namespace {
+
+#if defined(__GNUC__) || defined(__clang__)
+// A column as four lanes: each lane takes the very operation GLM's column arithmetic takes for
+// that component, in the same order, so the matrices below are GLM's bit for bit (the compiler
+// folds a product by one, which is exact, and keeps those by zero, whose sign counts).
+using Lanes = float __attribute__((vector_size(16)));
+
+#define DF_LANE(v, i) __builtin_shufflevector(v, v, i, i, i, i)
+
+// One column of glm's mat4 product: a0 * b[0] + a1 * b[1] + a2 * b[2] + a3 * b[3], left to right.
+[[gnu::always_inline]] inline Lanes Product(Lanes a0, Lanes a1, Lanes a2, Lanes a3, Lanes b) {
+    return a0 * DF_LANE(b, 0) + a1 * DF_LANE(b, 1) + a2 * DF_LANE(b, 2) + a3 * DF_LANE(b, 3);
+}
+
+Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
+    const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
+    // translate(I, p): its last column I[0] * p.x + I[1] * p.y + I[2] * p.z + I[3].
+    const Lanes moved = e0 * p.x + e1 * p.y + e2 * p.z + e3;
+    const glm::mat3 r = glm::mat3_cast(q);
+    const Lanes r0{r[0][0], r[0][1], r[0][2], 0}, r1{r[1][0], r[1][1], r[1][2], 0},
+        r2{r[2][0], r[2][1], r[2][2], 0};
+    // translate * mat4_cast(q)
+    const Lanes t0 = Product(e0, e1, e2, moved, r0), t1 = Product(e0, e1, e2, moved, r1),
+                t2 = Product(e0, e1, e2, moved, r2), t3 = Product(e0, e1, e2, moved, e3);
+    // ... * scale(I, s)
+    Lanes local[4] = {Product(t0, t1, t2, t3, e0 * s.x), Product(t0, t1, t2, t3, e1 * s.y),
+                      Product(t0, t1, t2, t3, e2 * s.z), Product(t0, t1, t2, t3, e3)};
+    if (parent) {
+        Lanes a[4];
+        std::memcpy(a, parent, sizeof a);
+        for (Lanes& c : local) c = Product(a[0], a[1], a[2], a[3], c);
+    }
+    Matrix4x4 out;
+    std::memcpy(&out, local, sizeof out);
+    return out;
+}
+
+#undef DF_LANE
+
+// A point carried up the chain, in lanes x, y, z (the fourth is left over).
+using Point = Lanes;
+Point ToPoint(const Vector3& p) { return Point{p.x, p.y, p.z, 0}; }
+Vector3 FromPoint(Point p) { return {p[0], p[1], p[2]}; }
+
+// glm::cross: (a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y).
+[[gnu::always_inline]] inline Lanes Cross(Lanes a, Lanes b) {
+    return __builtin_shufflevector(a, a, 1, 2, 0, 3) * __builtin_shufflevector(b, b, 2, 0, 1, 3) -
+           __builtin_shufflevector(b, b, 1, 2, 0, 3) * __builtin_shufflevector(a, a, 2, 0, 1, 3);
+}
+
+// q * (s * v) + at, as GLM computes it: a quaternion turns v into
+// v + ((u x v) * w + u x (u x v)) * 2, u its vector part.
+[[gnu::always_inline]] inline Point Place(const Quaternion& q, const Vector3& s, const Vector3& at, Point v) {
+    v = Lanes{s.x, s.y, s.z, 0} * v;
+    const Lanes u{q.x, q.y, q.z, 0};
+    const Lanes uv = Cross(u, v);
+    const Lanes uuv = Cross(u, uv);
+    return v + (uv * q.w + uuv) * 2.0f + Lanes{at.x, at.y, at.z, 0};
+}
+#else
+Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
+    const Matrix4x4 local =
+        glm::translate(Matrix4x4(1.0f), p) * glm::mat4_cast(q) * glm::scale(Matrix4x4(1.0f), s);
+    return parent ? *parent * local : local;
+}
+
+using Point = Vector3;
+Point ToPoint(const Vector3& p) { return p; }
+Vector3 FromPoint(const Point& p) { return p; }
+Point Place(const Quaternion& q, const Vector3& s, const Vector3& at, const Point& v) {
+    return q * (s * v) + at;
+}
+#endif
+
+}  // namespace
+
 Matrix4x4 Transform::localToWorldMatrix() const {
     if (!_worldValid) {
-        const Matrix4x4 local = glm::translate(Matrix4x4(1.0f), _localPosition) *
-                                glm::mat4_cast(_localRotation) * glm::scale(Matrix4x4(1.0f), _localScale);
-        _world = _parent ? _parent->localToWorldMatrix() * local : local;
+        if (_parent) {
+            const Matrix4x4 above = _parent->localToWorldMatrix();
+            _world = WorldMatrix(&above, _localPosition, _localRotation, _localScale);
+        } else {
+            _world = WorldMatrix(nullptr, _localPosition, _localRotation, _localScale);
+        }
         _worldValid = true;
     }
     return _world;
@@ -68,8 +149,10 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    const Vector3 local = _localRotation * (_localScale * p) + _localPosition;
-    return _parent ? _parent->TransformPoint(local) : local;
+    Point point = ToPoint(p);
+    for (const Transform* t = this; t; t = t->_parent)
+        point = Place(t->_localRotation, t->_localScale, t->_localPosition, point);
+    return FromPoint(point);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {

@@ -122,6 +122,22 @@ TEST_F(AnimatorTest, StartsInItsDefaultStateAndPlaysKeysOverNormalisedTime) {
     EXPECT_GT(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
 }
 
+TEST_F(AnimatorTest, ATurnAboutZKeepsTheRestsTiltAboutXAndY) {
+    // Tilted at rest about x and y: the keyed z turns under that tilt, exactly as Euler builds it.
+    const Vector3 rest = Vector3(20, 35, 5);
+    arm.transform().SetLocalEulerAngles(rest);
+    animator.SetController(BallManController());
+    const Vector3 bound = arm.transform().localEulerAngles();
+    animator.Play(IDLE);
+    engine.Frames(1, DT);
+    const Quaternion expected = glm::normalize(Euler(bound.x, bound.y, 10));
+    EXPECT_EQ(arm.transform().localRotation(), expected);
+    const Vector3 e = arm.transform().localEulerAngles();
+    EXPECT_NEAR(e.x, rest.x, 1e-3f);
+    EXPECT_NEAR(e.y, rest.y, 1e-3f);
+    EXPECT_NEAR(ArmZ(), 10.0f, 1e-3f);
+}
+
 TEST_F(AnimatorTest, AStatesSpeedFollowsItsFloatParameter) {
     // A 0.5 s attack clip with "AttackSpeed" at 1.5 plays in 1/3 s.
     struct Case {

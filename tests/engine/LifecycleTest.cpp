@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -29,6 +31,19 @@ struct Early : Recorder {
 };
 struct Late : Recorder {
     static constexpr int EXECUTION_ORDER = 3;
+};
+
+// Throws from Update and LateUpdate while `throwing` holds, after recording the call.
+struct Thrower : Recorder {
+    bool throwing = true;
+    void Update() override {
+        Recorder::Update();
+        if (throwing) throw std::runtime_error("no footing");
+    }
+    void LateUpdate() override {
+        g_calls->push_back(tag + ".LateUpdate");
+        if (throwing) throw std::runtime_error("no badge");
+    }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -224,6 +239,34 @@ TEST(Clock, FixedStepsFollowGameTimeWithTheCatchUpCap) {
     engine.SetTimeScale(0);
     engine.Frame(0.1f);
     EXPECT_EQ(s->steps, 21);
+}
+
+// A hook that throws is logged with its class and hook and the pass goes on with the next
+// behaviour, in this frame and the next; the thrower is called again next frame.
+TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndThePassGoesOn) {
+    auto& go = GameObject::Create("a");
+    go.AddComponent<Recorder>()->tag = "first";
+    Thrower& thrower = *go.AddComponent<Thrower>();
+    thrower.tag = "thrower";
+    go.AddComponent<Recorder>()->tag = "last";
+    engine.Frame(0.016f);
+    calls.clear();
+    LogCapture log;
+    engine.Frames(2, 0.016f);
+    const std::vector<std::string> twice = {"first.Update",       "thrower.Update",    "last.Update",
+                                            "thrower.LateUpdate", "first.Update",      "thrower.Update",
+                                            "last.Update",        "thrower.LateUpdate"};
+    EXPECT_EQ(calls, twice);
+    EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+    EXPECT_EQ(log.Count("Thrower.Update: no footing"), 2u);
+    EXPECT_EQ(log.Count("Thrower.LateUpdate: no badge"), 2u);
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries()[0].context, "a");
+
+    thrower.throwing = false;
+    log.Clear();
+    engine.Frame(0.016f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 }  // namespace

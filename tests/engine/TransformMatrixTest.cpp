@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ Matrix4x4 Expected(const Transform& t) {
     const Matrix4x4 local = glm::translate(Matrix4x4(1.0f), t.localPosition()) *
                             glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4x4(1.0f), t.localScale());
     return t.parent() ? Expected(*t.parent()) * local : local;
+}
+
+// A point of `t`'s space carried up the chain by the quaternion product, afresh.
+Vector3 ExpectedPoint(const Transform& t, const Vector3& p) {
+    const Vector3 local = t.localRotation() * (t.localScale() * p) + t.localPosition();
+    return t.parent() ? ExpectedPoint(*t.parent(), local) : local;
 }
 
 struct Chain {
@@ -92,6 +99,56 @@ TEST(TransformMatrixTest, KeptWorldMatrixFollowsEveryChangeAbove) {
         step.change(c);
         for (Transform* t : {c.root, c.middle, c.leaf, c.other})
             EXPECT_EQ(t->localToWorldMatrix(), Expected(*t)) << step.name << ": " << t->gameObject().name;
+    }
+}
+
+// Bit for bit GLM's products, signed zeros included: a zero's sign shows in what is drawn and
+// read from the matrix (a mirror's determinant, an angle taken from two entries), and world
+// positions feed the physics and the game.
+TEST(TransformMatrixTest, WorldMatrixAndPointsAreGlmsBitForBit) {
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const float nz = -0.0f;
+    const std::vector<Pose> poses = {
+        {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}},
+        {{nz, nz, nz}, {1, nz, nz, nz}, {nz, 1, nz}},
+        {{-3.5f, 2.25f, 0}, Euler({0, 0, 30}), {-1, 1, 1}},
+        {{1e-7f, -4e5f, 0.5f}, Euler({0, 0, 180}), {0.25f, -2, 1}},
+        {{7, nz, -1}, Euler({20, 35, -75}), {1.5f, 1.5f, -0.5f}},
+        {{-0.1f, 0.3f, 0}, Quaternion(0, 0, 0, 1), {-1, -1, 1}},
+        {{2, 3, 0}, glm::normalize(Quaternion(0.9f, nz, 0, -0.4f)), {0, 1, 1}},
+    };
+    Engine engine;
+    // Every pose under every other (and as a root), so parents with signed zeros are met too.
+    for (const Pose& above : poses) {
+        for (const Pose& own : poses) {
+            Transform& parent = GameObject::Create("parent").transform();
+            Transform& child = GameObject::Create("child", &parent).transform();
+            for (auto [t, pose] : {std::pair{&parent, above}, std::pair{&child, own}}) {
+                t->SetLocalPosition(pose.position);
+                t->SetLocalRotation(pose.rotation);
+                t->SetLocalScale(pose.scale);
+            }
+            for (const Transform* t : {&parent, &child}) {
+                const std::string where = t->gameObject().name + " at " +
+                                          std::to_string(&own - poses.data()) + " under " +
+                                          std::to_string(&above - poses.data());
+                const Matrix4x4 got = t->localToWorldMatrix(), want = Expected(*t);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << where;
+                for (const Pose& point : poses) {
+                    const Vector3 placed = t->TransformPoint(point.position),
+                                  wanted = ExpectedPoint(*t, point.position);
+                    EXPECT_EQ(std::memcmp(&placed, &wanted, sizeof placed), 0) << where;
+                }
+                const Vector3 at = t->position(),
+                              wanted = t->parent() ? ExpectedPoint(*t->parent(), t->localPosition())
+                                                   : t->localPosition();
+                EXPECT_EQ(std::memcmp(&at, &wanted, sizeof at), 0) << where;
+            }
+        }
     }
 }
 
