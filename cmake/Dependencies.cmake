@@ -13,6 +13,7 @@ find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
+# Only the tests use OpenSSL: they check our HMAC against it.
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
@@ -28,7 +29,7 @@ target_compile_definitions(dropfort_public_deps INTERFACE GLM_FORCE_SILENT_WARNI
 add_library(dropfort_private_deps INTERFACE)
 target_link_libraries(dropfort_private_deps INTERFACE
   box2d::box2d CURL::libcurl SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf OpenAL::OpenAL
-  PkgConfig::SNDFILE SQLite::SQLite3 spdlog::spdlog fmt::fmt Threads::Threads OpenSSL::Crypto ZLIB::ZLIB)
+  PkgConfig::SNDFILE SQLite::SQLite3 spdlog::spdlog fmt::fmt Threads::Threads ZLIB::ZLIB)
 target_compile_definitions(dropfort_private_deps INTERFACE SPDLOG_FMT_EXTERNAL)
 
 if(DROPFORT_SANITIZE)
