@@ -1,6 +1,9 @@
 #include "app/GameRun.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <ctime>
 #include <iostream>
@@ -145,6 +148,10 @@ int GameRun::Finish() {
         _status = EXIT_FAILED;
     }
     engine.Quit();
+#ifdef __GLIBC__
+    // The scene is gone: its freed heap goes back before the quit's requests start libcurl.
+    malloc_trim(0);
+#endif
     // A run that never sent a request has no web stack to start just to find nothing to wait for.
     if (auto* web = engine.FindModule<engine::WebRequestModule>())
         web->FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);
