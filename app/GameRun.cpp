@@ -1,6 +1,9 @@
 #include "app/GameRun.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <ctime>
 #include <iostream>
@@ -8,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/diagnostics/SoakReport.h"
 #include "app/diagnostics/StrandedWatch.h"
+#include "engine/assets/ResourceCache.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
@@ -145,6 +149,12 @@ int GameRun::Finish() {
         _status = EXIT_FAILED;
     }
     engine.Quit();
+    // The scene is gone, and with it what only the cache held; the freed heap goes back
+    // before the quit's requests start libcurl.
+    engine.Module<engine::ResourceCache>().UnloadUnused();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     // A run that never sent a request has no web stack to start just to find nothing to wait for.
     if (auto* web = engine.FindModule<engine::WebRequestModule>())
         web->FinishBeforeExit(EXIT_REQUEST_GRACE_SECONDS);

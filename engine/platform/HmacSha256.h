@@ -1,6 +1,6 @@
 #pragma once
-// HMAC-SHA-256 (RFC 2104 over FIPS 180-4), for platforms without a crypto library (the
-// browser build); the desktop uses OpenSSL's.
+// HMAC-SHA-256 (RFC 2104 over FIPS 180-4), the device identifier's signature on every
+// platform: one short digest does not need a crypto library paged in.
 #include <array>
 #include <cstdint>
 #include <string_view>

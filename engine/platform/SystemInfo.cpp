@@ -1,19 +1,12 @@
 #include "engine/platform/SystemInfo.h"
 
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/HmacSha256.h"
-#else
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#endif
-
-#include <algorithm>
 #include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceFacts.h"
+#include "engine/platform/HmacSha256.h"
 
 namespace engine {
 
@@ -57,17 +50,9 @@ std::string SystemInfo::deviceUniqueIdentifier() {
         Log::Warning("SystemInfo: no machine id; the device identifier follows the host name");
         key = "host:" + f.name;
     }
-#ifdef __EMSCRIPTEN__
+    // Our own HMAC: OpenSSL's would page its library in for one digest.
     const HmacSha256::Digest mac = HmacSha256::Sign(key, app);
-    const unsigned char* digest = mac.data();
-    const unsigned int length = static_cast<unsigned int>(mac.size());
-#else
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(app.data()), app.size(), digest, &length);
-#endif
-    s.id = Hex(digest, std::min<size_t>(length, 16));
+    s.id = Hex(mac.data(), 16);
     s.idApp = app;
     return s.id;
 }

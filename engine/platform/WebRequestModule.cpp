@@ -19,36 +19,57 @@ std::string MethodName(const WebRequest& request) {
 }
 }  // namespace
 
-WebRequestModule::WebRequestModule() : _curl(std::make_unique<detail::CurlMulti>()) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    _curl->multi = curl_multi_init();
-}
+WebRequestModule::WebRequestModule() : _curl(std::make_unique<detail::CurlMulti>()) {}
 
 WebRequestModule::~WebRequestModule() {
+    for (auto& request : _curl->waiting) request->End("abandoned: the engine stopped");
+    _curl->waiting.clear();
     for (auto& [curl, request] : _curl->running) {
         curl_multi_remove_handle(_curl->multi, curl);
         request->End("abandoned: the engine stopped");
     }
     _curl->running.clear();
-    curl_multi_cleanup(_curl->multi);
+    if (_curl->multi) curl_multi_cleanup(_curl->multi);
 }
 
-size_t WebRequestModule::pendingCount() const { return _curl->running.size(); }
+size_t WebRequestModule::pendingCount() const { return _curl->waiting.size() + _curl->running.size(); }
 
 void WebRequestModule::Start(std::shared_ptr<WebRequest> request) {
-    CURL* curl = request->Prepare() ? request->_transfer->easy : nullptr;
-    if (!curl || !_curl->multi || curl_multi_add_handle(_curl->multi, curl) != CURLM_OK) {
-        // Reported through the frame like any other failure, not from inside Send.
-        request->End("the request could not be started");
-        Log::Error("web request " + request->url() + ": could not be started");
-        return;
-    }
+    // libcurl (and its TLS library) starts with the first frame that moves a transfer, not in
+    // Send: a request sent at quit then starts once the scene's memory is given back.
     request->_module = this;
-    _curl->running.emplace(curl, std::move(request));
+    _curl->waiting.push_back(std::move(request));
+}
+
+void WebRequestModule::StartWaiting() {
+    if (_curl->waiting.empty()) return;
+    if (!_curl->multi) {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        _curl->multi = curl_multi_init();
+    }
+    std::vector<std::shared_ptr<WebRequest>> waiting;
+    waiting.swap(_curl->waiting);
+    for (auto& request : waiting) {
+        CURL* curl = request->Prepare() ? request->_transfer->easy : nullptr;
+        if (!curl || !_curl->multi || curl_multi_add_handle(_curl->multi, curl) != CURLM_OK) {
+            // Reported through the frame like any other failure, not from inside Send.
+            request->End("the request could not be started");
+            Log::Error("web request " + request->url() + ": could not be started");
+            continue;
+        }
+        _curl->running.emplace(curl, std::move(request));
+    }
 }
 
 void WebRequestModule::Stop(WebRequest& request) {
+    auto& waiting = _curl->waiting;
+    const auto it =
+        std::find_if(waiting.begin(), waiting.end(), [&](const auto& r) { return r.get() == &request; });
+    if (it != waiting.end()) {
+        waiting.erase(it);
+        return;
+    }
     curl_multi_remove_handle(_curl->multi, request._transfer->easy);
     _curl->running.erase(request._transfer->easy);
 }
@@ -69,6 +90,7 @@ void WebRequestModule::CollectEnded(std::vector<std::shared_ptr<WebRequest>>& en
 }
 
 void WebRequestModule::OnPlatformEvents() {
+    StartWaiting();
     if (_curl->running.empty()) return;
     int stillRunning = 0;
     curl_multi_perform(_curl->multi, &stillRunning);
@@ -81,6 +103,7 @@ void WebRequestModule::OnPlatformEvents() {
 void WebRequestModule::FinishBeforeExit(float seconds) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000.0f));
+    StartWaiting();
     std::vector<std::shared_ptr<WebRequest>> ended;
     while (!_curl->running.empty()) {
         int stillRunning = 0;

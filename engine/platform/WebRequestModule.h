@@ -38,6 +38,10 @@ private:
     friend class WebRequest;
 
     void Start(std::shared_ptr<WebRequest> request);
+#ifndef __EMSCRIPTEN__
+    // Hands the requests sent since the last frame to libcurl.
+    void StartWaiting();
+#endif
     void Stop(WebRequest& request);
     // Ends the transfers that libcurl reports done; fills `ended` with them.
     void CollectEnded(std::vector<std::shared_ptr<WebRequest>>& ended);

@@ -37,7 +37,7 @@ TEST(HmacSha256Test, MatchesThePublishedVectors) {
 }
 
 // Every padding case (lengths around the 55/56/64-byte edges of a block) and key sizes around
-// the block, against OpenSSL's HMAC, which the desktop build signs with.
+// the block, against OpenSSL's HMAC.
 TEST(HmacSha256Test, AgreesWithOpenSslAcrossBlockEdges) {
     for (size_t keyLength : {0u, 1u, 32u, 63u, 64u, 65u, 200u}) {
         for (size_t length : {0u, 1u, 54u, 55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 128u, 300u}) {

@@ -208,27 +208,31 @@ TEST_F(WebRequestTest, AServerThatNeverAnswersTimesOutWhileFramesRun) {
     EXPECT_EQ(completions, 1);
 }
 
+// Before their first frame the requests have not reached libcurl yet; after three they run.
 TEST_F(WebRequestTest, AbortedAndAbandonedRequestsEndFailedWithoutTheirCompletion) {
     SilentPeer peer;
-    auto aborted = WebRequest::Get(peer.Url());
-    aborted->OnComplete(Count()).Send();
-    engine.Frames(3, 1.0f / 60.0f);
-    aborted->Abort();
-    EXPECT_TRUE(aborted->isDone());
-    EXPECT_EQ(aborted->error(), "aborted");
+    for (int frames : {0, 3}) {
+        SCOPED_TRACE(std::to_string(frames) + " frames before");
+        auto aborted = WebRequest::Get(peer.Url());
+        aborted->OnComplete(Count()).Send();
+        engine.Frames(frames, 1.0f / 60.0f);
+        aborted->Abort();
+        EXPECT_TRUE(aborted->isDone());
+        EXPECT_EQ(aborted->error(), "aborted");
+        EXPECT_EQ(engine.Module<WebRequestModule>().pendingCount(), 0u);
 
-    std::shared_ptr<WebRequest> abandoned;
-    {
-        Engine inner;
-        abandoned = WebRequest::Get(peer.Url());
-        abandoned->OnComplete(Count()).Send();
-        inner.Frames(3, 1.0f / 60.0f);
-        EXPECT_EQ(inner.Module<WebRequestModule>().pendingCount(), 1u);
+        std::shared_ptr<WebRequest> abandoned;
+        {
+            Engine inner;
+            abandoned = WebRequest::Get(peer.Url());
+            abandoned->OnComplete(Count()).Send();
+            inner.Frames(frames, 1.0f / 60.0f);
+            EXPECT_EQ(inner.Module<WebRequestModule>().pendingCount(), 1u);
+        }
+        EXPECT_TRUE(abandoned->isDone());
+        EXPECT_TRUE(abandoned->isFailed());
+        EXPECT_NE(abandoned->error().find("abandoned"), std::string::npos);
     }
-    EXPECT_TRUE(abandoned->isDone());
-    EXPECT_TRUE(abandoned->isFailed());
-    EXPECT_NE(abandoned->error().find("abandoned"), std::string::npos);
-
     engine.Frames(3, 1.0f / 60.0f);
     EXPECT_EQ(completions, 0);
 }

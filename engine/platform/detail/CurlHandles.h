@@ -3,6 +3,7 @@
 // include this, and through it libcurl's headers.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -27,9 +28,11 @@ struct CurlTransfer {
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 };
 
-// One engine's transfers: the multi handle and the requests it moves, by easy handle.
+// One engine's transfers: the multi handle (made with the first transfer), the requests sent
+// since the last frame, and the requests it moves, by easy handle.
 struct CurlMulti {
     CURLM* multi = nullptr;
+    std::vector<std::shared_ptr<WebRequest>> waiting;
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> running;
 };
 
