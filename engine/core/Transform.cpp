@@ -51,6 +51,7 @@ Matrix4x4 Transform::localToWorldMatrix() const {
                                 glm::mat4_cast(_localRotation) * glm::scale(Matrix4x4(1.0f), _localScale);
         _world = _parent ? _parent->localToWorldMatrix() * local : local;
         _worldValid = true;
+        ++_worldStamp;
     }
     return _world;
 }
