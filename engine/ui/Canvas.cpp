@@ -23,19 +23,38 @@ RectTransform& Canvas::rectTransform() {
     return *_rect;
 }
 
+Canvas::Canvas() { ++s_canvasChanges; }
+
 bool Canvas::isRootCanvas() const {
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
-    return true;
+    // The answer changes only with a new parent somewhere above or a canvas made or destroyed.
+    const uint64_t hierarchy = Transform::HierarchyChanges();
+    if (_rootKnown && _rootAtHierarchy == hierarchy && _rootAtCanvases == s_canvasChanges) return _root;
+    _root = true;
+    for (const Transform* t = transform().parent(); t && _root; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) _root = false;
+    _rootKnown = true;
+    _rootAtHierarchy = hierarchy;
+    _rootAtCanvases = s_canvasChanges;
+    return _root;
 }
 
-float Canvas::ComputeScaleFactor() const {
+float Canvas::ComputeScaleFactor(int screenWidth, int screenHeight) const {
     if (renderMode != RenderMode::ScreenSpaceOverlay) return 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    const float w = static_cast<float>(Screen::width()) / referenceResolution.x;
-    const float h = static_cast<float>(Screen::height()) / referenceResolution.y;
+    const float sw = static_cast<float>(screenWidth), sh = static_cast<float>(screenHeight);
+    if (_scaleFor[0] == sw && _scaleFor[1] == sh && _scaleFor[2] == referenceResolution.x &&
+        _scaleFor[3] == referenceResolution.y && _scaleForMatch == matchWidthOrHeight)
+        return _scaleComputed;
+    const float w = sw / referenceResolution.x;
+    const float h = sh / referenceResolution.y;
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(std::log2(w) * (1.0f - m) + std::log2(h) * m);
+    _scaleComputed = std::exp2(std::log2(w) * (1.0f - m) + std::log2(h) * m);
+    _scaleFor[0] = sw;
+    _scaleFor[1] = sh;
+    _scaleFor[2] = referenceResolution.x;
+    _scaleFor[3] = referenceResolution.y;
+    _scaleForMatch = matchWidthOrHeight;
+    return _scaleComputed;
 }
 
 Matrix4x4 Canvas::canvasToWorldMatrix() const {
@@ -79,11 +98,12 @@ void Canvas::Layout(bool always) {
     const bool root = isRootCanvas();
     always = always || rt._drivenBy != (root ? this : nullptr);
     rt._drivenBy = root ? this : nullptr;
-    _scale = ComputeScaleFactor();
+    const int screenWidth = Screen::width(), screenHeight = Screen::height();
+    _scale = ComputeScaleFactor(screenWidth, screenHeight);
     const Vector2 size = rt._sizeDelta;
     if (root && renderMode == RenderMode::ScreenSpaceOverlay) {
         const float f = _scale;
-        const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+        const Vector2 screen(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
         rt._anchorMin = rt._anchorMax = rt._pivot = Vector2(0.5f);
         rt._anchoredPosition = Vector2(0);
         rt._sizeDelta = f > 0 ? screen / f : screen;
@@ -159,6 +179,7 @@ void Canvas::OnDisable() {
 }
 
 Canvas::~Canvas() {
+    ++s_canvasChanges;
     if (RectTransform* rt = _rect.TryGet()) {
         if (rt->_drivenBy == this) rt->_drivenBy = nullptr;
         if (rt->_canvas == this) rt->_canvas = nullptr;

@@ -78,13 +78,14 @@ public:
 
     uint64_t enableSequence() const { return _enableSequence; }
 
+    Canvas();
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     ~Canvas() override;
 
 private:
-    float ComputeScaleFactor() const;
+    float ComputeScaleFactor(int screenWidth, int screenHeight) const;
     void Layout(bool always);
     void Walk(RectTransform& rt, const Rect* parent, const Matrix4x4& parentToCanvas, bool collect,
               bool root);
@@ -101,6 +102,19 @@ private:
     RenderMode _walkedMode = RenderMode::ScreenSpaceOverlay;
     float _walkedScale = 1.0f;
     uint64_t _enableSequence = 0;
+    // Whether a Canvas is above, as last looked up, and the changes of parents and of canvases
+    // made or destroyed it was looked up at: the UI asks it several times a frame.
+    mutable bool _root = true;
+    mutable bool _rootKnown = false;
+    mutable uint64_t _rootAtHierarchy = 0;
+    mutable uint64_t _rootAtCanvases = 0;
+    // The last scale factor and what it was computed from.
+    mutable float _scaleFor[4] = {0, 0, 0, 0};
+    mutable float _scaleForMatch = -1.0f;
+    mutable float _scaleComputed = 1.0f;
+    // Canvas components made and destroyed so far. Kept for the whole process, as the
+    // transforms' change stamps are: it only grows. Main thread only.
+    static inline uint64_t s_canvasChanges = 0;
 };
 
 }  // namespace engine
