@@ -93,12 +93,14 @@ bool Canvas::ScreenToCanvas(const Vector2& screen, Vector2& p) const {
     return true;
 }
 
-void Canvas::Layout(bool always) {
+void Canvas::Refresh() { Layout(true, Screen::width(), Screen::height()); }
+void Canvas::RefreshIfChanged() { Layout(false, Screen::width(), Screen::height()); }
+
+void Canvas::Layout(bool always, int screenWidth, int screenHeight) {
     RectTransform& rt = rectTransform();
     const bool root = isRootCanvas();
     always = always || rt._drivenBy != (root ? this : nullptr);
     rt._drivenBy = root ? this : nullptr;
-    const int screenWidth = Screen::width(), screenHeight = Screen::height();
     _scale = ComputeScaleFactor(screenWidth, screenHeight);
     const Vector2 size = rt._sizeDelta;
     if (root && renderMode == RenderMode::ScreenSpaceOverlay) {

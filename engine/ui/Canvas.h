@@ -68,10 +68,12 @@ public:
     // RectTransform are walked, and a disabled Canvas below hides its subtree. The UI runs it
     // before pointer hits and before drawing; call it after changing the screen size when the
     // layout is needed at once.
-    void Refresh() { Layout(true); }
+    void Refresh();
     // The same, except that a root canvas whose tree, screen and settings have not changed
-    // since its last walk keeps its layout and list: the drawing's refresh, every frame.
-    void RefreshIfChanged() { Layout(false); }
+    // since its last walk keeps its layout and list: the drawing's refresh, every frame. The
+    // drawing reads the screen's size once for all its canvases.
+    void RefreshIfChanged();
+    void RefreshIfChanged(int screenWidth, int screenHeight) { Layout(false, screenWidth, screenHeight); }
     // The graphics found by the last Refresh. Valid until the next one; a graphic destroyed
     // at once (DestroyImmediate) since then must not be read through it.
     const std::vector<Entry>& graphics() const { return _graphics; }
@@ -86,7 +88,7 @@ public:
 
 private:
     float ComputeScaleFactor(int screenWidth, int screenHeight) const;
-    void Layout(bool always);
+    void Layout(bool always, int screenWidth, int screenHeight);
     void Walk(RectTransform& rt, const Rect* parent, const Matrix4x4& parentToCanvas, bool collect,
               bool root);
 

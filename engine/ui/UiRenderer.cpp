@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
@@ -22,7 +23,8 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::OnRender() {
-    for (Canvas* c : CanvasRegistry::Current().RootCanvases()) c->RefreshIfChanged();
+    const int w = Screen::width(), h = Screen::height();
+    for (Canvas* c : CanvasRegistry::Current().RootCanvases()) c->RefreshIfChanged(w, h);
 }
 
 void UiRenderer::AddRenderItems(RenderList& list) {
