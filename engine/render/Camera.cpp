@@ -46,10 +46,12 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     return {s.x / static_cast<float>(Screen::width()), s.y / static_cast<float>(Screen::height()), s.z};
 }
 
-Bounds Camera::viewBounds() const {
+Bounds Camera::viewBounds() const { return viewBounds(worldToScreenMatrix()); }
+
+Bounds Camera::viewBounds(const Matrix4x4& worldToScreen) const {
     // The screen's corners back through one inverse, as ScreenToWorldPoint maps each.
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    const Matrix4x4 toWorld = glm::inverse(worldToScreenMatrix());
+    const Matrix4x4 toWorld = glm::inverse(worldToScreen);
     const Vector2 screen[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
     Vector3 corners[4];
     for (int i = 0; i < 4; ++i) corners[i] = Vector3(toWorld * Vector4(screen[i], 0.0f, 1.0f));

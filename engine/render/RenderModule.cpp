@@ -119,8 +119,9 @@ void RenderModule::OnRender() {
             _orderDirty = false;
             _orderHierarchy = Transform::HierarchyChanges();
         }
-        _list.SetWorldToScreen(cam->worldToScreenMatrix());
-        const Bounds view = cam->viewBounds();
+        const Matrix4x4 worldToScreen = cam->worldToScreenMatrix();
+        _list.SetWorldToScreen(worldToScreen);
+        const Bounds view = cam->viewBounds(worldToScreen);
         const std::vector<int>& ranks = SortingLayer::rankById();
         const int defaultRank = SortingLayer::GetLayerValueFromID(0);
         for (Renderer* r : _renderers) {
