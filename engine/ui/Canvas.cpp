@@ -149,10 +149,11 @@ void Canvas::Walk(RectTransform& rt, const Rect* parent, const Matrix4x4& parent
     rt.transform().CountLayoutChangesIn(_changes);
     if (parent) rt.PlaceIn(*parent);
     const Rect own = rt.RectIn(parent);
-    const Matrix4x4 toCanvas = root ? parentToCanvas : parentToCanvas * rt.localMatrix();
     const GameObject& obj = rt.gameObject();
     collect = collect && obj.activeInHierarchy();
     if (collect && !root && rt._canvas && !rt._canvas->enabled()) collect = false;
+    // Only what is collected needs its place on the canvas; a hidden subtree is only laid out.
+    const Matrix4x4 toCanvas = root || !collect ? parentToCanvas : parentToCanvas * rt.localMatrix();
     if (collect)
         for (Graphic* g : rt._graphics)
             if (g->isActiveAndEnabled()) _graphics.push_back({g, toCanvas, own});
