@@ -97,8 +97,10 @@ void RenderModule::AssignHierarchyOrder() {
             _walk.pop_back();
             GameObject& go = t->gameObject();
             if (!go.activeInHierarchy()) continue;
-            for (const auto& c : go.components())
-                if (auto* r = ComponentCast<Renderer>(c.get())) r->_hierarchyOrder = next++;
+            // The first component is the object's Transform, never a renderer.
+            const auto& components = go.components();
+            for (size_t i = 1; i < components.size(); ++i)
+                if (auto* r = ComponentCast<Renderer>(components[i].get())) r->_hierarchyOrder = next++;
             const auto& children = t->children();
             for (auto it = children.rbegin(); it != children.rend(); ++it) _walk.push_back(*it);
         }
