@@ -65,13 +65,13 @@ public:
 
     // Sizes an overlay canvas from the screen, places every RectTransform below it and lists
     // its active, enabled graphics in hierarchy (drawing) order: only objects with a
-    // RectTransform are walked, and a disabled Canvas below hides its subtree. The UI runs it
-    // before pointer hits and before drawing; call it after changing the screen size when the
-    // layout is needed at once.
+    // RectTransform are walked, and a disabled Canvas below hides its subtree. Call it after
+    // changing the screen size when the layout is needed at once.
     void Refresh();
     // The same, except that a root canvas whose tree, screen and settings have not changed
-    // since its last walk keeps its layout and list: the drawing's refresh, every frame. The
-    // drawing reads the screen's size once for all its canvases.
+    // since its last walk keeps its layout and list: what the UI runs before pointer hits and
+    // before drawing, so that both see the same. The drawing reads the screen's size once for
+    // all its canvases.
     void RefreshIfChanged();
     void RefreshIfChanged(int screenWidth, int screenHeight) { Layout(false, screenWidth, screenHeight); }
     // The graphics found by the last Refresh. Valid until the next one; a graphic destroyed

@@ -84,8 +84,8 @@ Graphic* EventSystem::RaycastGraphic(const Vector2& screen) {
     const std::vector<Canvas*>& canvases = CanvasRegistry::Current().RootCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         Canvas& canvas = **c;
-        // Laid out again: handlers of an earlier event may have changed the UI.
-        canvas.Refresh();
+        // Laid out again if handlers of an earlier event changed the UI.
+        canvas.RefreshIfChanged();
         Vector2 p;
         if (!canvas.ScreenToCanvas(screen, p)) continue;
         const std::vector<Canvas::Entry>& graphics = canvas.graphics();
