@@ -61,7 +61,7 @@ void RenderModule::Unregister(Renderer& r) {
     r._registered = false;
     r._visible = false;
     Remove(_renderers, &r);
-    _orderDirty = true;
+    // The others keep their order among themselves: only a renderer that joins needs a walk.
 }
 void RenderModule::Register(Camera& c) {
     if (std::find(_cameras.begin(), _cameras.end(), &c) == _cameras.end()) _cameras.push_back(&c);

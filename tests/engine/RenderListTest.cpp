@@ -325,18 +325,20 @@ TEST(RenderList, KeptCornersFollowEveryChangeOfTheirInputs) {
     }
 }
 
-TEST(RenderList, TheOrderOfTheLastFrameIsKeptOnlyWhileItStillSorts) {
+TEST(RenderList, TheDrawOrderFollowsEveryChangeBetweenFrames) {
     Engine engine;
     MainCamera();
     SortingLayer::SetLayers({"Background", "Default"});
-    auto add = [&](const char* name, float marker) {
-        auto* r = GameObject::Create(name).AddComponent<SpriteRenderer>();
+    const std::string names = "ABCD";  // told apart by the red channel: 0.2, 0.4, 0.6, 0.8
+    auto add = [&](char name, Transform* parent = nullptr) {
+        auto* r = GameObject::Create(std::string(1, name), parent).AddComponent<SpriteRenderer>();
         r->SetSprite(SolidSprite(Color::white()));
-        r->color = Color(marker, 0, 0, 1);
+        r->color = Color(0.2f * static_cast<float>(names.find(name) + 1), 0, 0, 1);
         return r;
     };
-    SpriteRenderer* a = add("A", 0.25f);
-    SpriteRenderer* b = add("B", 0.5f);
+    SpriteRenderer* a = add('A');
+    SpriteRenderer* b = add('B');
+    SpriteRenderer* c = nullptr;
     struct Case {
         std::function<void()> make;
         const char* order;
@@ -348,13 +350,19 @@ TEST(RenderList, TheOrderOfTheLastFrameIsKeptOnlyWhileItStillSorts) {
         {[&] { a->sortingOrder = 0; }, "AB"},
         {[&] { b->SetSortingLayerName("Background"); }, "BA"},
         {[&] { a->SetSortingLayerName("Background"); }, "AB"},  // a tie: hierarchy order
+        {[&] { c = add('C'); }, "ABC"},
+        {[&] { c->SetSortingLayerName("Background"); }, "ABC"},
+        {[&] { b->SetEnabled(false); }, "AC"},
+        {[&] { add('D', &a->transform())->SetSortingLayerName("Background"); }, "ADC"},  // after its parent
+        {[&] { b->SetEnabled(true); }, "ADBC"},
     };
-    for (const Case& c : cases) {
-        c.make();
+    for (const Case& each : cases) {
+        each.make();
         engine.Frame(1.0f / 60);
         const RenderList& list = RenderModule::Current().list();
         std::string order;
-        for (size_t i = 0; i < list.size(); ++i) order += list[i].vertices[0].color.r == 0.25f ? "A" : "B";
-        EXPECT_EQ(order, c.order);
+        for (size_t i = 0; i < list.size(); ++i)
+            order += names[static_cast<size_t>(std::lround(list[i].vertices[0].color.r / 0.2f)) - 1];
+        EXPECT_EQ(order, each.order);
     }
 }
