@@ -132,6 +132,7 @@ Matrix4x4 Transform::localToWorldMatrix() const {
             _world = WorldMatrix(nullptr, _localPosition, _localRotation, _localScale);
         }
         _worldValid = true;
+        ++_worldStamp;
     }
     return _world;
 }

@@ -45,6 +45,12 @@ public:
     // Kept until this transform or one above it changes (the same product of the parent chain's
     // local matrices as computed afresh).
     Matrix4x4 localToWorldMatrix() const;
+    // Grows each time the world matrix is made again (after a change of this transform or of one
+    // above): what is drawn from the matrix may be kept while this number stays.
+    uint32_t worldMatrixStamp() const {
+        if (!_worldValid) localToWorldMatrix();
+        return _worldStamp;
+    }
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -120,6 +126,7 @@ private:
     mutable bool _worldValid = false;
     bool _movedByCode = false;
     bool _watched = false;
+    mutable uint32_t _worldStamp = 0;
     std::shared_ptr<uint64_t> _layoutCount;
 };
 

@@ -46,10 +46,16 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     return {s.x / static_cast<float>(Screen::width()), s.y / static_cast<float>(Screen::height()), s.z};
 }
 
-Bounds Camera::viewBounds() const {
+Bounds Camera::viewBounds() const { return viewBounds(worldToScreenMatrix()); }
+
+Bounds Camera::viewBounds(const Matrix4x4& worldToScreen) const {
+    // The screen's corners back through one inverse, as ScreenToWorldPoint maps each.
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const Matrix4x4 toWorld = glm::inverse(worldToScreen);
+    const Vector2 screen[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
+    Vector3 corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = Vector3(toWorld * Vector4(screen[i], 0.0f, 1.0f));
     Bounds b;
-    const Vector3 corners[4] = {ViewportToWorldPoint({0, 0, 0}), ViewportToWorldPoint({1, 0, 0}),
-                                ViewportToWorldPoint({1, 1, 0}), ViewportToWorldPoint({0, 1, 0})};
     b.SetMinMax(corners[0], corners[0]);
     for (const Vector3& c : corners) b.Encapsulate(c);
     b.extents.z = 1e30f;

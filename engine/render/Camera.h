@@ -36,6 +36,8 @@ public:
     Matrix4x4 worldToScreenMatrix() const;
     // The world rectangle seen, as bounds around the camera (z extent unbounded).
     Bounds viewBounds() const;
+    // The same from this frame's worldToScreenMatrix(), already made.
+    Bounds viewBounds(const Matrix4x4& worldToScreen) const;
 
     // nullptr when no camera is enabled.
     static Camera* main();

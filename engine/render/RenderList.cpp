@@ -19,6 +19,7 @@ RenderList::RenderList() { Reserve(256, 4096); }
 
 void RenderList::Clear() {
     _count = 0;
+    _sorted = false;
     _textUsed = 0;
 }
 
@@ -33,7 +34,6 @@ void RenderList::Reserve(size_t items, size_t textBytes) {
 RenderItem& RenderList::Next(const RenderKey& key) {
     if (_count == _items.size()) Reserve(std::max<size_t>(64, _items.size() * 2), 0);
     RenderItem& item = _items[_count];
-    _order[_count] = static_cast<uint32_t>(_count);
     item.key = key;
     item.sequence = static_cast<uint32_t>(_count);
     item.clipped = false;
@@ -91,13 +91,20 @@ void RenderList::AddText(const RenderKey& key, const Font* font, int fontSize, s
 }
 
 void RenderList::Sort() {
-    std::sort(_order.begin(), _order.begin() + static_cast<std::ptrdiff_t>(_count),
-              [this](uint32_t a, uint32_t b) {
-                  const RenderItem& x = _items[a];
-                  const RenderItem& y = _items[b];
-                  return std::tie(x.key.pass, x.key.layer, x.key.order, x.key.hierarchy, x.sequence) <
-                         std::tie(y.key.pass, y.key.layer, y.key.order, y.key.hierarchy, y.sequence);
-              });
+    auto before = [this](uint32_t a, uint32_t b) {
+        const RenderItem& x = _items[a];
+        const RenderItem& y = _items[b];
+        return std::tie(x.key.pass, x.key.layer, x.key.order, x.key.hierarchy, x.sequence) <
+               std::tie(y.key.pass, y.key.layer, y.key.order, y.key.hierarchy, y.sequence);
+    };
+    const auto end = _order.begin() + static_cast<std::ptrdiff_t>(_count);
+    _sorted = true;
+    // No two items compare equal (the sequence breaks ties), so an order that still sorts the
+    // list is the one sorting would give.
+    if (_orderCount == _count && std::is_sorted(_order.begin(), end, before)) return;
+    for (size_t i = 0; i < _count; ++i) _order[i] = static_cast<uint32_t>(i);
+    std::sort(_order.begin(), end, before);
+    _orderCount = _count;
 }
 
 void RenderList::Submit(RenderBackend& backend) const {

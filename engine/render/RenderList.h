@@ -87,7 +87,7 @@ public:
     size_t size() const { return _count; }
     bool empty() const { return _count == 0; }
     // The i-th item in draw order (after Sort; submission order before it).
-    const RenderItem& operator[](size_t i) const { return _items[_order[i]]; }
+    const RenderItem& operator[](size_t i) const { return _items[_sorted ? _order[i] : i]; }
     std::string_view Text(const RenderItem& item) const {
         return {_text.data() + item.textOffset, item.textLength};
     }
@@ -97,7 +97,11 @@ private:
     RenderItem& Next(const RenderKey& key);
 
     std::vector<RenderItem> _items;  // the first _count are in use; never shrinks
+    // The draw order of the last Sort, of its _orderCount items: a frame's list is mostly the
+    // last one's again, so the next Sort first checks whether it still holds.
     std::vector<uint32_t> _order;
+    size_t _orderCount = 0;
+    bool _sorted = false;
     std::vector<char> _text;
     size_t _count = 0, _textUsed = 0;
     Matrix4x4 _worldToScreen{1.0f};

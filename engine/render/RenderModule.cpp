@@ -61,7 +61,7 @@ void RenderModule::Unregister(Renderer& r) {
     r._registered = false;
     r._visible = false;
     Remove(_renderers, &r);
-    _orderDirty = true;
+    // The others keep their order among themselves: only a renderer that joins needs a walk.
 }
 void RenderModule::Register(Camera& c) {
     if (std::find(_cameras.begin(), _cameras.end(), &c) == _cameras.end()) _cameras.push_back(&c);
@@ -97,8 +97,10 @@ void RenderModule::AssignHierarchyOrder() {
             _walk.pop_back();
             GameObject& go = t->gameObject();
             if (!go.activeInHierarchy()) continue;
-            for (const auto& c : go.components())
-                if (auto* r = ComponentCast<Renderer>(c.get())) r->_hierarchyOrder = next++;
+            // The first component is the object's Transform, never a renderer.
+            const auto& components = go.components();
+            for (size_t i = 1; i < components.size(); ++i)
+                if (auto* r = ComponentCast<Renderer>(components[i].get())) r->_hierarchyOrder = next++;
             const auto& children = t->children();
             for (auto it = children.rbegin(); it != children.rend(); ++it) _walk.push_back(*it);
         }
@@ -119,8 +121,9 @@ void RenderModule::OnRender() {
             _orderDirty = false;
             _orderHierarchy = Transform::HierarchyChanges();
         }
-        _list.SetWorldToScreen(cam->worldToScreenMatrix());
-        const Bounds view = cam->viewBounds();
+        const Matrix4x4 worldToScreen = cam->worldToScreenMatrix();
+        _list.SetWorldToScreen(worldToScreen);
+        const Bounds view = cam->viewBounds(worldToScreen);
         const std::vector<int>& ranks = SortingLayer::rankById();
         const int defaultRank = SortingLayer::GetLayerValueFromID(0);
         for (Renderer* r : _renderers) {

@@ -87,8 +87,8 @@ private:
     std::vector<VirtualCamera*> _virtualCameras;
     std::vector<IRenderSource*> _sources;
     std::vector<Transform*> _walk;  // scratch stack of the hierarchy walk
-    // The order is walked again only when the set of renderers (which follows activation,
-    // creation and destruction) or a parent or sibling order changed since.
+    // The order is walked again only when a renderer joined (which follows activation, creation
+    // and enabling) or a parent or sibling order changed since.
     bool _orderDirty = true;
     uint64_t _orderHierarchy = 0;  // Transform::HierarchyChanges() when last walked
     RenderList _list;

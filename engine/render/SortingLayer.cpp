@@ -46,8 +46,9 @@ void LoadProjectSettings() {
 }
 
 SortingLayers& State() {
-    if (!Raw().loaded) LoadProjectSettings();
-    return Raw();
+    SortingLayers& s = Raw();  // one module lookup: the render list reads the ranks every frame
+    if (!s.loaded) LoadProjectSettings();
+    return s;
 }
 }  // namespace
 

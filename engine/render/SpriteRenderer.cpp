@@ -16,6 +16,7 @@ Vector2 SpriteRenderer::size() const {
 void SpriteRenderer::SetSize(const Vector2& s) {
     _size = s;
     drawMode = SpriteDrawMode::Stretched;
+    _cornersKept = false;
 }
 
 void SpriteRenderer::Corners(Vector3 (&out)[4]) const {
@@ -39,15 +40,22 @@ Bounds SpriteRenderer::bounds() const {
 
 bool SpriteRenderer::Cull(const Bounds& view) {
     if (!_sprite || !_sprite->texture()) return false;
-    Corners(_corners);
-    float x0 = _corners[0].x, x1 = x0, y0 = _corners[0].y, y1 = y0;
-    for (const Vector3& c : _corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
+    const uint32_t stamp = transform().worldMatrixStamp();
+    if (!_cornersKept || stamp != _cornersStamp || drawMode != _cornersMode) {
+        Corners(_corners);
+        float x0 = _corners[0].x, x1 = x0, y0 = _corners[0].y, y1 = y0;
+        for (const Vector3& c : _corners) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+        _minX = x0, _maxX = x1, _minY = y0, _maxY = y1;
+        _cornersKept = true;
+        _cornersStamp = stamp;
+        _cornersMode = drawMode;
     }
-    return x0 <= view.max().x && x1 >= view.min().x && y0 <= view.max().y && y1 >= view.min().y;
+    return _minX <= view.max().x && _maxX >= view.min().x && _minY <= view.max().y && _maxY >= view.min().y;
 }
 
 void SpriteRenderer::Draw(RenderList& list, const RenderKey& key) const {

@@ -24,7 +24,10 @@ public:
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
 
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
-    void SetSpriteAsset(std::shared_ptr<Sprite> s) { _sprite = std::move(s); }
+    void SetSpriteAsset(std::shared_ptr<Sprite> s) {
+        _sprite = std::move(s);
+        _cornersKept = false;
+    }
 
     // World units before scale: the sprite's size in Simple mode, the set size in Stretched mode.
     Vector2 size() const;
@@ -35,7 +38,7 @@ public:
     Color GetColor() const override { return color; }
     void SetColor(const Color& c) override { color = c; }
     std::shared_ptr<Sprite> GetSprite() const override { return _sprite; }
-    void SetSprite(std::shared_ptr<Sprite> s) override { _sprite = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s) override { SetSpriteAsset(std::move(s)); }
 
 protected:
     bool Cull(const Bounds& view) override;
@@ -44,7 +47,13 @@ protected:
 private:
     void Corners(Vector3 (&out)[4]) const;
     std::shared_ptr<Sprite> _sprite;
-    Vector3 _corners[4];  // world corners found by Cull, drawn by Draw in the same frame
+    // World corners found by Cull, drawn by Draw in the same frame, and their bounding box. Kept
+    // from frame to frame while the transform's world matrix, the sprite and the size stay.
+    Vector3 _corners[4];
+    float _minX = 0, _maxX = 0, _minY = 0, _maxY = 0;
+    bool _cornersKept = false;
+    SpriteDrawMode _cornersMode = SpriteDrawMode::Simple;
+    uint32_t _cornersStamp = 0;
     Vector2 _size{1.0f, 1.0f};
 };
 

@@ -23,19 +23,38 @@ RectTransform& Canvas::rectTransform() {
     return *_rect;
 }
 
+Canvas::Canvas() { ++s_canvasChanges; }
+
 bool Canvas::isRootCanvas() const {
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
-    return true;
+    // The answer changes only with a new parent somewhere above or a canvas made or destroyed.
+    const uint64_t hierarchy = Transform::HierarchyChanges();
+    if (_rootKnown && _rootAtHierarchy == hierarchy && _rootAtCanvases == s_canvasChanges) return _root;
+    _root = true;
+    for (const Transform* t = transform().parent(); t && _root; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) _root = false;
+    _rootKnown = true;
+    _rootAtHierarchy = hierarchy;
+    _rootAtCanvases = s_canvasChanges;
+    return _root;
 }
 
-float Canvas::ComputeScaleFactor() const {
+float Canvas::ComputeScaleFactor(int screenWidth, int screenHeight) const {
     if (renderMode != RenderMode::ScreenSpaceOverlay) return 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    const float w = static_cast<float>(Screen::width()) / referenceResolution.x;
-    const float h = static_cast<float>(Screen::height()) / referenceResolution.y;
+    const float sw = static_cast<float>(screenWidth), sh = static_cast<float>(screenHeight);
+    if (_scaleFor[0] == sw && _scaleFor[1] == sh && _scaleFor[2] == referenceResolution.x &&
+        _scaleFor[3] == referenceResolution.y && _scaleForMatch == matchWidthOrHeight)
+        return _scaleComputed;
+    const float w = sw / referenceResolution.x;
+    const float h = sh / referenceResolution.y;
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(std::log2(w) * (1.0f - m) + std::log2(h) * m);
+    _scaleComputed = std::exp2(std::log2(w) * (1.0f - m) + std::log2(h) * m);
+    _scaleFor[0] = sw;
+    _scaleFor[1] = sh;
+    _scaleFor[2] = referenceResolution.x;
+    _scaleFor[3] = referenceResolution.y;
+    _scaleForMatch = matchWidthOrHeight;
+    return _scaleComputed;
 }
 
 Matrix4x4 Canvas::canvasToWorldMatrix() const {
@@ -74,16 +93,19 @@ bool Canvas::ScreenToCanvas(const Vector2& screen, Vector2& p) const {
     return true;
 }
 
-void Canvas::Layout(bool always) {
+void Canvas::Refresh() { Layout(true, Screen::width(), Screen::height()); }
+void Canvas::RefreshIfChanged() { Layout(false, Screen::width(), Screen::height()); }
+
+void Canvas::Layout(bool always, int screenWidth, int screenHeight) {
     RectTransform& rt = rectTransform();
     const bool root = isRootCanvas();
     always = always || rt._drivenBy != (root ? this : nullptr);
     rt._drivenBy = root ? this : nullptr;
-    _scale = ComputeScaleFactor();
+    _scale = ComputeScaleFactor(screenWidth, screenHeight);
     const Vector2 size = rt._sizeDelta;
     if (root && renderMode == RenderMode::ScreenSpaceOverlay) {
         const float f = _scale;
-        const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+        const Vector2 screen(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
         rt._anchorMin = rt._anchorMax = rt._pivot = Vector2(0.5f);
         rt._anchoredPosition = Vector2(0);
         rt._sizeDelta = f > 0 ? screen / f : screen;
@@ -127,10 +149,11 @@ void Canvas::Walk(RectTransform& rt, const Rect* parent, const Matrix4x4& parent
     rt.transform().CountLayoutChangesIn(_changes);
     if (parent) rt.PlaceIn(*parent);
     const Rect own = rt.RectIn(parent);
-    const Matrix4x4 toCanvas = root ? parentToCanvas : parentToCanvas * rt.localMatrix();
     const GameObject& obj = rt.gameObject();
     collect = collect && obj.activeInHierarchy();
     if (collect && !root && rt._canvas && !rt._canvas->enabled()) collect = false;
+    // Only what is collected needs its place on the canvas; a hidden subtree is only laid out.
+    const Matrix4x4 toCanvas = root || !collect ? parentToCanvas : parentToCanvas * rt.localMatrix();
     if (collect)
         for (Graphic* g : rt._graphics)
             if (g->isActiveAndEnabled()) _graphics.push_back({g, toCanvas, own});
@@ -159,6 +182,7 @@ void Canvas::OnDisable() {
 }
 
 Canvas::~Canvas() {
+    ++s_canvasChanges;
     if (RectTransform* rt = _rect.TryGet()) {
         if (rt->_drivenBy == this) rt->_drivenBy = nullptr;
         if (rt->_canvas == this) rt->_canvas = nullptr;

@@ -65,27 +65,30 @@ public:
 
     // Sizes an overlay canvas from the screen, places every RectTransform below it and lists
     // its active, enabled graphics in hierarchy (drawing) order: only objects with a
-    // RectTransform are walked, and a disabled Canvas below hides its subtree. The UI runs it
-    // before pointer hits and before drawing; call it after changing the screen size when the
-    // layout is needed at once.
-    void Refresh() { Layout(true); }
+    // RectTransform are walked, and a disabled Canvas below hides its subtree. Call it after
+    // changing the screen size when the layout is needed at once.
+    void Refresh();
     // The same, except that a root canvas whose tree, screen and settings have not changed
-    // since its last walk keeps its layout and list: the drawing's refresh, every frame.
-    void RefreshIfChanged() { Layout(false); }
+    // since its last walk keeps its layout and list: what the UI runs before pointer hits and
+    // before drawing, so that both see the same. The drawing reads the screen's size once for
+    // all its canvases.
+    void RefreshIfChanged();
+    void RefreshIfChanged(int screenWidth, int screenHeight) { Layout(false, screenWidth, screenHeight); }
     // The graphics found by the last Refresh. Valid until the next one; a graphic destroyed
     // at once (DestroyImmediate) since then must not be read through it.
     const std::vector<Entry>& graphics() const { return _graphics; }
 
     uint64_t enableSequence() const { return _enableSequence; }
 
+    Canvas();
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     ~Canvas() override;
 
 private:
-    float ComputeScaleFactor() const;
-    void Layout(bool always);
+    float ComputeScaleFactor(int screenWidth, int screenHeight) const;
+    void Layout(bool always, int screenWidth, int screenHeight);
     void Walk(RectTransform& rt, const Rect* parent, const Matrix4x4& parentToCanvas, bool collect,
               bool root);
 
@@ -101,6 +104,19 @@ private:
     RenderMode _walkedMode = RenderMode::ScreenSpaceOverlay;
     float _walkedScale = 1.0f;
     uint64_t _enableSequence = 0;
+    // Whether a Canvas is above, as last looked up, and the changes of parents and of canvases
+    // made or destroyed it was looked up at: the UI asks it several times a frame.
+    mutable bool _root = true;
+    mutable bool _rootKnown = false;
+    mutable uint64_t _rootAtHierarchy = 0;
+    mutable uint64_t _rootAtCanvases = 0;
+    // The last scale factor and what it was computed from.
+    mutable float _scaleFor[4] = {0, 0, 0, 0};
+    mutable float _scaleForMatch = -1.0f;
+    mutable float _scaleComputed = 1.0f;
+    // Canvas components made and destroyed so far. Kept for the whole process, as the
+    // transforms' change stamps are: it only grows. Main thread only.
+    static inline uint64_t s_canvasChanges = 0;
 };
 
 }  // namespace engine

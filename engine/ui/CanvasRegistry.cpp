@@ -28,7 +28,7 @@ const std::vector<Canvas*>& CanvasRegistry::RootCanvases(bool refresh) {
         return a->enableSequence() < b->enableSequence();
     });
     if (refresh)
-        for (Canvas* c : _roots) c->Refresh();
+        for (Canvas* c : _roots) c->RefreshIfChanged();
     return _roots;
 }
 

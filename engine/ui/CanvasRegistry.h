@@ -20,7 +20,7 @@ public:
 
     // Enabled root canvases from the bottom to the top: world-space ones, then overlays, each
     // by sorting order, ties by enabling order. Sorted in place: the list is valid until the
-    // next call or the next change. Lays out each canvas first when `refresh` is true.
+    // next call or the next change. Lays out each canvas whose tree changed first when `refresh` is true.
     const std::vector<Canvas*>& RootCanvases(bool refresh = false);
 
 private:

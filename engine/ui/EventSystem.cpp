@@ -56,20 +56,23 @@ void Send(const Ref<GameObject>& target, const char* what, Fn call) {
 
 }  // namespace
 
+EventSystem::EventSystem()
+    : _input(Engine::Current().Module<InputModule>()), _canvases(CanvasRegistry::Current()) {}
+
 EventSystem& EventSystem::Current() { return Engine::Current().Module<EventSystem>(); }
 
 void EventSystem::OnPointerEvents() {
-    const Vector2 mouse = Input::mousePosition();
+    const Vector2 mouse = _input.mousePosition();
     // Without a pointer to place there is nothing to lay out for: drawing lays the canvases out
     // again, and every raycast refreshes the canvas it tests.
-    if (Input::PointerEvents().empty() && mouse == _mouse) return;
-    CanvasRegistry::Current().RootCanvases(true);
+    if (_input.events().empty() && mouse == _mouse) return;
+    _canvases.RootCanvases(true);
     // Handlers may inject pointers: those are queued for the next frame, this list stays put.
-    for (const PointerEvent& e : Input::PointerEvents()) Process(e);
+    for (const PointerEvent& e : _input.events()) Process(e);
 
     if (mouse != _mouse) {
         _mouse = mouse;
-        if (!Input::GetMouseButton(0)) {
+        if (!_input.button(0)) {
             PointerState& s = StateOf(Input::MOUSE_LEFT);
             if (!s.down) {
                 s.data.delta = mouse - s.last;
@@ -81,11 +84,11 @@ void EventSystem::OnPointerEvents() {
 }
 
 Graphic* EventSystem::RaycastGraphic(const Vector2& screen) {
-    const std::vector<Canvas*>& canvases = CanvasRegistry::Current().RootCanvases();
+    const std::vector<Canvas*>& canvases = _canvases.RootCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         Canvas& canvas = **c;
-        // Laid out again: handlers of an earlier event may have changed the UI.
-        canvas.Refresh();
+        // Laid out again if handlers of an earlier event changed the UI.
+        canvas.RefreshIfChanged();
         Vector2 p;
         if (!canvas.ScreenToCanvas(screen, p)) continue;
         const std::vector<Canvas::Entry>& graphics = canvas.graphics();

@@ -24,10 +24,12 @@
 
 namespace engine {
 
+class CanvasRegistry;
 class Graphic;
 
 class EventSystem : public EngineModule {
 public:
+    EventSystem();
     static EventSystem& Current();
 
     // Pixels (screen) a pressed pointer moves before it drags.
@@ -61,6 +63,9 @@ private:
     void UpdateHover(PointerState& s, GameObject* hit);
     void Release(PointerState& s, bool allowClick);
 
+    // Made before this module, so destroyed after it: looked up once, not every frame.
+    InputModule& _input;
+    CanvasRegistry& _canvases;
     std::vector<PointerState> _pointers;
     std::vector<GameObject*> _chain;
     std::vector<Ref<GameObject>> _left, _came;

@@ -87,9 +87,11 @@ void RectTransform::SetSize(const Vector2& size) {
 }
 
 RectTransform* RectTransform::Of(const GameObject& obj) {
-    // The class is final: a remembered cast is a test of the component's type.
-    for (const auto& c : obj.components())
-        if (auto* rt = ComponentCast<RectTransform>(c.get())) return rt;
+    // The class is final: a remembered cast is a test of the component's type. The first
+    // component is the object's Transform.
+    const auto& components = obj.components();
+    for (size_t i = 1; i < components.size(); ++i)
+        if (auto* rt = ComponentCast<RectTransform>(components[i].get())) return rt;
     return nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Graphic.h"
@@ -14,7 +14,9 @@
 
 namespace engine {
 
-UiRenderer::UiRenderer() { RenderModule::Current().AddSource(this); }
+UiRenderer::UiRenderer() : _render(RenderModule::Current()), _canvases(CanvasRegistry::Current()) {
+    _render.AddSource(this);
+}
 
 UiRenderer::~UiRenderer() {
     if (!Engine::HasCurrent()) return;
@@ -22,12 +24,13 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::OnRender() {
-    for (Canvas* c : CanvasRegistry::Current().RootCanvases()) c->RefreshIfChanged();
+    const int w = Screen::width(), h = Screen::height();
+    for (Canvas* c : _canvases.RootCanvases()) c->RefreshIfChanged(w, h);
 }
 
 void UiRenderer::AddRenderItems(RenderList& list) {
-    const bool haveCamera = Camera::main() != nullptr;
-    for (const Canvas* canvas : CanvasRegistry::Current().RootCanvases()) {
+    const bool haveCamera = _render.mainCamera() != nullptr;
+    for (const Canvas* canvas : _canvases.RootCanvases()) {
         const bool overlay = canvas->renderMode == RenderMode::ScreenSpaceOverlay;
         if (!overlay && !haveCamera) continue;  // nothing sees a world-space canvas
         const RenderKey key = overlay ? RenderKey{RenderPass::Overlay, 0, canvas->sortingOrder, 0}

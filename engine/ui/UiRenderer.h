@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class CanvasRegistry;
 class Text;
 
 class UiRenderer : public EngineModule, public IRenderSource {
@@ -28,6 +29,9 @@ private:
     void DrawText(RenderList& list, const RenderKey& key, const Text& text, const Rect& rect,
                   const Matrix4x4& toScreen);
 
+    // Made before this module, so destroyed after it: looked up once, not twice a frame.
+    RenderModule& _render;
+    CanvasRegistry& _canvases;
     std::vector<UiQuad> _quads;
 };
 

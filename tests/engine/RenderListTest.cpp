@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,4 +250,119 @@ TEST(RenderList, DefaultFontMeasuresText) {
     EXPECT_GT(large.x, small.x * 1.5f);
     EXPECT_GT(large.y, small.y);
     EXPECT_EQ(Font::Default(), font);  // shared per engine
+}
+
+// Corners and draw order are kept from frame to frame: after each change the frame draws what a
+// fresh look at the scene would.
+TEST(RenderList, KeptCornersFollowEveryChangeOfTheirInputs) {
+    Engine engine;
+    Screen::SetResolution(1000, 2000);  // 200 pixels per world unit, the origin at (500, 1000)
+    MainCamera();
+    auto& parent = GameObject::Create("parent");
+    auto& go = GameObject::Create("s", &parent.transform());
+    go.transform().SetLocalPosition({1, 0, 0});
+    go.transform().SetLocalScale({2, 1, 1});
+    auto* r = go.AddComponent<SpriteRenderer>();
+    r->SetSprite(SolidSprite(Color::white()));
+    auto tex = std::make_shared<Texture>(8, 8);
+    auto big = Sprite::Create(tex, Rect(0, 0, 8, 8), {0, 0}, 4.0f);  // 2 × 2 units from its corner
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        Rect drawn;  // screen pixels; empty: culled
+    };
+    const std::vector<Case> cases = {
+        {"first frame", [] {}, Rect::MinMax(500, 900, 900, 1100)},
+        {"the parent moved",
+         [&] {
+             parent.transform().SetPosition({1, 0, 0});
+         },
+         Rect::MinMax(700, 900, 1100, 1100)},
+        {"the parent scaled",
+         [&] {
+             parent.transform().SetLocalScale({1, 2, 1});
+         },
+         Rect::MinMax(700, 800, 1100, 1200)},
+        {"a set size",
+         [&] {
+             r->SetSize({2, 2});
+         },
+         Rect::MinMax(500, 600, 1300, 1400)},
+        {"another set size",
+         [&] {
+             r->SetSize({1, 2});
+         },
+         Rect::MinMax(700, 600, 1100, 1400)},
+        {"the sprite's own size again", [&] { r->drawMode = SpriteDrawMode::Simple; },
+         Rect::MinMax(700, 800, 1100, 1200)},
+        {"another sprite and pivot", [&] { r->SetSprite(big); }, Rect::MinMax(900, 1000, 1700, 1800)},
+        {"out of view",
+         [&] {
+             parent.transform().SetPosition({100, 0, 0});
+         },
+         Rect()},
+        {"back in view",
+         [&] {
+             parent.transform().SetPosition({1, 0, 0});
+         },
+         Rect::MinMax(900, 1000, 1700, 1800)},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        engine.Frame(1.0f / 60);
+        const RenderList& list = RenderModule::Current().list();
+        if (c.drawn.width == 0) {
+            EXPECT_EQ(list.size(), 0u) << c.what;
+            continue;
+        }
+        ASSERT_EQ(list.size(), 1u) << c.what;
+        const auto& v = list[0].vertices;
+        EXPECT_NEAR(v[0].position.x, c.drawn.x, 1e-3) << c.what;
+        EXPECT_NEAR(v[0].position.y, c.drawn.y, 1e-3) << c.what;
+        EXPECT_NEAR(v[2].position.x, c.drawn.xMax(), 1e-3) << c.what;
+        EXPECT_NEAR(v[2].position.y, c.drawn.yMax(), 1e-3) << c.what;
+    }
+}
+
+TEST(RenderList, TheDrawOrderFollowsEveryChangeBetweenFrames) {
+    Engine engine;
+    MainCamera();
+    SortingLayer::SetLayers({"Background", "Default"});
+    const std::string names = "ABCD";  // told apart by the red channel: 0.2, 0.4, 0.6, 0.8
+    auto add = [&](char name, Transform* parent = nullptr) {
+        auto* r = GameObject::Create(std::string(1, name), parent).AddComponent<SpriteRenderer>();
+        r->SetSprite(SolidSprite(Color::white()));
+        r->color = Color(0.2f * static_cast<float>(names.find(name) + 1), 0, 0, 1);
+        return r;
+    };
+    SpriteRenderer* a = add('A');
+    SpriteRenderer* b = add('B');
+    SpriteRenderer* c = nullptr;
+    struct Case {
+        std::function<void()> make;
+        const char* order;
+    };
+    const std::vector<Case> cases = {
+        {[] {}, "AB"},
+        {[&] { a->sortingOrder = 2; }, "BA"},
+        {[] {}, "BA"},
+        {[&] { a->sortingOrder = 0; }, "AB"},
+        {[&] { b->SetSortingLayerName("Background"); }, "BA"},
+        {[&] { a->SetSortingLayerName("Background"); }, "AB"},  // a tie: hierarchy order
+        {[&] { c = add('C'); }, "ABC"},
+        {[&] { c->SetSortingLayerName("Background"); }, "ABC"},
+        {[&] { b->SetEnabled(false); }, "AC"},
+        {[&] { add('D', &a->transform())->SetSortingLayerName("Background"); }, "ADC"},  // after its parent
+        {[&] { b->SetEnabled(true); }, "ADBC"},
+    };
+    for (const Case& each : cases) {
+        each.make();
+        engine.Frame(1.0f / 60);
+        const RenderList& list = RenderModule::Current().list();
+        std::string order;
+        for (size_t i = 0; i < list.size(); ++i)
+            order += names[static_cast<size_t>(std::lround(list[i].vertices[0].color.r / 0.2f)) - 1];
+        EXPECT_EQ(order, each.order);
+    }
 }

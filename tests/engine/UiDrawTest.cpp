@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/support/UiRect.h"
@@ -179,6 +180,48 @@ TEST_F(UiDrawTest, TheDrawnCanvasFollowsEveryChangeOfItsTree) {
         Seen fresh = Drawn(Draw());
         for (Canvas* each : {canvas, other}) Placed(each->transform(), fresh);
         EXPECT_EQ(drawn, fresh) << c.what;
+    }
+}
+
+// Which canvases sort and draw on their own follows every change above them.
+TEST_F(UiDrawTest, ACanvasDrawsOnItsOwnOnlyWhileNoCanvasIsAboveIt) {
+    auto* outer = GameObject::Create("Outer").AddComponent<Canvas>();
+    Image& frame = Element<Image>(outer->transform(), "frame", 0, 0, 400, 400);
+    auto& holder = GameObject::Create("holder");
+    holder.AddComponent<RectTransform>();
+    auto* inner = GameObject::Create("Inner", &holder.transform()).AddComponent<Canvas>();
+    Element<Image>(inner->transform(), "icon", 0, 0, 50, 50);
+    Canvas* above = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<std::vector<Canvas*>()> roots;
+    };
+    const std::vector<Case> cases = {
+        {"apart", [] {},
+         [&] {
+             return std::vector<Canvas*>{outer, inner};
+         }},
+        {"moved under the other", [&] { holder.transform().SetParent(&frame.transform(), false); },
+         [&] { return std::vector<Canvas*>{outer}; }},
+        {"moved out again", [&] { holder.transform().SetParent(nullptr, false); },
+         [&] {
+             return std::vector<Canvas*>{outer, inner};
+         }},
+        {"a canvas added above", [&] { above = holder.AddComponent<Canvas>(); },
+         [&] {
+             return std::vector<Canvas*>{outer, above};
+         }},
+        {"that canvas destroyed", [&] { Object::Destroy(*above); },
+         [&] {
+             return std::vector<Canvas*>{outer, inner};
+         }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        Draw();                                  // the frame a destruction ends
+        EXPECT_EQ(Draw().size(), 2u) << c.what;  // the frame and the icon, each once
+        EXPECT_EQ(CanvasRegistry::Current().RootCanvases(), c.roots()) << c.what;
     }
 }
 

@@ -231,4 +231,30 @@ TEST_F(UiEventsTest, HandlerThatDestroysItsObjectEndsThePressQuietly) {
     EXPECT_TRUE(Take().empty());
 }
 
+// The UI is laid out again between the events of one frame only where it changed: a change a
+// handler makes is seen by the next event, and the rest is found where it was.
+TEST_F(UiEventsTest, TheNextEventOfAFrameSeesWhatAHandlerChanged) {
+    struct MoveOther : Behaviour, IPointerDownHandler {
+        RectTransform* other = nullptr;
+        void OnPointerDown(const PointerEventData&) override {
+            g_log->push_back(name() + ".Down");
+            other->SetAnchoredPosition({0, 0});
+            gameObject().SetActive(false);
+        }
+    };
+    Canvas& c = MakeCanvas();
+    Canvas& top = MakeCanvas(1);
+    Image& a = Box(c.transform(), "a", 0, 0, 100, 100);
+    Image& b = Box(c.transform(), "b", 500, 500, 100, 100);
+    Recorded(b);
+    a.gameObject().AddComponent<MoveOther>()->other = &b.rectTransform();
+    Recorded(Box(top.transform(), "still", 300, 300, 50, 50));
+    Frame();
+    Pointer(PointerEvent::Down, 0, {50, 50});
+    Pointer(PointerEvent::Down, 1, {50, 50});
+    Pointer(PointerEvent::Down, 2, {310, 310});
+    Frame();
+    EXPECT_EQ(Take(), (Log{"a.Down", "b.Down#1", "still.Down#2"}));
+}
+
 }  // namespace
