@@ -170,6 +170,9 @@ private:
     std::vector<Behaviour*> _pendingList;
     std::vector<Behaviour*> _startQueue;
     std::vector<std::vector<Behaviour*>> _batches;
+    // Storage kept for the next batch and the next frame's starts.
+    std::vector<std::vector<Behaviour*>> _spareBatches;
+    std::vector<Behaviour*> _spareStartQueue;
     std::vector<std::function<void()>> _endOfFrame;
     uint64_t _sequence = 0;
     bool _listsDirty = false;
@@ -179,6 +182,12 @@ private:
     bool _hooksRan = false;
 
     DestructionQueue _destructions;
+    struct SpareLists {
+        std::vector<DestructionQueue::Due> due;
+        std::vector<Ref<Component>> components;
+        std::vector<Ref<GameObject>> objects;
+        std::vector<GameObject*> doomed;
+    } _spare;  // storage of the destruction rounds, kept between frames
     RoutineScheduler _routines;
     ModuleList _modules;
 
