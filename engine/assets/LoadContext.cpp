@@ -15,9 +15,13 @@ void LoadContext::DeferRef(std::string path, std::string type, std::string expec
 }
 
 std::string LoadContext::Where() const {
-    std::string where = objectPath;
-    if (!field.empty()) where += (where.empty() ? "" : "/") + field;
-    return where.empty() ? file : file + ": " + where;
+    // One string, sized once: a ref read while an instance is built makes one.
+    if (objectPath.empty() && field.empty()) return file;
+    std::string where;
+    where.reserve(file.size() + 2 + objectPath.size() + 1 + field.size());
+    where.append(file).append(": ").append(objectPath);
+    if (!objectPath.empty() && !field.empty()) where += '/';
+    return where.append(field);
 }
 
 std::shared_ptr<Asset> LoadContext::FindAsset(std::string_view path, unsigned kinds,

@@ -102,7 +102,12 @@ public:
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> _types;
-    std::unordered_map<std::string, const TypeInfo*> _byName;
+    // Found by string_view without making a string (the hashes of both agree).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> _byName;
     std::unordered_map<std::type_index, const TypeInfo*> _byType;
 };
 
