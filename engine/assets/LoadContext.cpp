@@ -27,6 +27,7 @@ std::string LoadContext::Where() const {
 std::shared_ptr<Asset> LoadContext::FindAsset(std::string_view path, unsigned kinds,
                                               bool (*accepts)(const Asset&), std::string_view expected) {
     const auto found = Engine::Current().Module<ResourceCache>().Find(path, kinds, accepts);
+    if (found.status == ResourceCache::Status::Found) return found.asset;
     const std::string quoted = "\"" + std::string(path) + "\"";
     switch (found.status) {
         case ResourceCache::Status::Found:

@@ -31,6 +31,7 @@
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ReflectDecl.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TransparentStringHash.h"
 
 namespace engine {
 
@@ -102,12 +103,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> _types;
-    // Found by string_view without making a string (the hashes of both agree).
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> _byName;
+    std::unordered_map<std::string, const TypeInfo*, TransparentStringHash, std::equal_to<>> _byName;
     std::unordered_map<std::type_index, const TypeInfo*> _byType;
 };
 
