@@ -33,7 +33,8 @@ std::string ClassName(const Behaviour& b) {
 
 }  // namespace
 
-Engine::Engine(EngineSettings settings) : _settings(settings), _previous(g_current) {
+Engine::Engine(EngineSettings settings)
+    : _settings(settings), _previous(g_current), _objectPool(ObjectPool::Create()) {
     g_current = this;
     uint32_t seed = settings.seed;
     if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -44,6 +45,7 @@ Engine::~Engine() {
     DestroyAll();
     _modules.Clear();  // while this engine is still current: modules may reach it as they go
     g_current = _previous;
+    _objectPool->Release();
 }
 
 Engine& Engine::Current() {

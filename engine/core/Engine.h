@@ -14,6 +14,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ModuleList.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 
@@ -155,6 +156,7 @@ private:
 
     EngineSettings _settings;
     Engine* _previous = nullptr;
+    ObjectPool* _objectPool;  // held; objects and tokens made while this engine is current
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     // Every awoken behaviour, by (order, sequence).

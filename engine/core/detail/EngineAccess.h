@@ -26,6 +26,7 @@ struct EngineAccess {
     static void Destroy(Engine& e, Component& c, float delay) { e.Destroy(c, delay); }
     static void DestroyImmediate(Engine& e, GameObject& obj) { e.DestroyImmediate(obj); }
     static void DestroyImmediate(Engine& e, Component& c) { e.DestroyImmediate(c); }
+    static ObjectPool* Pool(const Engine& e) { return e._objectPool; }
     static RoutineHandle StartRoutine(Engine& e, Behaviour& owner, Routine routine) {
         return e.StartRoutine(owner, std::move(routine));
     }
