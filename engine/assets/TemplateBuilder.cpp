@@ -254,6 +254,7 @@ void TemplateBuilder::AddComponents(GameObject& obj, const Json& list) {
     const auto& registry = TypeRegistry::Current();
     std::vector<std::pair<Component*, const TypeInfo*>> made;
     made.reserve(list.size());
+    obj.ReserveComponents(obj.components().size() + list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         // Messages are made only on failure: an instance is built from here many times a fight.
         auto label = [i] { return "components[" + std::to_string(i) + "]"; };
@@ -341,7 +342,7 @@ void TemplateBuilder::ResolveRefs(size_t from) {
     const auto& registry = TypeRegistry::Current();
     for (size_t i = from; i < _ctx.pendingRefs.size(); ++i) {
         const LoadContext::PendingRef& p = _ctx.pendingRefs[i];
-        const std::string text = "\"#" + p.path + (p.type.empty() ? "" : ":" + p.type) + "\"";
+        auto text = [&p] { return "\"#" + p.path + (p.type.empty() ? "" : ":" + p.type) + "\""; };
         GameObject* obj = nullptr;
         if (p.sceneRoots) {
             if (p.path.empty()) throw LoadError(p.where + ": \"#\" names no object in a scene");
@@ -361,7 +362,7 @@ void TemplateBuilder::ResolveRefs(size_t from) {
             else if (Transform* t = p.scopeRoot->transform().Find(p.path))
                 obj = &t->gameObject();
         }
-        if (!obj) throw LoadError(p.where + ": no object at " + text);
+        if (!obj) throw LoadError(p.where + ": no object at " + text());
         Object* target = obj;
         if (p.type == "Transform") {
             target = &obj->transform();
@@ -373,7 +374,7 @@ void TemplateBuilder::ResolveRefs(size_t from) {
             if (!target) throw LoadError(p.where + ": no " + p.type + " on \"#" + p.path + "\"");
         }
         if (!p.assign(target))
-            throw LoadError(p.where + ": " + text + " is not a " +
+            throw LoadError(p.where + ": " + text() + " is not a " +
                             (p.expected.empty() ? "fit for the field" : p.expected));
     }
     _ctx.pendingRefs.resize(from);

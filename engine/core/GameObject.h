@@ -50,6 +50,8 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Room for `count` components in all, for a builder that knows how many come.
+    void ReserveComponents(size_t count) { _components.reserve(count); }
 
     bool persistent() const { return _persistent; }
     // Objects of a loaded template: kept by the asset cache, never awoken or updated.

@@ -5,17 +5,12 @@
 
 namespace engine {
 
-namespace {
-ObjectPool* CurrentPool() {
-    return Engine::HasCurrent() ? detail::EngineAccess::Pool(Engine::Current()) : nullptr;
-}
-}  // namespace
-
-Object::Object() : _life(std::allocate_shared<LifeToken>(ObjectPoolAllocator<LifeToken>(CurrentPool()))) {}
+Object::Object()
+    : _life(std::allocate_shared<LifeToken>(ObjectPoolAllocator<LifeToken>(ObjectPool::Current()))) {}
 
 Object::~Object() { _life->alive = false; }
 
-void* Object::operator new(std::size_t size) { return ObjectPool::Allocate(CurrentPool(), size); }
+void* Object::operator new(std::size_t size) { return ObjectPool::Allocate(ObjectPool::Current(), size); }
 
 void Object::operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/core/detail/EngineAccess.h"
+
 namespace engine {
 
 namespace {
@@ -22,6 +24,10 @@ std::pmr::pool_options Options() {
 ObjectPool::ObjectPool() : _resource(Options()) {}
 
 ObjectPool* ObjectPool::Create() { return new ObjectPool(); }
+
+ObjectPool* ObjectPool::Current() {
+    return Engine::HasCurrent() ? detail::EngineAccess::Pool(Engine::Current()) : nullptr;
+}
 
 void ObjectPool::Release() {
     if (_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;

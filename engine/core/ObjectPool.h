@@ -14,6 +14,8 @@ class ObjectPool {
 public:
     // A pool held by the caller, who lets it go with Release.
     static ObjectPool* Create();
+    // The current engine's pool; nullptr when there is no engine.
+    static ObjectPool* Current();
     void Release();
 
     // `size` bytes, aligned for any scalar type, from `pool` (nullptr: the heap).
