@@ -10,18 +10,40 @@ void LoadContext::DeferRef(std::string path, std::string type, std::string expec
     if (!refsAllowed)
         throw FieldError("\"#\" refs name objects of a template or scene; a data asset has none");
     if (inProperty) throw FieldError("a \"#\" ref cannot be set through a property");
-    pendingRefs.push_back({std::move(path), std::move(type), Where(), std::move(assign), std::move(expected),
-                           scopeRoot, sceneRoots});
+    if (pendingCount == pendingRefs.size()) pendingRefs.emplace_back();
+    PendingRef& p = pendingRefs[pendingCount++];
+    p.path.assign(path);
+    p.type.assign(type);
+    WriteWhere(p.where);
+    p.assign = std::move(assign);
+    p.expected.assign(expected);
+    p.scopeRoot = scopeRoot;
+    p.sceneRoots = sceneRoots;
+}
+
+void LoadContext::Reset() {
+    file.clear();
+    objectPath.clear();
+    field.clear();
+    scopeRoot = nullptr;
+    sceneRoots = nullptr;
+    refsAllowed = true;
+    inProperty = false;
+    pendingCount = 0;
 }
 
 std::string LoadContext::Where() const {
-    // One string, sized once: a ref read while an instance is built makes one.
-    if (objectPath.empty() && field.empty()) return file;
     std::string where;
-    where.reserve(file.size() + 2 + objectPath.size() + 1 + field.size());
-    where.append(file).append(": ").append(objectPath);
+    WriteWhere(where);
+    return where;
+}
+
+void LoadContext::WriteWhere(std::string& where) const {
+    where.assign(file);
+    if (objectPath.empty() && field.empty()) return;
+    where.append(": ").append(objectPath);
     if (!objectPath.empty() && !field.empty()) where += '/';
-    return where.append(field);
+    where.append(field);
 }
 
 std::shared_ptr<Asset> LoadContext::FindAsset(std::string_view path, unsigned kinds,

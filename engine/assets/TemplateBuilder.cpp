@@ -52,13 +52,33 @@ Component* FindComponent(const GameObject& obj, const TypeInfo& type) {
 
 TemplateBuilder::TemplateBuilder(Mode mode, Object* owner,
                                  std::vector<std::unique_ptr<GameObject>>* assetObjects)
-    : _mode(mode), _owner(owner), _assetObjects(assetObjects) {}
+    : _mode(mode),
+      _owner(owner),
+      _assetObjects(assetObjects),
+      _storage(&_ownStorage),
+      _ctx(_storage->ctx),
+      _sceneRoots(_storage->sceneRoots) {}
+
+TemplateBuilder::TemplateBuilder(Mode mode, TemplateBuildStorage& storage)
+    : _mode(mode),
+      _owner(nullptr),
+      _assetObjects(nullptr),
+      _storage(storage.inUse ? &_ownStorage : &storage),
+      _ctx(_storage->ctx),
+      _sceneRoots(_storage->sceneRoots) {
+    _storage->inUse = true;
+    _ctx.Reset();
+    _sceneRoots.clear();
+}
 
 TemplateBuilder::~TemplateBuilder() {
-    if (_mode != Mode::Scene || _committed) return;
-    // Nothing built was awoken (the caller's batch is still open), so no callback runs.
-    for (auto it = _sceneRoots.rbegin(); it != _sceneRoots.rend(); ++it)
-        if (*it) detail::EngineAccess::DestroyImmediate(Engine::Current(), **it);
+    if (_mode == Mode::Scene && !_committed) {
+        // Nothing built was awoken (the caller's batch is still open), so no callback runs.
+        for (auto it = _sceneRoots.rbegin(); it != _sceneRoots.rend(); ++it)
+            if (*it) detail::EngineAccess::DestroyImmediate(Engine::Current(), **it);
+    }
+    _sceneRoots.clear();
+    _storage->inUse = false;
 }
 
 void TemplateBuilder::Fail(const std::string& field, const std::string& message) const {
@@ -174,7 +194,7 @@ GameObject& TemplateBuilder::BuildNested(const Json& node, Transform* parent, co
     const std::string file = _ctx.file;
     GameObject* scopeRoot = _ctx.scopeRoot;
     const std::vector<GameObject*>* sceneRoots = _ctx.sceneRoots;
-    const size_t refStart = _ctx.pendingRefs.size();
+    const size_t refStart = _ctx.pendingCount;
     _ctx.file = prefab->file();
     _ctx.scopeRoot = nullptr;
     _ctx.sceneRoots = nullptr;
@@ -252,7 +272,9 @@ void TemplateBuilder::ApplyPlacement(GameObject& obj, const Json& node) {
 void TemplateBuilder::AddComponents(GameObject& obj, const Json& list) {
     if (!list.is_array()) Fail("components", "expected an array");
     const auto& registry = TypeRegistry::Current();
-    std::vector<std::pair<Component*, const TypeInfo*>> made;
+    // Not reentered: fields read no components.
+    auto& made = _storage->made;
+    made.clear();
     made.reserve(list.size());
     obj.ReserveComponents(obj.components().size() + list.size());
     for (size_t i = 0; i < list.size(); ++i) {
@@ -340,7 +362,7 @@ void TemplateBuilder::ReadField(const FieldInfo& f, void* self, const Json& valu
 
 void TemplateBuilder::ResolveRefs(size_t from) {
     const auto& registry = TypeRegistry::Current();
-    for (size_t i = from; i < _ctx.pendingRefs.size(); ++i) {
+    for (size_t i = from; i < _ctx.pendingCount; ++i) {
         const LoadContext::PendingRef& p = _ctx.pendingRefs[i];
         auto text = [&p] { return "\"#" + p.path + (p.type.empty() ? "" : ":" + p.type) + "\""; };
         GameObject* obj = nullptr;
@@ -377,7 +399,7 @@ void TemplateBuilder::ResolveRefs(size_t from) {
             throw LoadError(p.where + ": " + text() + " is not a " +
                             (p.expected.empty() ? "fit for the field" : p.expected));
     }
-    _ctx.pendingRefs.resize(from);
+    _ctx.pendingCount = from;
 }
 
 }  // namespace engine
