@@ -116,13 +116,13 @@ std::vector<GameObject*> TemplateBuilder::BuildScene(const Json& scene, const st
     return _rootList;
 }
 
-GameObject& TemplateBuilder::NewObject(const std::string& name, Transform* parent) {
+GameObject& TemplateBuilder::NewObject(const std::string& name, Transform* parent, size_t components) {
     if (_mode == Mode::Asset) {
         _assetObjects->push_back(
             detail::EngineAccess::NewAssetObject(Engine::Current(), name, parent, _owner));
         return *_assetObjects->back();
     }
-    GameObject& obj = GameObject::Create(name, parent);
+    GameObject& obj = detail::EngineAccess::NewObject(Engine::Current(), name, parent, components);
     if (parent == _externalParent) _sceneRoots.emplace_back(&obj);
     return obj;
 }
@@ -157,10 +157,12 @@ GameObject& TemplateBuilder::BuildNode(const Json& node, Transform* parent, cons
         if (!it->is_string()) Fail("name", "expected a string");
         name = it->get<std::string>();
     }
-    GameObject& obj = NewObject(name, parent);
+    const auto components = node.find("components");
+    GameObject& obj =
+        NewObject(name, parent, components != node.end() && components->is_array() ? components->size() : 0);
     if (fileRoot) _ctx.scopeRoot = &obj;
     ApplyPlacement(obj, node);
-    if (auto it = node.find("components"); it != node.end()) AddComponents(obj, *it);
+    if (components != node.end()) AddComponents(obj, *components);
     if (auto it = node.find("children"); it != node.end()) AddChildren(obj, *it);
     _ctx.objectPath = outerPath;
     return obj;

@@ -73,7 +73,7 @@ private:
                           const std::string& defaultName, bool fileRoot);
     GameObject& BuildNested(const nlohmann::json& node, Transform* parent, const std::string& objectPath,
                             const std::string& defaultName, bool fileRoot);
-    GameObject& NewObject(const std::string& name, Transform* parent);
+    GameObject& NewObject(const std::string& name, Transform* parent, size_t components);
     void ApplyPlacement(GameObject& obj, const nlohmann::json& node);
     void AddComponents(GameObject& obj, const nlohmann::json& list);
     void AddChildren(GameObject& obj, const nlohmann::json& list);

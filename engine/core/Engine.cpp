@@ -58,8 +58,9 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 // ---------------------------------------------------------------------------------------------
 // Objects
 
-GameObject& Engine::NewObject(std::string name, Transform* parent) {
+GameObject& Engine::NewObject(std::string name, Transform* parent, size_t components) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    obj->_components.reserve(1 + components);
     auto t = std::make_unique<Transform>();
     t->_gameObject = obj.get();
     obj->_transform = t.get();

@@ -107,7 +107,8 @@ private:
     friend struct detail::EngineAccess;
 
     // Reached through detail::EngineAccess by GameObject, Behaviour, Object and the template loader.
-    GameObject& NewObject(std::string name, Transform* parent);
+    // `components`: how many will be added (room is made for them with the transform).
+    GameObject& NewObject(std::string name, Transform* parent, size_t components = 0);
     // An object of a loaded template, owned by the caller (the asset cache); `owner` is the
     // asset it belongs to (GameObject::owningAsset).
     std::unique_ptr<GameObject> NewAssetObject(std::string name, Transform* parent, Object* owner = nullptr);

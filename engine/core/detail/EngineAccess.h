@@ -10,8 +10,8 @@
 namespace engine::detail {
 
 struct EngineAccess {
-    static GameObject& NewObject(Engine& e, std::string name, Transform* parent) {
-        return e.NewObject(std::move(name), parent);
+    static GameObject& NewObject(Engine& e, std::string name, Transform* parent, size_t components = 0) {
+        return e.NewObject(std::move(name), parent, components);
     }
     // An object of a loaded template, owned by the caller (the asset cache); `owner` is the asset
     // it belongs to (GameObject::owningAsset).
