@@ -20,22 +20,24 @@ void ContactReceivers::Refresh(GameObject& obj, uint64_t step) {
     _built = true;
     _checkedStep = step;
     _components.clear();
+    _receivers.clear();
     _components.reserve(comps.size());
+    _receivers.reserve(comps.size());
     _calls = 0;
     for (const auto& c : comps) {
         auto* b = ComponentCast<Behaviour>(c.get());
         const bool physics = ComponentCast<Collider2D>(c.get()) || ComponentCast<Rigidbody2D>(c.get()) ||
                              ComponentCast<HingeJoint2D>(c.get()) ||
                              ComponentCast<ConveyorSurface2D>(c.get());
-        uint8_t calls = 0;
         if (b && !physics) {
-            calls = Bit(Calls::All);
+            uint8_t calls = Bit(Calls::All);
             if (b->TakesStays(false)) calls |= Bit(Calls::CollisionStays);
             if (b->TakesStays(true)) calls |= Bit(Calls::TriggerStays);
+            _receivers.push_back({static_cast<uint32_t>(_components.size()), calls});
             _calls |= calls;
         }
         // Behaviours are stored as Component*; ForEach casts back only receivers.
-        _components.push_back({b ? static_cast<Component*>(b) : c.get(), c->lifeToken(), calls});
+        _components.push_back({b ? static_cast<Component*>(b) : c.get(), c->lifeToken()});
     }
 }
 

@@ -38,14 +38,17 @@ public:
 private:
     static uint8_t Bit(Calls calls) { return static_cast<uint8_t>(1u << static_cast<unsigned>(calls)); }
     void Refresh(GameObject& obj, uint64_t step);
-    // Every component of the object, receivers marked by the calls they take (one list, so
-    // that a fresh object's first build allocates once).
     struct Entry {
         Component* component;
         std::shared_ptr<LifeToken> life;
-        uint8_t calls;  // the Bit of every Calls it takes; 0: not a receiver
     };
+    struct Receiver {
+        uint32_t index;  // into _components
+        uint8_t calls;   // the Bit of every Calls it takes
+    };
+    // Sized once per build: a fresh object's first build makes each list once.
     std::vector<Entry> _components;
+    std::vector<Receiver> _receivers;
     uint8_t _calls = 0;  // taken by any receiver
     uint64_t _checkedStep = 0;
     bool _built = false;
@@ -62,9 +65,10 @@ template <class F>
 void ContactReceivers::ForEach(GameObject& obj, uint64_t step, F&& fn, Calls calls) {
     Refresh(obj, step);
     const uint8_t bit = Bit(calls);
-    for (size_t i = 0; i < _components.size(); ++i) {
-        const Entry& e = _components[i];
-        if (!(e.calls & bit) || !e.life->alive) continue;
+    for (size_t i = 0; i < _receivers.size(); ++i) {
+        if (!(_receivers[i].calls & bit)) continue;
+        const Entry& e = _components[_receivers[i].index];
+        if (!e.life->alive) continue;
         auto* b = static_cast<Behaviour*>(e.component);
         if (b->awoken()) fn(*b);
     }
