@@ -17,6 +17,8 @@ struct AssetAccess {
     static std::vector<std::shared_ptr<Asset>>& Nested(Scene& s) { return s._nested; }
     static const std::vector<std::shared_ptr<Asset>>& Nested(const Prefab& p) { return p._nested; }
     static const std::vector<std::shared_ptr<Asset>>& Nested(const Scene& s) { return s._nested; }
+    // Made at the first instance.
+    static std::unique_ptr<TemplateBuildStorage>& InstanceStorage(Prefab& p) { return p._instanceStorage; }
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 //   registered type there. Component and root pointers share the template's ownership.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/FieldCodecs.h"
@@ -19,10 +20,10 @@ namespace engine {
 
 namespace detail {
 
-// Splits "path:Type" at the colon.
-inline std::pair<std::string, std::string> SplitTyped(const std::string& text) {
+// Splits "path:Type" at the colon (views into `text`).
+inline std::pair<std::string_view, std::string_view> SplitTyped(std::string_view text) {
     const auto colon = text.find(':');
-    if (colon == std::string::npos) return {text, {}};
+    if (colon == std::string_view::npos) return {text, {}};
     return {text.substr(0, colon), text.substr(colon + 1)};
 }
 
@@ -59,16 +60,18 @@ struct FieldCodec<Ref<T>,
             v.Reset();
             return;
         }
-        if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '#')
+        if (!j.is_string() || j.get_ref<const std::string&>().empty() ||
+            j.get_ref<const std::string&>()[0] != '#')
             throw FieldError("expected a reference \"#path\" or \"#path:Type\"");
-        auto [path, type] = detail::SplitTyped(j.get<std::string>().substr(1));
+        auto [path, type] = detail::SplitTyped(std::string_view(j.get_ref<const std::string&>()).substr(1));
         Ref<T>* field = &v;
-        ctx.DeferRef(std::move(path), std::move(type), DisplayTypeName(typeid(T)), [field](Object* target) {
-            T* t = detail::RefTarget<T>(target);
-            if (!t) return false;
-            *field = Ref<T>(t);
-            return true;
-        });
+        ctx.DeferRef(std::string(path), std::string(type), DisplayTypeName(typeid(T)),
+                     [field](Object* target) {
+                         T* t = detail::RefTarget<T>(target);
+                         if (!t) return false;
+                         *field = Ref<T>(t);
+                         return true;
+                     });
     }
     static Json Write(const Ref<T>& v) { return detail::WriteObjectRef(v.TryGet()); }
 };
@@ -81,13 +84,14 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
             v.reset();
             return;
         }
-        if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '@')
+        if (!j.is_string() || j.get_ref<const std::string&>().size() < 2 ||
+            j.get_ref<const std::string&>()[0] != '@')
             throw FieldError(TemplatePart<T> ? "expected an asset \"@path\" or \"@path:Type\""
                                              : "expected an asset \"@path\"");
-        auto [path, type] = detail::SplitTyped(j.get<std::string>().substr(1));
+        auto [path, type] = detail::SplitTyped(std::string_view(j.get_ref<const std::string&>()).substr(1));
         if constexpr (std::is_base_of_v<Asset, T>) {
             if (!type.empty())
-                throw FieldError("\":" + type + "\" names a component, but the field holds a " +
+                throw FieldError("\":" + std::string(type) + "\" names a component, but the field holds a " +
                                  DisplayTypeName(typeid(T)));
             v = std::static_pointer_cast<T>(
                 LoadContext::FindAsset(path, AssetKindsOf<T>(), &IsAssetOf<T>, DisplayTypeName(typeid(T))));
@@ -96,8 +100,8 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
                 LoadContext::FindAsset(path, FILE_TEMPLATE, &IsAssetOf<Prefab>, "template"));
             auto part = PartOfTemplate<T>(prefab, type);
             if (!part)
-                throw FieldError("no " + (type.empty() ? DisplayTypeName(typeid(T)) : type) +
-                                 " on the root of template \"" + path + "\"");
+                throw FieldError("no " + (type.empty() ? DisplayTypeName(typeid(T)) : std::string(type)) +
+                                 " on the root of template \"" + std::string(path) + "\"");
             v = std::move(part);
         }
     }

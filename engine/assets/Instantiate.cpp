@@ -1,5 +1,6 @@
 #include "engine/assets/Instantiate.h"
 
+#include "engine/assets/AssetAccess.h"
 #include "engine/assets/TemplateBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,7 +10,7 @@ namespace engine {
 namespace {
 
 // Builds `prefab` and returns its root, or the root's component at `componentIndex` (>= 0).
-Object* Build(const Prefab& prefab, const Vector3* position, const Quaternion* rotation, Transform* parent,
+Object* Build(Prefab& prefab, const Vector3* position, const Quaternion* rotation, Transform* parent,
               int componentIndex) {
     if (prefab.json().is_null()) {
         Log::Error("Instantiate: the template \"" + prefab.path + "\" is empty");
@@ -23,7 +24,9 @@ Object* Build(const Prefab& prefab, const Vector3* position, const Quaternion* r
     Ref<Object> result;
     engine.BeginBatch();
     try {
-        TemplateBuilder builder(TemplateBuilder::Mode::Scene);
+        auto& storage = AssetAccess::InstanceStorage(prefab);
+        if (!storage) storage = std::make_unique<TemplateBuildStorage>();
+        TemplateBuilder builder(TemplateBuilder::Mode::Scene, *storage);
         GameObject& root = builder.BuildTemplate(prefab.json(), prefab.file(), prefab.name, parent);
         if (position) root.transform().SetPositionAndRotation(*position, *rotation);
         builder.Commit();

@@ -10,19 +10,46 @@ void LoadContext::DeferRef(std::string path, std::string type, std::string expec
     if (!refsAllowed)
         throw FieldError("\"#\" refs name objects of a template or scene; a data asset has none");
     if (inProperty) throw FieldError("a \"#\" ref cannot be set through a property");
-    pendingRefs.push_back({std::move(path), std::move(type), Where(), std::move(assign), std::move(expected),
-                           scopeRoot, sceneRoots});
+    if (pendingCount == pendingRefs.size()) pendingRefs.emplace_back();
+    PendingRef& p = pendingRefs[pendingCount++];
+    p.path.assign(path);
+    p.type.assign(type);
+    WriteWhere(p.where);
+    p.assign = std::move(assign);
+    p.expected.assign(expected);
+    p.scopeRoot = scopeRoot;
+    p.sceneRoots = sceneRoots;
+}
+
+void LoadContext::Reset() {
+    file.clear();
+    objectPath.clear();
+    field.clear();
+    scopeRoot = nullptr;
+    sceneRoots = nullptr;
+    refsAllowed = true;
+    inProperty = false;
+    pendingCount = 0;
 }
 
 std::string LoadContext::Where() const {
-    std::string where = objectPath;
-    if (!field.empty()) where += (where.empty() ? "" : "/") + field;
-    return where.empty() ? file : file + ": " + where;
+    std::string where;
+    WriteWhere(where);
+    return where;
+}
+
+void LoadContext::WriteWhere(std::string& where) const {
+    where.assign(file);
+    if (objectPath.empty() && field.empty()) return;
+    where.append(": ").append(objectPath);
+    if (!objectPath.empty() && !field.empty()) where += '/';
+    where.append(field);
 }
 
 std::shared_ptr<Asset> LoadContext::FindAsset(std::string_view path, unsigned kinds,
                                               bool (*accepts)(const Asset&), std::string_view expected) {
     const auto found = Engine::Current().Module<ResourceCache>().Find(path, kinds, accepts);
+    if (found.status == ResourceCache::Status::Found) return found.asset;
     const std::string quoted = "\"" + std::string(path) + "\"";
     switch (found.status) {
         case ResourceCache::Status::Found:

@@ -62,7 +62,10 @@ public:
         GameObject* scopeRoot = nullptr;
         const std::vector<GameObject*>* sceneRoots = nullptr;
     };
+    // The first pendingCount are pending; those after keep their strings' room for the next
+    // refs (a context kept between builds makes none anew).
     std::vector<PendingRef> pendingRefs;
+    size_t pendingCount = 0;
 
     // Throws FieldError where refs cannot be resolved (data assets, properties).
     void DeferRef(std::string path, std::string type, std::function<bool(Object*)> assign) {
@@ -71,6 +74,9 @@ public:
     void DeferRef(std::string path, std::string type, std::string expected,
                   std::function<bool(Object*)> assign);
     std::string Where() const;
+    void WriteWhere(std::string& out) const;
+    // As new, keeping the room of its strings and lists.
+    void Reset();
 
     // An "@path" ref: the asset at `path` among files of `kinds` for which `accepts` holds.
     // Throws FieldError when it is missing, has errors or is of another kind (`expected` names

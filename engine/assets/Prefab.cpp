@@ -1,5 +1,7 @@
 #include "engine/assets/Prefab.h"
 
+#include "engine/assets/TemplateBuilder.h"
+
 namespace engine {
 
 Prefab::~Prefab() {

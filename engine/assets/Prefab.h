@@ -15,6 +15,7 @@
 namespace engine {
 
 struct AssetAccess;
+struct TemplateBuildStorage;
 
 class Prefab final : public Asset {
 public:
@@ -34,6 +35,7 @@ private:
     std::string _file;
     std::vector<std::unique_ptr<GameObject>> _objects;  // the asset tree, root first
     std::vector<std::shared_ptr<Asset>> _nested;        // templates it nests
+    std::unique_ptr<TemplateBuildStorage> _instanceStorage;  // its instances are built in
 };
 
 // The template an object of an asset tree belongs to, or nullptr (scene objects).

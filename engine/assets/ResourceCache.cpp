@@ -117,20 +117,29 @@ void ResourceCache::RegisterLoader(std::string extension, Loader loader) {
 }
 
 unsigned ResourceCache::KindOfFile(std::string_view fileName, size_t* nameLength) {
-    const std::string lower = AsciiLower(fileName);
-    auto match = [&](std::string_view ext, unsigned kind) {
-        if (nameLength) *nameLength = lower.size() - ext.size();
+    // Compared without a lower-case copy: every "@path" lookup of an instance comes here.
+    auto endsWith = [&](std::string_view ext) {  // ext is lower case
+        if (fileName.size() < ext.size()) return false;
+        const std::string_view tail = fileName.substr(fileName.size() - ext.size());
+        for (size_t i = 0; i < ext.size(); ++i) {
+            const char c = tail[i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != ext[i]) return false;
+        }
+        return true;
+    };
+    auto match = [&](size_t extLength, unsigned kind) {
+        if (nameLength) *nameLength = fileName.size() - extLength;
         return kind;
     };
-    if (lower.empty() || lower[0] == '.') return 0;
+    if (fileName.empty() || fileName[0] == '.') return 0;
     for (const auto& [ext, kind] : BUILT_IN)
-        if (lower.ends_with(ext)) return match(ext, kind);
+        if (endsWith(ext)) return match(ext.size(), kind);
     size_t best = 0;
     for (const auto& [ext, loader] : Loaders())
-        if (lower.ends_with(ext) && ext.size() > best) best = ext.size();
-    if (best) return match(lower.substr(lower.size() - best), FILE_OTHER);
+        if (endsWith(ext) && ext.size() > best) best = ext.size();
+    if (best) return match(best, FILE_OTHER);
     for (std::string_view ext : TEXT_EXTENSIONS)
-        if (lower.ends_with(ext)) return match(ext, FILE_TEXT);
+        if (endsWith(ext)) return match(ext.size(), FILE_TEXT);
     return 0;
 }
 
@@ -147,13 +156,13 @@ void ResourceCache::SetRoot(std::string dir) {
 ResourceCache::Result ResourceCache::Find(std::string_view path, unsigned kinds,
                                           bool (*accepts)(const Asset&)) {
     if (!ValidPath(path)) return {};
-    const std::string key(path);
-    if (auto it = _filesByPath.find(key); it != _filesByPath.end()) {
+    if (auto it = _filesByPath.find(path); it != _filesByPath.end()) {
         for (const std::string& file : it->second) {
             const auto& asset = _entries.at(file).asset;
             if ((KindOfFile(file) & kinds) && accepts(*asset)) return {asset, Status::Found};
         }
     }
+    const std::string key(path);
     const std::string folder = FolderOf(key);
     const std::string name = key.substr(folder.empty() ? 0 : folder.size() + 1);
     std::vector<std::string> candidates;

@@ -96,7 +96,9 @@ private:
 
     std::string _root;
     std::unordered_map<std::string, Entry> _entries;                         // by file
-    std::unordered_map<std::string, std::vector<std::string>> _filesByPath;  // cached files by path
+    // cached files by path
+    std::unordered_map<std::string, std::vector<std::string>, TransparentStringHash, std::equal_to<>>
+        _filesByPath;
     std::unordered_map<std::string, std::string> _failed;                    // file -> error
     std::vector<Loading> _loading;
     uint64_t _sequence = 0;

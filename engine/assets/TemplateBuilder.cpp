@@ -52,13 +52,33 @@ Component* FindComponent(const GameObject& obj, const TypeInfo& type) {
 
 TemplateBuilder::TemplateBuilder(Mode mode, Object* owner,
                                  std::vector<std::unique_ptr<GameObject>>* assetObjects)
-    : _mode(mode), _owner(owner), _assetObjects(assetObjects) {}
+    : _mode(mode),
+      _owner(owner),
+      _assetObjects(assetObjects),
+      _storage(&_ownStorage),
+      _ctx(_storage->ctx),
+      _sceneRoots(_storage->sceneRoots) {}
+
+TemplateBuilder::TemplateBuilder(Mode mode, TemplateBuildStorage& storage)
+    : _mode(mode),
+      _owner(nullptr),
+      _assetObjects(nullptr),
+      _storage(storage.inUse ? &_ownStorage : &storage),
+      _ctx(_storage->ctx),
+      _sceneRoots(_storage->sceneRoots) {
+    _storage->inUse = true;
+    _ctx.Reset();
+    _sceneRoots.clear();
+}
 
 TemplateBuilder::~TemplateBuilder() {
-    if (_mode != Mode::Scene || _committed) return;
-    // Nothing built was awoken (the caller's batch is still open), so no callback runs.
-    for (auto it = _sceneRoots.rbegin(); it != _sceneRoots.rend(); ++it)
-        if (*it) detail::EngineAccess::DestroyImmediate(Engine::Current(), **it);
+    if (_mode == Mode::Scene && !_committed) {
+        // Nothing built was awoken (the caller's batch is still open), so no callback runs.
+        for (auto it = _sceneRoots.rbegin(); it != _sceneRoots.rend(); ++it)
+            if (*it) detail::EngineAccess::DestroyImmediate(Engine::Current(), **it);
+    }
+    _sceneRoots.clear();
+    _storage->inUse = false;
 }
 
 void TemplateBuilder::Fail(const std::string& field, const std::string& message) const {
@@ -96,13 +116,13 @@ std::vector<GameObject*> TemplateBuilder::BuildScene(const Json& scene, const st
     return _rootList;
 }
 
-GameObject& TemplateBuilder::NewObject(const std::string& name, Transform* parent) {
+GameObject& TemplateBuilder::NewObject(const std::string& name, Transform* parent, size_t components) {
     if (_mode == Mode::Asset) {
         _assetObjects->push_back(
             detail::EngineAccess::NewAssetObject(Engine::Current(), name, parent, _owner));
         return *_assetObjects->back();
     }
-    GameObject& obj = GameObject::Create(name, parent);
+    GameObject& obj = detail::EngineAccess::NewObject(Engine::Current(), name, parent, components);
     if (parent == _externalParent) _sceneRoots.emplace_back(&obj);
     return obj;
 }
@@ -137,10 +157,12 @@ GameObject& TemplateBuilder::BuildNode(const Json& node, Transform* parent, cons
         if (!it->is_string()) Fail("name", "expected a string");
         name = it->get<std::string>();
     }
-    GameObject& obj = NewObject(name, parent);
+    const auto components = node.find("components");
+    GameObject& obj =
+        NewObject(name, parent, components != node.end() && components->is_array() ? components->size() : 0);
     if (fileRoot) _ctx.scopeRoot = &obj;
     ApplyPlacement(obj, node);
-    if (auto it = node.find("components"); it != node.end()) AddComponents(obj, *it);
+    if (components != node.end()) AddComponents(obj, *components);
     if (auto it = node.find("children"); it != node.end()) AddChildren(obj, *it);
     _ctx.objectPath = outerPath;
     return obj;
@@ -174,7 +196,7 @@ GameObject& TemplateBuilder::BuildNested(const Json& node, Transform* parent, co
     const std::string file = _ctx.file;
     GameObject* scopeRoot = _ctx.scopeRoot;
     const std::vector<GameObject*>* sceneRoots = _ctx.sceneRoots;
-    const size_t refStart = _ctx.pendingRefs.size();
+    const size_t refStart = _ctx.pendingCount;
     _ctx.file = prefab->file();
     _ctx.scopeRoot = nullptr;
     _ctx.sceneRoots = nullptr;
@@ -252,18 +274,23 @@ void TemplateBuilder::ApplyPlacement(GameObject& obj, const Json& node) {
 void TemplateBuilder::AddComponents(GameObject& obj, const Json& list) {
     if (!list.is_array()) Fail("components", "expected an array");
     const auto& registry = TypeRegistry::Current();
-    std::vector<std::pair<Component*, const TypeInfo*>> made;
+    // Not reentered: fields read no components.
+    auto& made = _storage->made;
+    made.clear();
+    made.reserve(list.size());
+    obj.ReserveComponents(obj.components().size() + list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string label = "components[" + std::to_string(i) + "]";
+        // Messages are made only on failure: an instance is built from here many times a fight.
+        auto label = [i] { return "components[" + std::to_string(i) + "]"; };
         const Json& entry = list[i];
-        if (!entry.is_object()) Fail(label, "expected an object");
+        if (!entry.is_object()) Fail(label(), "expected an object");
         auto type = entry.find("type");
-        if (type == entry.end() || !type->is_string()) Fail(label, "expected \"type\"");
-        const std::string typeName = type->get<std::string>();
+        if (type == entry.end() || !type->is_string()) Fail(label(), "expected \"type\"");
+        const std::string& typeName = type->get_ref<const std::string&>();
         const TypeInfo* info = registry.Find(typeName);
         if (!info || info->kind != TypeKind::Component)
-            Fail(label, "unknown component type \"" + typeName + "\"");
-        if (!info->addComponent) Fail(label, typeName + " cannot be added to an object");
+            Fail(label(), "unknown component type \"" + typeName + "\"");
+        if (!info->addComponent) Fail(label(), typeName + " cannot be added to an object");
         made.emplace_back(info->addComponent(obj), info);
     }
     // Fields after every component exists, so that refs to the root's components resolve.
@@ -271,11 +298,12 @@ void TemplateBuilder::AddComponents(GameObject& obj, const Json& list) {
         const auto [component, info] = made[i];
         for (auto it = list[i].begin(); it != list[i].end(); ++it) {
             if (it.key() == "type") continue;
-            const std::string label = info->name + "." + it.key();
+            // Written in place: the string keeps its storage from one field to the next.
+            _ctx.field.assign(info->name).append(".").append(it.key());
             const TypeInfo* owner = nullptr;
             const FieldInfo* f = info->FindField(it.key(), &owner);
-            if (!f) Fail(label, "unknown field");
-            ReadField(*f, owner->cast ? owner->cast(component) : component, it.value(), label);
+            if (!f) Fail(_ctx.field, "unknown field");
+            ReadField(*f, owner->cast ? owner->cast(component) : component, it.value(), _ctx.field);
         }
     }
 }
@@ -321,7 +349,7 @@ void TemplateBuilder::ApplySet(GameObject& obj, const Json& set) {
 }
 
 void TemplateBuilder::ReadField(const FieldInfo& f, void* self, const Json& value, const std::string& label) {
-    _ctx.field = label;
+    if (&label != &_ctx.field) _ctx.field = label;
     try {
         f.read(self, value, _ctx);
     } catch (const FieldError& e) {
@@ -336,9 +364,9 @@ void TemplateBuilder::ReadField(const FieldInfo& f, void* self, const Json& valu
 
 void TemplateBuilder::ResolveRefs(size_t from) {
     const auto& registry = TypeRegistry::Current();
-    for (size_t i = from; i < _ctx.pendingRefs.size(); ++i) {
+    for (size_t i = from; i < _ctx.pendingCount; ++i) {
         const LoadContext::PendingRef& p = _ctx.pendingRefs[i];
-        const std::string text = "\"#" + p.path + (p.type.empty() ? "" : ":" + p.type) + "\"";
+        auto text = [&p] { return "\"#" + p.path + (p.type.empty() ? "" : ":" + p.type) + "\""; };
         GameObject* obj = nullptr;
         if (p.sceneRoots) {
             if (p.path.empty()) throw LoadError(p.where + ": \"#\" names no object in a scene");
@@ -358,7 +386,7 @@ void TemplateBuilder::ResolveRefs(size_t from) {
             else if (Transform* t = p.scopeRoot->transform().Find(p.path))
                 obj = &t->gameObject();
         }
-        if (!obj) throw LoadError(p.where + ": no object at " + text);
+        if (!obj) throw LoadError(p.where + ": no object at " + text());
         Object* target = obj;
         if (p.type == "Transform") {
             target = &obj->transform();
@@ -370,10 +398,10 @@ void TemplateBuilder::ResolveRefs(size_t from) {
             if (!target) throw LoadError(p.where + ": no " + p.type + " on \"#" + p.path + "\"");
         }
         if (!p.assign(target))
-            throw LoadError(p.where + ": " + text + " is not a " +
+            throw LoadError(p.where + ": " + text() + " is not a " +
                             (p.expected.empty() ? "fit for the field" : p.expected));
     }
-    _ctx.pendingRefs.resize(from);
+    _ctx.pendingCount = from;
 }
 
 }  // namespace engine

@@ -27,6 +27,16 @@
 namespace engine {
 
 class Prefab;
+class TypeInfo;
+
+// What a builder reads and writes as it goes, kept by a caller between builds (lists and
+// strings keep their room), so that building an instance again does not reach the heap for it.
+struct TemplateBuildStorage {
+    LoadContext ctx;
+    std::vector<Ref<GameObject>> sceneRoots;  // scene mode: what to destroy on failure
+    std::vector<std::pair<Component*, const TypeInfo*>> made;
+    bool inUse = false;
+};
 
 class TemplateBuilder {
 public:
@@ -40,6 +50,8 @@ public:
     // Asset mode: new objects go to `assetObjects` and belong to `owner`.
     TemplateBuilder(Mode mode, Object* owner = nullptr,
                     std::vector<std::unique_ptr<GameObject>>* assetObjects = nullptr);
+    // Scene mode in `storage` while this builder lives (one that finds it in use keeps its own).
+    TemplateBuilder(Mode mode, TemplateBuildStorage& storage);
     ~TemplateBuilder();
     TemplateBuilder(const TemplateBuilder&) = delete;
     TemplateBuilder& operator=(const TemplateBuilder&) = delete;
@@ -61,7 +73,7 @@ private:
                           const std::string& defaultName, bool fileRoot);
     GameObject& BuildNested(const nlohmann::json& node, Transform* parent, const std::string& objectPath,
                             const std::string& defaultName, bool fileRoot);
-    GameObject& NewObject(const std::string& name, Transform* parent);
+    GameObject& NewObject(const std::string& name, Transform* parent, size_t components);
     void ApplyPlacement(GameObject& obj, const nlohmann::json& node);
     void AddComponents(GameObject& obj, const nlohmann::json& list);
     void AddChildren(GameObject& obj, const nlohmann::json& list);
@@ -74,9 +86,11 @@ private:
     Mode _mode;
     Object* _owner;
     std::vector<std::unique_ptr<GameObject>>* _assetObjects;
-    LoadContext _ctx;
+    TemplateBuildStorage _ownStorage;
+    TemplateBuildStorage* _storage;  // the caller's or _ownStorage
+    LoadContext& _ctx;
+    std::vector<Ref<GameObject>>& _sceneRoots;
     std::vector<std::shared_ptr<Prefab>> _nested;
-    std::vector<Ref<GameObject>> _sceneRoots;  // scene mode: what to destroy on failure
     std::vector<GameObject*> _rootList;        // roots of the scene being built
     Transform* _externalParent = nullptr;      // parent of the top objects, not built here
     bool _committed = false;

@@ -28,7 +28,7 @@ void TypeRegistry::CheckBases() const {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    auto it = _byName.find(std::string(name));
+    auto it = _byName.find(name);
     return it == _byName.end() ? nullptr : it->second;
 }
 

@@ -31,6 +31,7 @@
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ReflectDecl.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TransparentStringHash.h"
 
 namespace engine {
 
@@ -102,7 +103,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> _types;
-    std::unordered_map<std::string, const TypeInfo*> _byName;
+    std::unordered_map<std::string, const TypeInfo*, TransparentStringHash, std::equal_to<>> _byName;
     std::unordered_map<std::type_index, const TypeInfo*> _byType;
 };
 

@@ -5,28 +5,25 @@
 
 namespace engine {
 
-std::vector<Ref<Component>> DestructionQueue::TakeComponents() {
-    std::vector<Ref<Component>> out;
+void DestructionQueue::TakeComponents(std::vector<Ref<Component>>& out) {
+    out.clear();
     out.swap(_components);
-    return out;
 }
 
-std::vector<Ref<GameObject>> DestructionQueue::TakeObjects() {
-    std::vector<Ref<GameObject>> out;
+void DestructionQueue::TakeObjects(std::vector<Ref<GameObject>>& out) {
+    out.clear();
     out.swap(_objects);
-    return out;
 }
 
-std::vector<DestructionQueue::Due> DestructionQueue::TakeDue(double now) {
-    std::vector<Due> due;
-    if (_delayed.empty()) return due;
+void DestructionQueue::TakeDue(double now, std::vector<Due>& out) {
+    out.clear();
+    if (_delayed.empty()) return;
     std::erase_if(_delayed, [&](const Delayed& d) {
         if (!d.target) return true;
         if (d.due > now + 1e-9) return false;
-        due.push_back({d.target, d.isObject});
+        out.push_back({d.target, d.isObject});
         return true;
     });
-    return due;
 }
 
 void DestructionQueue::Clear() {

@@ -28,12 +28,13 @@ public:
     }
 
     bool HasPending() const { return !_objects.empty() || !_components.empty(); }
-    // Takes what is pending now; later asks wait for the next round.
-    std::vector<Ref<Component>> TakeComponents();
-    std::vector<Ref<GameObject>> TakeObjects();
-    // Takes the delayed destructions due by game time `now`, in the order they were asked for;
-    // those whose target is already gone are dropped.
-    std::vector<Due> TakeDue(double now);
+    // Takes what is pending now into `out` (emptied first; the queue keeps out's storage for
+    // later asks, which wait for the next round).
+    void TakeComponents(std::vector<Ref<Component>>& out);
+    void TakeObjects(std::vector<Ref<GameObject>>& out);
+    // Puts into `out` (emptied first) the delayed destructions due by game time `now`, in the
+    // order they were asked for; those whose target is already gone are dropped.
+    void TakeDue(double now, std::vector<Due>& out);
 
     void Clear();
 

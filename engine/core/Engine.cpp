@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/detail/StableSort.h"
 
 namespace engine {
 
@@ -32,7 +33,8 @@ std::string ClassName(const Behaviour& b) {
 
 }  // namespace
 
-Engine::Engine(EngineSettings settings) : _settings(settings), _previous(g_current) {
+Engine::Engine(EngineSettings settings)
+    : _settings(settings), _previous(g_current), _objectPool(ObjectPool::Create()) {
     g_current = this;
     uint32_t seed = settings.seed;
     if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -43,6 +45,7 @@ Engine::~Engine() {
     DestroyAll();
     _modules.Clear();  // while this engine is still current: modules may reach it as they go
     g_current = _previous;
+    _objectPool->Release();
 }
 
 Engine& Engine::Current() {
@@ -55,8 +58,9 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 // ---------------------------------------------------------------------------------------------
 // Objects
 
-GameObject& Engine::NewObject(std::string name, Transform* parent) {
+GameObject& Engine::NewObject(std::string name, Transform* parent, size_t components) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    obj->_components.reserve(1 + components);
     auto t = std::make_unique<Transform>();
     t->_gameObject = obj.get();
     obj->_transform = t.get();
@@ -125,13 +129,22 @@ void Engine::Invoke(Behaviour& b, void (Behaviour::*hook)(), const char* what) {
     }
 }
 
-void Engine::BeginBatch() { _batches.emplace_back(); }
+void Engine::BeginBatch() {
+    if (_spareBatches.empty()) {
+        _batches.emplace_back();
+        return;
+    }
+    _batches.push_back(std::move(_spareBatches.back()));
+    _spareBatches.pop_back();
+}
 
 void Engine::EndBatch() {
     if (_batches.empty()) return;
     std::vector<Behaviour*> batch = std::move(_batches.back());
     _batches.pop_back();
     Awaken(batch);
+    batch.clear();
+    _spareBatches.push_back(std::move(batch));
 }
 
 void Engine::OnComponentAdded(Behaviour& b) {
@@ -146,7 +159,7 @@ void Engine::OnComponentAdded(Behaviour& b) {
 }
 
 void Engine::Awaken(std::vector<Behaviour*>& batch) {
-    std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
+    detail::StableSort(batch, [](const Behaviour* a, const Behaviour* b) {
         return a->executionOrder() < b->executionOrder();
     });
     _awakening.push_back(&batch);
@@ -235,13 +248,29 @@ void Engine::MergePendingLists() {
         if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
         return a->_sequence < b->_sequence;
     };
-    std::stable_sort(_pendingList.begin(), _pendingList.end(), earlier);
+    detail::StableSort(_pendingList, earlier);
+    // Merged from the back into the grown list: std::inplace_merge asks the heap for a buffer.
+    // `earlier` is a strict total order (sequences are unique), so the result is the same.
     auto mergeInto = [&](std::vector<Behaviour*>& list, uint8_t hook) {
-        const size_t mid = list.size();
-        for (Behaviour* b : _pendingList)
-            if (hook == 0 || (b->_hooks & hook)) list.push_back(b);
-        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(),
-                           earlier);
+        auto takes = [hook](const Behaviour* b) { return hook == 0 || (b->_hooks & hook); };
+        const size_t added =
+            static_cast<size_t>(std::count_if(_pendingList.begin(), _pendingList.end(), takes));
+        if (added == 0) return;
+        size_t old = list.size(), out = old + added, next = _pendingList.size();
+        list.resize(out);
+        while (next > 0) {
+            Behaviour* p = _pendingList[next - 1];
+            if (!takes(p)) {
+                --next;
+                continue;
+            }
+            if (old > 0 && earlier(p, list[old - 1])) {
+                list[--out] = list[--old];
+            } else {
+                list[--out] = p;
+                --next;
+            }
+        }
     };
     mergeInto(_behaviours, 0);
     for (FramePass& pass : _passes) mergeInto(pass.list, pass.hook);
@@ -251,9 +280,12 @@ void Engine::MergePendingLists() {
 void Engine::RunStarts() {
     MergePendingLists();
     if (_startQueue.empty()) return;
-    std::vector<Behaviour*> queue;
+    // The queue's storage comes back for the next frame (a Start that runs this again finds
+    // no spare and takes a new one).
+    std::vector<Behaviour*> queue = std::move(_spareStartQueue);
+    queue.clear();
     queue.swap(_startQueue);
-    std::stable_sort(queue.begin(), queue.end(), [](const Behaviour* a, const Behaviour* b) {
+    detail::StableSort(queue, [](const Behaviour* a, const Behaviour* b) {
         return a->executionOrder() < b->executionOrder();
     });
     _awakening.push_back(&queue);
@@ -266,6 +298,8 @@ void Engine::RunStarts() {
         Invoke(*b, &Behaviour::Start, "Start");
     }
     _awakening.pop_back();
+    queue.clear();
+    _spareStartQueue = std::move(queue);
 }
 
 void Engine::CallAll(FramePass& pass) {
@@ -567,40 +601,61 @@ void Engine::CompactObjects() {
 }
 
 void Engine::QueueDueDestructions() {
-    for (const auto& d : _destructions.TakeDue(_time)) {
+    std::vector<DestructionQueue::Due> due = std::move(_spare.due);
+    _destructions.TakeDue(_time, due);
+    for (const auto& d : due) {
         if (!d.target) continue;  // gone with an earlier one
         if (d.isObject)
             Destroy(static_cast<GameObject&>(*d.target), 0.0f);
         else
             Destroy(static_cast<Component&>(*d.target), 0.0f);
     }
+    due.clear();
+    _spare.due = std::move(due);
 }
 
 void Engine::ProcessDestructions() {
     // Freed objects leave gaps in the object list until the pass ends; nothing indexes it by
     // position meanwhile but the freeing itself.
+    // The lists' storage is kept for the next frame (taken, so that a nested run would use
+    // its own).
+    std::vector<Ref<Component>> components = std::move(_spare.components);
+    std::vector<Ref<GameObject>> objects = std::move(_spare.objects);
+    std::vector<GameObject*> doomed = std::move(_spare.doomed);
+    auto keep = [&] {
+        components.clear();
+        objects.clear();
+        doomed.clear();
+        _spare.components = std::move(components);
+        _spare.objects = std::move(objects);
+        _spare.doomed = std::move(doomed);
+    };
     bool freed = false;
     for (int guard = 0; guard < 64; ++guard) {
         if (!_destructions.HasPending()) {
             if (freed) CompactObjects();
+            keep();
             return;
         }
-        for (auto& c : _destructions.TakeComponents())
+        _destructions.TakeComponents(components);
+        for (auto& c : components)
             if (c && !c->gameObject()._pendingDestroy) TearDownComponent(*c);
-        for (auto& o : _destructions.TakeObjects()) {
+        _destructions.TakeObjects(objects);
+        for (auto& o : objects) {
             if (!o) continue;
             // A descendant of another doomed object goes with it.
             bool underDoomed = false;
             for (Transform* p = o->transform().parent(); p; p = p->parent())
                 if (p->gameObject()._pendingDestroy) underDoomed = true;
             if (underDoomed) continue;
-            std::vector<GameObject*> doomed;
+            doomed.clear();
             CollectSubtree(*o, doomed);
             TearDownObjects(doomed, false);
             freed = true;
         }
     }
     if (freed) CompactObjects();
+    keep();
     Log::Error("destructions kept scheduling more destructions; some were left for the next frame");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ModuleList.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 
@@ -106,7 +107,8 @@ private:
     friend struct detail::EngineAccess;
 
     // Reached through detail::EngineAccess by GameObject, Behaviour, Object and the template loader.
-    GameObject& NewObject(std::string name, Transform* parent);
+    // `components`: how many will be added (room is made for them with the transform).
+    GameObject& NewObject(std::string name, Transform* parent, size_t components = 0);
     // An object of a loaded template, owned by the caller (the asset cache); `owner` is the
     // asset it belongs to (GameObject::owningAsset).
     std::unique_ptr<GameObject> NewAssetObject(std::string name, Transform* parent, Object* owner = nullptr);
@@ -155,6 +157,7 @@ private:
 
     EngineSettings _settings;
     Engine* _previous = nullptr;
+    ObjectPool* _objectPool;  // held; objects and tokens made while this engine is current
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     // Every awoken behaviour, by (order, sequence).
@@ -170,6 +173,9 @@ private:
     std::vector<Behaviour*> _pendingList;
     std::vector<Behaviour*> _startQueue;
     std::vector<std::vector<Behaviour*>> _batches;
+    // Storage kept for the next batch and the next frame's starts.
+    std::vector<std::vector<Behaviour*>> _spareBatches;
+    std::vector<Behaviour*> _spareStartQueue;
     std::vector<std::function<void()>> _endOfFrame;
     uint64_t _sequence = 0;
     bool _listsDirty = false;
@@ -179,6 +185,12 @@ private:
     bool _hooksRan = false;
 
     DestructionQueue _destructions;
+    struct SpareLists {
+        std::vector<DestructionQueue::Due> due;
+        std::vector<Ref<Component>> components;
+        std::vector<Ref<GameObject>> objects;
+        std::vector<GameObject*> doomed;
+    } _spare;  // storage of the destruction rounds, kept between frames
     RoutineScheduler _routines;
     ModuleList _modules;
 

@@ -52,6 +52,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
     // Changes whenever a component is added or removed: caches of the list check it instead.
     uint32_t componentsVersion() const { return _componentsVersion; }
+    // Room for `count` components in all, for a builder that knows how many come.
+    void ReserveComponents(size_t count) { _components.reserve(count); }
 
     bool persistent() const { return _persistent; }
     // Objects of a loaded template: kept by the asset cache, never awoken or updated.

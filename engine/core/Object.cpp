@@ -5,7 +5,14 @@
 
 namespace engine {
 
+Object::Object()
+    : _life(std::allocate_shared<LifeToken>(ObjectPoolAllocator<LifeToken>(ObjectPool::Current()))) {}
+
 Object::~Object() { _life->alive = false; }
+
+void* Object::operator new(std::size_t size) { return ObjectPool::Allocate(ObjectPool::Current(), size); }
+
+void Object::operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
 
 void Object::Destroy(const Ref<GameObject>& obj, float delay) {
     if (obj) detail::EngineAccess::Destroy(Engine::Current(), *obj, delay);

@@ -1,7 +1,9 @@
 #pragma once
 // Base of everything that lives in a scene or in the asset cache: carries the life token that
 // Ref<T> watches, and the static helpers for destruction and persistence.
+#include <cstddef>
 #include <memory>
+#include <new>
 
 #include "engine/core/Ref.h"
 
@@ -12,10 +14,19 @@ class Component;
 
 class Object {
 public:
-    Object() : _life(std::make_shared<LifeToken>()) {}
+    Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+    // From the current engine's pool (see ObjectPool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(p, align);
+    }
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return _life; }
     bool IsAlive() const { return _life->alive; }

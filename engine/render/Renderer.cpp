@@ -9,7 +9,10 @@
 
 namespace engine {
 
-Renderer::Renderer() : _materials{std::make_shared<Material>()}, _ownMaterial{true} {}
+// The own material comes from the engine's pool: an instance's renderers are made often.
+Renderer::Renderer()
+    : _materials{std::allocate_shared<Material>(ObjectPoolAllocator<Material>(ObjectPool::Current()))},
+      _ownMaterial{true} {}
 
 Renderer::~Renderer() {
     if (_registered && Engine::HasCurrent())

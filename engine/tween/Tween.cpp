@@ -48,7 +48,7 @@ Tween& Tween::SetUpdate(UpdateType type, bool realTime) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnComplete(TweenCallback fn) {
     if (!_core || !fn) return *this;
     if (!_core->_firstOnComplete)
         _core->_firstOnComplete = std::move(fn);

@@ -35,7 +35,7 @@ public:
     Tween& SetUpdate(bool realTime) { return SetUpdate(UpdateType::Normal, realTime); }
     // Runs when the tween completes (at its end, or by Complete or Kill(target, true)); never
     // when it is killed without completion or its target is destroyed. Callbacks run in order.
-    Tween& OnComplete(std::function<void()> fn);
+    Tween& OnComplete(TweenCallback fn);
     // A second key under which Kill finds this tween (delayed calls have no other).
     Tween& SetId(TweenTarget id);
     // The tween dies quietly, like one whose target is destroyed, once `owner` is destroyed.

@@ -74,11 +74,10 @@ void TweenCore::Complete() {
 
 void TweenCore::RunCallbacks() {
     // Callbacks added while these run belong to a later completion.
-    std::function<void()> first = std::move(_firstOnComplete);
-    _firstOnComplete = nullptr;
-    std::vector<std::function<void()>> callbacks = std::move(_onComplete);
+    TweenCallback first = std::move(_firstOnComplete);
+    std::vector<TweenCallback> callbacks = std::move(_onComplete);
     _onComplete.clear();
-    auto run = [](std::function<void()>& fn) {
+    auto run = [](TweenCallback& fn) {
         if (!fn) return;
         try {
             fn();

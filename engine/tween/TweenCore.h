@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCallback.h"
 #include "engine/tween/TweenTarget.h"
 
 namespace engine::tween {
@@ -78,8 +79,8 @@ private:
     std::shared_ptr<LifeToken> _link;
     // The first completion callback, then the others: most tweens have one, kept without a
     // vector's allocation.
-    std::function<void()> _firstOnComplete;
-    std::vector<std::function<void()>> _onComplete;
+    TweenCallback _firstOnComplete;
+    std::vector<TweenCallback> _onComplete;
     State _state = State::Playing;
     bool _begun = false;
     // When it was created, so that it first advances in a later frame or physics step.

@@ -60,7 +60,7 @@ Tween FillAmount(IFillable& target, float to, float duration) {
     return Module().Make<FillTween>(target, to, duration);
 }
 
-Tween DelayedCall(float delay, std::function<void()> fn, bool realTime) {
+Tween DelayedCall(float delay, TweenCallback fn, bool realTime) {
     Tween t = Module().Make<CallTween>(delay);
     t.SetUpdate(UpdateType::Normal, realTime).OnComplete(std::move(fn));
     return t;

@@ -36,7 +36,7 @@ Tween FillAmount(IFillable& target, float to, float duration);
 // Calls `fn` after `delay` seconds of game time, or of real time when `realTime` is set. A delay
 // of 0 calls it in the next frame. Give it an id (SetId) to kill it, a link (SetLink) to drop it
 // with its owner.
-Tween DelayedCall(float delay, std::function<void()> fn, bool realTime = false);
+Tween DelayedCall(float delay, TweenCallback fn, bool realTime = false);
 
 // Stops the playing tweens of `target` (or with that id); with `complete`, each first jumps to
 // its end value and runs its completion callbacks. Returns how many were stopped.

@@ -270,3 +270,31 @@ TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndThePassGoesOn) {
 }
 
 }  // namespace
+
+// Behaviours made over several frames, in batches above and below the size sorted by insertion,
+// run their updates by execution order, then by creation.
+TEST_F(LifecycleTest, UpdatesRunByOrderThenCreationAcrossBatchesOfEverySize) {
+    const std::vector<int> batchSizes = {1, 3, 60, 2, 49, 48};
+    int made = 0;
+    std::vector<std::pair<int, int>> expected;  // (order class, creation)
+    for (int size : batchSizes) {
+        engine.BeginBatch();
+        auto& go = GameObject::Create("b");
+        for (int i = 0; i < size; ++i, ++made) {
+            const int kind = (made * 7) % 3;
+            Recorder* r = kind == 0   ? go.AddComponent<Late>()
+                          : kind == 1 ? static_cast<Recorder*>(go.AddComponent<Recorder>())
+                                      : go.AddComponent<Early>();
+            r->tag = std::to_string(made);
+            expected.emplace_back(kind == 0 ? 2 : kind == 1 ? 1 : 0, made);
+        }
+        engine.EndBatch();
+        engine.Frame(0.016f);
+    }
+    calls.clear();
+    engine.Frame(0.016f);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> updates;
+    for (const auto& [kind, id] : expected) updates.push_back(std::to_string(id) + ".Update");
+    EXPECT_EQ(calls, updates);
+}

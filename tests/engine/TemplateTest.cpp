@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "AssetsTestTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -170,14 +172,34 @@ TEST_F(TemplateTest, AFailedBuildLeavesNothingAndCallsNothing) {
     std::filesystem::remove(dir.dir() / "Tables/Blue.asset.json");
     Resources::SetRoot(dir.str());  // forgets the cache
 
-    LogCapture log;
-    EXPECT_EQ(Instantiate(prefab), nullptr);
-    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_EQ(log.entries()[0].message,
-              "Base.prefab.json: Late/ProbeTower.spawnTable: missing asset \"Tables/Blue\"");
-    EXPECT_EQ(engine.Counts().objects, 0u);
-    engine.Frame(0.02f);
-    EXPECT_TRUE(probe::Journal().empty());
+    // Twice: the second build starts from the first's kept storage.
+    for (int round = 0; round < 2; ++round) {
+        LogCapture log;
+        EXPECT_EQ(Instantiate(prefab), nullptr);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(log.entries()[0].message,
+                  "Base.prefab.json: Late/ProbeTower.spawnTable: missing asset \"Tables/Blue\"");
+        EXPECT_EQ(engine.Counts().objects, 0u);
+        engine.Frame(0.02f);
+        EXPECT_TRUE(probe::Journal().empty());
+    }
+}
+
+// Instances built one after another each name their own objects through their "#" refs.
+TEST_F(TemplateTest, EveryInstanceRefersToItsOwnObjects) {
+    auto prefab = Resources::Load<Prefab>("Towers/Tower");
+    ASSERT_TRUE(prefab);
+    std::vector<GameObject*> towers;
+    for (int i = 0; i < 3; ++i) towers.push_back(Instantiate(prefab));
+    for (GameObject* tower : towers) {
+        ASSERT_TRUE(tower);
+        Transform* gate = tower->transform().Find("Gate");
+        ASSERT_TRUE(gate);
+        auto* door = gate->gameObject().GetComponent<probe::Door>();
+        EXPECT_TRUE(tower->GetComponent<probe::Tower>()->door == door);
+        ASSERT_TRUE(door->hinge);
+        EXPECT_EQ(door->hinge.Get(), &gate->Find("Hinge")->gameObject());
+    }
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace engine::detail {
 
 struct EngineAccess {
-    static GameObject& NewObject(Engine& e, std::string name, Transform* parent) {
-        return e.NewObject(std::move(name), parent);
+    static GameObject& NewObject(Engine& e, std::string name, Transform* parent, size_t components = 0) {
+        return e.NewObject(std::move(name), parent, components);
     }
     // An object of a loaded template, owned by the caller (the asset cache); `owner` is the asset
     // it belongs to (GameObject::owningAsset).
@@ -26,6 +26,7 @@ struct EngineAccess {
     static void Destroy(Engine& e, Component& c, float delay) { e.Destroy(c, delay); }
     static void DestroyImmediate(Engine& e, GameObject& obj) { e.DestroyImmediate(obj); }
     static void DestroyImmediate(Engine& e, Component& c) { e.DestroyImmediate(c); }
+    static ObjectPool* Pool(const Engine& e) { return e._objectPool; }
     static RoutineHandle StartRoutine(Engine& e, Behaviour& owner, Routine routine) {
         return e.StartRoutine(owner, std::move(routine));
     }

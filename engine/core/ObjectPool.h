@@ -1,0 +1,58 @@
+#pragma once
+// Memory for an engine's objects, components and their life tokens: a destroyed instance's
+// blocks serve the next one of the same size, so steady instantiation does not reach the heap.
+// Every block holds its pool, so an object or a Ref that outlives its engine still frees into a
+// live pool (the pool goes when the engine and its last block have). Blocks from no pool (no
+// engine current) come from the heap and free there.
+#include <atomic>
+#include <cstddef>
+#include <memory_resource>
+
+namespace engine {
+
+class ObjectPool {
+public:
+    // A pool held by the caller, who lets it go with Release.
+    static ObjectPool* Create();
+    // The current engine's pool; nullptr when there is no engine.
+    static ObjectPool* Current();
+    void Release();
+
+    // `size` bytes, aligned for any scalar type, from `pool` (nullptr: the heap).
+    static void* Allocate(ObjectPool* pool, std::size_t size);
+    // A block from Allocate of the same size.
+    static void Free(void* block, std::size_t size) noexcept;
+
+    // Blocks taken and not yet freed, for tests.
+    std::size_t blocksInUse() const { return _refs.load(std::memory_order_relaxed) - 1; }
+
+private:
+    ObjectPool();
+    ~ObjectPool() = default;
+    std::atomic<std::size_t> _refs{1};
+    // Synchronized: the last Ref to a token may go on another thread.
+    std::pmr::synchronized_pool_resource _resource;
+};
+
+// Allocates from a pool for std::allocate_shared (the life tokens): only the block's own
+// header decides where it frees.
+template <class T>
+class ObjectPoolAllocator {
+public:
+    using value_type = T;
+    explicit ObjectPoolAllocator(ObjectPool* pool) : _pool(pool) {}
+    template <class U>
+    ObjectPoolAllocator(const ObjectPoolAllocator<U>& other) : _pool(other.pool()) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(ObjectPool::Allocate(_pool, n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { ObjectPool::Free(p, n * sizeof(T)); }
+    ObjectPool* pool() const { return _pool; }
+    template <class U>
+    bool operator==(const ObjectPoolAllocator<U>& other) const {
+        return _pool == other.pool();
+    }
+
+private:
+    ObjectPool* _pool;
+};
+
+}  // namespace engine

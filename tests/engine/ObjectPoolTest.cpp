@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/detail/EngineAccess.h"
+
+using namespace engine;
+
+namespace {
+
+struct Marker : Behaviour {
+    int value = 7;
+};
+
+}  // namespace
+
+// Objects made again and again in the blocks of destroyed ones: a ref to a destroyed object
+// stays dead while its block serves others, and a new object starts from its own defaults.
+TEST(ObjectPoolTest, ReusedBlocksLeaveOldRefsDeadAndNewObjectsFresh) {
+    Engine engine;
+    std::vector<Ref<Marker>> old;
+    for (int round = 0; round < 20; ++round) {
+        auto& go = GameObject::Create("shot");
+        Marker* m = go.AddComponent<Marker>();
+        EXPECT_EQ(m->value, 7);
+        m->value = round;
+        old.emplace_back(m);
+        Object::Destroy(go);
+        engine.Frame(0.016f);
+        for (const Ref<Marker>& r : old) EXPECT_FALSE(r);
+    }
+    auto& go = GameObject::Create("shot");
+    EXPECT_EQ(go.AddComponent<Marker>()->value, 7);
+}
+
+// A ref kept past its engine frees its token into a pool that is still there.
+TEST(ObjectPoolTest, RefsOutliveTheirEngine) {
+    Ref<GameObject> kept;
+    {
+        Engine engine;
+        const ObjectPool* pool = detail::EngineAccess::Pool(engine);
+        const size_t before = pool->blocksInUse();
+        kept = Ref<GameObject>(&GameObject::Create("kept"));
+        EXPECT_GT(pool->blocksInUse(), before);
+    }
+    EXPECT_FALSE(kept);
+    kept.Reset();
+}
+
+TEST(ObjectPoolTest, BlocksGoBackToThePool) {
+    Engine engine;
+    const ObjectPool* pool = detail::EngineAccess::Pool(engine);
+    const size_t before = pool->blocksInUse();
+    auto& go = GameObject::Create("a");
+    go.AddComponent<Marker>();
+    EXPECT_EQ(pool->blocksInUse(), before + 6);  // object, transform, marker and their tokens
+    Object::DestroyImmediate(Ref<GameObject>(&go));
+    EXPECT_EQ(pool->blocksInUse(), before);
+}
