@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TextureLooks.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Math.h"
 
@@ -73,7 +74,9 @@ private:
     // jumper that missed its tower can block the last fighters for ever).
     bool GiveUpUndecided(float now);
     // The towers' health as the HUD shows it: the drawn widths of the bars' fills, summed.
-    float TowerHealthSeen() const;
+    float TowerHealthSeen();
+    // The button words as the player's language shows them (none without the languages).
+    const std::vector<std::string>& TranslatedButtonWords();
     void PlayHeldBall(float now);
     // Fast style: a tap at a random x, at once.
     void DropAtRandom(float now);
@@ -98,6 +101,11 @@ private:
     float _healthChangedAt = 0;
     const engine::Texture* _lookedTexture = nullptr;
     std::vector<Seen> _previous, _current;
+    TextureLooks _looks;
+    std::vector<std::string> _translated;
+    const void* _translatedBy = nullptr;  // the languages and tables they came from
+    const void* _translatedFrom = nullptr;
+    std::string _translatedIn;
     int _taps = 0;
     int _drops = 0;
     Style _style = Style::Aim;
