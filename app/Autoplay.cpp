@@ -164,7 +164,7 @@ bool Autoplay::TapText(float now) {
     return false;
 }
 
-bool Autoplay::GiveUpStill(float now) {
+Vector2 Autoplay::WorldSignature() const {
     // Where everything of the world on screen is drawn, summed: it changes when anything in view
     // moves. What creeps along out of view (a ball settling in the far tower) is not seen.
     const engine::RenderList& list = engine::RenderModule::Current().list();
@@ -177,9 +177,14 @@ bool Autoplay::GiveUpStill(float now) {
         if (centre.x >= 0 && centre.y >= 0 && centre.x <= screen.x && centre.y <= screen.y)
             signature += centre;
     }
+    return signature;
+}
+
+bool Autoplay::GiveUpStill(float now) {
     // Compared a glance apart, so that a ball settling by a pixel every few seconds reads as still.
     if (now - _glancedAt >= GLANCE) {
         _glancedAt = now;
+        const Vector2 signature = WorldSignature();
         const bool moved = glm::length(signature - _worldSignature) > RESTING_PIXELS;
         _worldSignature = signature;
         if (moved) {

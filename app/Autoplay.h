@@ -68,6 +68,8 @@ private:
     bool Busy(float now);
     bool TapTexture(const engine::Texture* texture, float now);
     bool TapText(float now);
+    // The centres of the world's quads on screen, summed (read at each glance).
+    engine::Vector2 WorldSignature() const;
     // Leaves a level whose world has stood still for STALL seconds.
     bool GiveUpStill(float now);
     // Leaves a fight in which neither tower's health bar has moved for UNDECIDED seconds (a
