@@ -253,17 +253,19 @@ void TemplateBuilder::AddComponents(GameObject& obj, const Json& list) {
     if (!list.is_array()) Fail("components", "expected an array");
     const auto& registry = TypeRegistry::Current();
     std::vector<std::pair<Component*, const TypeInfo*>> made;
+    // Every instance of a template comes through here: the names errors would carry are made
+    // only for an error, or in the context's own string, whose buffer serves the whole build.
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string label = "components[" + std::to_string(i) + "]";
+        const auto label = [i] { return "components[" + std::to_string(i) + "]"; };
         const Json& entry = list[i];
-        if (!entry.is_object()) Fail(label, "expected an object");
+        if (!entry.is_object()) Fail(label(), "expected an object");
         auto type = entry.find("type");
-        if (type == entry.end() || !type->is_string()) Fail(label, "expected \"type\"");
-        const std::string typeName = type->get<std::string>();
+        if (type == entry.end() || !type->is_string()) Fail(label(), "expected \"type\"");
+        const std::string& typeName = type->get_ref<const std::string&>();
         const TypeInfo* info = registry.Find(typeName);
         if (!info || info->kind != TypeKind::Component)
-            Fail(label, "unknown component type \"" + typeName + "\"");
-        if (!info->addComponent) Fail(label, typeName + " cannot be added to an object");
+            Fail(label(), "unknown component type \"" + typeName + "\"");
+        if (!info->addComponent) Fail(label(), typeName + " cannot be added to an object");
         made.emplace_back(info->addComponent(obj), info);
     }
     // Fields after every component exists, so that refs to the root's components resolve.
@@ -271,11 +273,11 @@ void TemplateBuilder::AddComponents(GameObject& obj, const Json& list) {
         const auto [component, info] = made[i];
         for (auto it = list[i].begin(); it != list[i].end(); ++it) {
             if (it.key() == "type") continue;
-            const std::string label = info->name + "." + it.key();
+            _ctx.field.assign(info->name).append(1, '.').append(it.key());
             const TypeInfo* owner = nullptr;
             const FieldInfo* f = info->FindField(it.key(), &owner);
-            if (!f) Fail(label, "unknown field");
-            ReadField(*f, owner->cast ? owner->cast(component) : component, it.value(), label);
+            if (!f) Fail(_ctx.field, "unknown field");
+            ReadField(*f, owner->cast ? owner->cast(component) : component, it.value(), _ctx.field);
         }
     }
 }
@@ -321,7 +323,7 @@ void TemplateBuilder::ApplySet(GameObject& obj, const Json& set) {
 }
 
 void TemplateBuilder::ReadField(const FieldInfo& f, void* self, const Json& value, const std::string& label) {
-    _ctx.field = label;
+    if (&label != &_ctx.field) _ctx.field = label;
     try {
         f.read(self, value, _ctx);
     } catch (const FieldError& e) {
