@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "engine/render/Texture.h"
 #include "foundation/QSBehaviour.h"
 #include "services/I18nManager.h"
+#include "services/QSDataManager.h"
 #include "services/QSManager.h"
 #include "tower/Player.h"
 
@@ -35,17 +34,6 @@ using engine::Vector2;
 
 // The words of the buttons that move the game on, as they read on screen.
 constexpr std::array<std::string_view, 3> BUTTON_WORDS = {"Play", "Next", "Retry"};
-// The button words as the player's language shows them (none without the languages). Read
-// once per look at the screen: a lookup goes through the stored language each time.
-std::vector<std::string> TranslatedButtonWords() {
-    const engine::Ref<QSManager>& root = BaseManager::qsManager();
-    const I18nManager* languages = root ? root->i18nManager.TryGet() : nullptr;
-    std::vector<std::string> shown;
-    if (!languages) return shown;
-    for (std::string_view word : BUTTON_WORDS) shown.push_back(languages->GetString(std::string(word)));
-    return shown;
-}
-
 // A twin whose sprite moved less than this many pixels since the last frame is resting.
 constexpr float RESTING_PIXELS = 1.5f;
 constexpr float GLANCE = 1.0f;  // s between two looks for movement
@@ -56,15 +44,6 @@ Vector2 Centre(const RenderItem& item) {
     Vector2 sum{0};
     for (const auto& v : item.vertices) sum += v.position;
     return sum * 0.25f;
-}
-
-// Whether two textures look the same: the same image, or one loaded twice.
-bool SameLook(const engine::Texture* a, const engine::Texture* b) {
-    if (a == b) return true;
-    if (!a || !b || a->width() != b->width() || a->height() != b->height()) return false;
-    const auto& pa = a->GetPixels32();
-    const auto& pb = b->GetPixels32();
-    return pa.size() == pb.size() && std::memcmp(pa.data(), pb.data(), pa.size() * sizeof(pa[0])) == 0;
 }
 
 // Whether something drawn after item `index` hides the point: a person sees only what is on top.
@@ -87,6 +66,29 @@ float Radius(const RenderItem& item) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& Autoplay::TranslatedButtonWords() {
+    const engine::Ref<QSManager>& root = BaseManager::qsManager();
+    const I18nManager* languages = root ? root->i18nManager.TryGet() : nullptr;
+    if (!languages) {
+        _translated.clear();
+        _translatedBy = nullptr;
+        return _translated;
+    }
+    // A lookup reads the stored language each time; the words are translated again only when
+    // it or the tables changed.
+    const QSDataManager* stored = root->dataManager.TryGet();
+    const std::string language = stored ? stored->GetLanguage() : std::string();
+    const void* tables = languages->i18NResourcesManager.TryGet();
+    if (stored && languages == _translatedBy && tables == _translatedFrom && language == _translatedIn)
+        return _translated;
+    _translated.clear();
+    for (std::string_view word : BUTTON_WORDS) _translated.push_back(languages->GetString(std::string(word)));
+    _translatedBy = languages;
+    _translatedFrom = tables;
+    _translatedIn = language;
+    return _translated;
+}
 
 Autoplay& Autoplay::Enable() { return engine::Engine::Current().Module<Autoplay>(); }
 
@@ -135,7 +137,7 @@ bool Autoplay::TapTexture(const engine::Texture* texture, float now) {
     const engine::RenderList& list = engine::RenderModule::Current().list();
     for (size_t i = list.size(); i-- > 0;) {
         const RenderItem& item = list[i];
-        if (item.kind == RenderItem::Kind::Quad && SameLook(item.texture, texture) &&
+        if (item.kind == RenderItem::Kind::Quad && _looks.Same(item.texture, texture) &&
             !Hidden(list, i, Centre(item))) {
             Tap(Centre(item), now);
             return true;
@@ -146,13 +148,13 @@ bool Autoplay::TapTexture(const engine::Texture* texture, float now) {
 
 bool Autoplay::TapText(float now) {
     const engine::RenderList& list = engine::RenderModule::Current().list();
-    std::optional<std::vector<std::string>> translated;
+    const std::vector<std::string>* translated = nullptr;
     for (size_t i = list.size(); i-- > 0;) {
         const RenderItem& item = list[i];
         if (item.kind != RenderItem::Kind::Text) continue;
         const std::string_view text = list.Text(item);
         if (std::find(BUTTON_WORDS.begin(), BUTTON_WORDS.end(), text) == BUTTON_WORDS.end()) {
-            if (!translated) translated = TranslatedButtonWords();
+            if (!translated) translated = &TranslatedButtonWords();
             if (std::find(translated->begin(), translated->end(), text) == translated->end()) continue;
         }
         if (Hidden(list, i, item.rect.center())) continue;
@@ -162,7 +164,7 @@ bool Autoplay::TapText(float now) {
     return false;
 }
 
-bool Autoplay::GiveUpStill(float now) {
+Vector2 Autoplay::WorldSignature() const {
     // Where everything of the world on screen is drawn, summed: it changes when anything in view
     // moves. What creeps along out of view (a ball settling in the far tower) is not seen.
     const engine::RenderList& list = engine::RenderModule::Current().list();
@@ -175,9 +177,14 @@ bool Autoplay::GiveUpStill(float now) {
         if (centre.x >= 0 && centre.y >= 0 && centre.x <= screen.x && centre.y <= screen.y)
             signature += centre;
     }
+    return signature;
+}
+
+bool Autoplay::GiveUpStill(float now) {
     // Compared a glance apart, so that a ball settling by a pixel every few seconds reads as still.
     if (now - _glancedAt >= GLANCE) {
         _glancedAt = now;
+        const Vector2 signature = WorldSignature();
         const bool moved = glm::length(signature - _worldSignature) > RESTING_PIXELS;
         _worldSignature = signature;
         if (moved) {
@@ -190,13 +197,13 @@ bool Autoplay::GiveUpStill(float now) {
     return TapTexture(_backTexture.get(), now);
 }
 
-float Autoplay::TowerHealthSeen() const {
+float Autoplay::TowerHealthSeen() {
     if (!_healthTexture) return 0;
     const engine::RenderList& list = engine::RenderModule::Current().list();
     float width = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         const RenderItem& item = list[i];
-        if (item.kind != RenderItem::Kind::Quad || !SameLook(item.texture, _healthTexture.get())) continue;
+        if (item.kind != RenderItem::Kind::Quad || !_looks.Same(item.texture, _healthTexture.get())) continue;
         float lo = item.vertices[0].position.x, hi = lo;
         for (const auto& v : item.vertices) {
             lo = std::min(lo, v.position.x);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TextureLooks.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Math.h"
 
@@ -67,13 +68,17 @@ private:
     bool Busy(float now);
     bool TapTexture(const engine::Texture* texture, float now);
     bool TapText(float now);
+    // The centres of the world's quads on screen, summed (read at each glance).
+    engine::Vector2 WorldSignature() const;
     // Leaves a level whose world has stood still for STALL seconds.
     bool GiveUpStill(float now);
     // Leaves a fight in which neither tower's health bar has moved for UNDECIDED seconds (a
     // jumper that missed its tower can block the last fighters for ever).
     bool GiveUpUndecided(float now);
     // The towers' health as the HUD shows it: the drawn widths of the bars' fills, summed.
-    float TowerHealthSeen() const;
+    float TowerHealthSeen();
+    // The button words as the player's language shows them (none without the languages).
+    const std::vector<std::string>& TranslatedButtonWords();
     void PlayHeldBall(float now);
     // Fast style: a tap at a random x, at once.
     void DropAtRandom(float now);
@@ -98,6 +103,11 @@ private:
     float _healthChangedAt = 0;
     const engine::Texture* _lookedTexture = nullptr;
     std::vector<Seen> _previous, _current;
+    TextureLooks _looks;
+    std::vector<std::string> _translated;
+    const void* _translatedBy = nullptr;  // the languages and tables they came from
+    const void* _translatedFrom = nullptr;
+    std::string _translatedIn;
     int _taps = 0;
     int _drops = 0;
     Style _style = Style::Aim;

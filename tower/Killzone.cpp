@@ -30,7 +30,10 @@ int Killzone::Count() const {
         if (!entry) continue;
         const engine::Rigidbody2D* body = entry->attachedRigidbody();
         if (!body || body->constraints() != engine::RigidbodyConstraints2D::None) continue;
+        // Extents are never negative: an object at or below the line cannot reach above it with
+        // its bottom, so the bounds (every vertex of every shape) are read only above the line.
         const float py = entry->transform().position().y;
+        if (py <= line) continue;
         const float ey = entry->bounds().extents.y;
         if (py - ey > line) ++count;
     }

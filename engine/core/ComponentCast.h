@@ -67,10 +67,28 @@ private:
     size_t _count = 0;
 };
 
+// Every lookup reads the table. A thread_local of a shared library is found through a call into
+// the dynamic loader unless it sits in the block the loader sets aside at start-up (the engine's
+// libraries are all loaded then, never opened later), and one with a constructor is also checked
+// through its guard, found the same way. So the lookups read a plain pointer there, set once
+// per thread to the table that thread owns.
+#if defined(__ELF__) && !defined(__EMSCRIPTEN__)
+#define DF_STARTUP_TLS [[gnu::tls_model("initial-exec")]]
+#else
+#define DF_STARTUP_TLS
+#endif
+
 template <class T>
-CastTable& CastTableOf() {
+CastTable& OwnedCastTableOf() {
     thread_local CastTable table;
     return table;
+}
+
+template <class T>
+CastTable& CastTableOf() {
+    DF_STARTUP_TLS thread_local CastTable* table = nullptr;
+    if (!table) table = &OwnedCastTableOf<T>();
+    return *table;
 }
 
 }  // namespace detail

@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/detail/StableSort.h"
@@ -223,7 +224,7 @@ void Engine::OnActivationChanged(GameObject& root) {
 
     for (GameObject* o : down) {
         for (const auto& c : o->components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = ComponentCast<Behaviour>(c.get());
             if (!b) continue;
             StopRoutines(*b);
             if (!o->activeInHierarchy()) Disable(*b);
@@ -232,7 +233,7 @@ void Engine::OnActivationChanged(GameObject& root) {
     std::vector<Behaviour*> batch;
     for (GameObject* o : up) {
         for (const auto& c : o->components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = ComponentCast<Behaviour>(c.get());
             if (!b || b->_destroying) continue;
             if (b->_awoken || _batches.empty()) batch.push_back(b);
         }
@@ -539,7 +540,7 @@ void Engine::CloseListHoles() {
 
 void Engine::TearDownComponent(Component& c) {
     GameObject& owner = c.gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = ComponentCast<Behaviour>(&c)) {
         if (b->_destroying && !b->IsAlive()) return;
         Finish(*b);
         PurgeFromLists();
@@ -558,12 +559,12 @@ void Engine::TearDownObjects(std::vector<GameObject*>& doomed, bool compact) {
     for (GameObject* o : doomed) {
         o->_pendingDestroy = true;
         for (size_t i = 0; i < o->_components.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->_components[i].get())) Finish(*b);
+            if (auto* b = ComponentCast<Behaviour>(o->_components[i].get())) Finish(*b);
     }
     // Callbacks may have added components or children; finish those too.
     for (GameObject* o : doomed) {
         for (const auto& c : o->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->_destroying) Finish(*b);
+            if (auto* b = ComponentCast<Behaviour>(c.get()); b && !b->_destroying) Finish(*b);
     }
     PurgeFromLists();
     // 2. Refs test false from now on.

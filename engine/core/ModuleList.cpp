@@ -23,8 +23,33 @@ size_t ModuleList::ResumeAfter(const EngineModule* current) {
 
 void ModuleList::Report(const std::exception& e) { Log::Error(std::string("engine module: ") + e.what()); }
 
+void ModuleList::Learn(const std::type_info* type, EngineModule* module) const {
+    if ((_seenCount + 1) * 2 > _seen.size()) {
+        std::vector<SeenSlot> old(_seen.empty() ? 64 : _seen.size() * 2);
+        old.swap(_seen);
+        _seenCount = 0;
+        for (const SeenSlot& s : old)
+            if (s.type) InsertSeen(s.type, s.module);
+    }
+    InsertSeen(type, module);
+}
+
+void ModuleList::InsertSeen(const std::type_info* type, EngineModule* module) const {
+    size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (_seen.size() - 1);
+    while (_seen[i].type) i = (i + 1) & (_seen.size() - 1);
+    _seen[i] = {type, module};
+    ++_seenCount;
+}
+
 void ModuleList::Clear() {
-    for (auto it = _creation.rbegin(); it != _creation.rend(); ++it) _modules.erase(*it);
+    for (auto it = _creation.rbegin(); it != _creation.rend(); ++it) {
+        // A module going may look others up; none may find it through an old entry.
+        _seen.assign(_seen.size(), SeenSlot{});
+        _seenCount = 0;
+        _modules.erase(*it);
+    }
+    _seen.clear();
+    _seenCount = 0;
     _creation.clear();
     _order.clear();
     _orderDirty = true;
