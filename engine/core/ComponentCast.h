@@ -71,8 +71,9 @@ private:
 // the dynamic loader unless it sits in the block the loader sets aside at start-up (the engine's
 // libraries are all loaded then, never opened later), and one with a constructor is also checked
 // through its guard, found the same way. So the lookups read a plain pointer there, set once
-// per thread to the table that thread owns.
-#if defined(__ELF__) && !defined(__EMSCRIPTEN__)
+// per thread to the table that thread owns. (Android opens the app's library after start-up:
+// there the ordinary model stays.)
+#if defined(__ELF__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 #define DF_STARTUP_TLS [[gnu::tls_model("initial-exec")]]
 #else
 #define DF_STARTUP_TLS
