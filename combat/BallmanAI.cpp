@@ -119,7 +119,7 @@ void BallmanAI::UpdateRangeToTower() {
         return;
     }
     const float sq = Dot(tower->transform().position() - transform().position());
-    const float e = tower->GetBounds().extents.x;
+    const float e = tower->Extents().x;
     TowerInRange = (sq - e * e) <= TOWER_REACH_SQ;
 }
 
@@ -135,7 +135,7 @@ void BallmanAI::UpdateTarget() {
         return;
     }
     const float r = self.statSystem->Get(StatType::Range).Value();
-    const float reach = target->GetBounds().extents.x + self.GetBounds().extents.x;
+    const float reach = target->Extents().x + self.Extents().x;
     TargetInRange = sq <= r * r + reach * reach && !dynamic_cast<const Tower*>(target);
 }
 

@@ -31,7 +31,7 @@ int Killzone::Count() const {
         const engine::Rigidbody2D* body = entry->attachedRigidbody();
         if (!body || body->constraints() != engine::RigidbodyConstraints2D::None) continue;
         const float py = entry->transform().position().y;
-        const float ey = entry->bounds().extents.y;
+        const float ey = entry->extents().y;
         if (py - ey > line) ++count;
     }
     return count;
