@@ -79,9 +79,16 @@ void RosterIndex::Rebuild(std::span<const engine::Ref<Entity>> roster) const {
 engine::Ref<Entity> RosterIndex::NearestAlive(const Entity& source,
                                               std::span<const engine::Ref<Entity>> roster,
                                               float& distance) const {
+    const engine::Ref<Entity>* entry = NearestAliveEntry(source, roster, distance);
+    return entry ? *entry : engine::Ref<Entity>();
+}
+
+const engine::Ref<Entity>* RosterIndex::NearestAliveEntry(const Entity& source,
+                                                          std::span<const engine::Ref<Entity>> roster,
+                                                          float& distance) const {
     const engine::Vector3 from = source.transform().position();
     if (roster.size() < SORTED_FROM || !Finite(from))
-        return Targeting::NearestEntityAlive(source, roster, distance);
+        return Targeting::NearestEntryAlive(source, roster, distance);
     if (!_valid || _builtFor != roster.data() || _builtSize != roster.size() ||
         _builtMoves != engine::Transform::WatchedMoves())
         Rebuild(roster);
@@ -124,5 +131,5 @@ engine::Ref<Entity> RosterIndex::NearestAlive(const Entity& source,
             }
         }
     }
-    return best ? roster[best->order] : engine::Ref<Entity>();
+    return best ? &roster[best->order] : nullptr;
 }

@@ -25,6 +25,10 @@ public:
     // `roster` is the roster this index stands for (the same span on every call).
     engine::Ref<Entity> NearestAlive(const Entity& source, std::span<const engine::Ref<Entity>> roster,
                                      float& distance) const;
+    // The same choice as its entry in `roster` (nullptr with none).
+    const engine::Ref<Entity>* NearestAliveEntry(const Entity& source,
+                                                 std::span<const engine::Ref<Entity>> roster,
+                                                 float& distance) const;
 
 private:
     struct Entry {
