@@ -91,6 +91,8 @@ void BallMan::Reset() {
 
 engine::Bounds BallMan::GetBounds() const { return _controller->BodyCollider()->bounds(); }
 
+engine::Vector2 BallMan::Extents() const { return _controller->BodyCollider()->extents(); }
+
 void BallMan::CombatMode() {
     engine::Rigidbody2D& body = *_controller->Body();
     body.SetAngularVelocity(0);

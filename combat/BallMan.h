@@ -52,6 +52,7 @@ public:
     void Reset() override;
     // World bounds of the controller's collider.
     engine::Bounds GetBounds() const override;
+    engine::Vector2 Extents() const override;
 
     void CombatMode();
     void BallMode();

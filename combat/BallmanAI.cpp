@@ -113,13 +113,15 @@ engine::Ref<Entity> BallmanAI::EnemyTower() const {
 }
 
 void BallmanAI::UpdateRangeToTower() {
-    const Entity* tower = EnemyTower().TryGet();
+    // Read in place: a Ref copied every frame costs two atomic counts.
+    const FightManager& fight = *FightManager::Instance();
+    const Entity* tower = (_context->team == Team::Blue ? fight.RedTower : fight.BlueTower).TryGet();
     if (!tower) {
         TowerInRange = false;
         return;
     }
     const float sq = Dot(tower->transform().position() - transform().position());
-    const float e = tower->GetBounds().extents.x;
+    const float e = tower->Extents().x;
     TowerInRange = (sq - e * e) <= TOWER_REACH_SQ;
 }
 
@@ -127,7 +129,13 @@ void BallmanAI::UpdateTarget() {
     const FightManager& fight = *FightManager::Instance();
     const BallMan& self = *_context;
     float sq = 0;
-    _target = fight.NearestAliveEnemy(self, sq);
+    // Copied only when it changes: a Ref copy costs two atomic counts, and the nearest enemy
+    // stays the same over most frames.
+    const engine::Ref<Entity>* nearest = fight.NearestAliveEnemyEntry(self, sq);
+    if (!nearest)
+        _target.Reset();
+    else if (nearest->GetUnchecked() != _target.GetUnchecked() || nearest->lifeToken() != _target.lifeToken())
+        _target = *nearest;
     const Entity* target = _target.TryGet();
     if (!target) {
         TargetInRange = false;
@@ -135,7 +143,7 @@ void BallmanAI::UpdateTarget() {
         return;
     }
     const float r = self.statSystem->Get(StatType::Range).Value();
-    const float reach = target->GetBounds().extents.x + self.GetBounds().extents.x;
+    const float reach = target->Extents().x + self.Extents().x;
     TargetInRange = sq <= r * r + reach * reach && !dynamic_cast<const Tower*>(target);
 }
 

@@ -32,6 +32,8 @@ void Entity::TakeDamages(const engine::Ref<Entity>& source, float damages) {
 
 engine::Bounds Entity::GetBounds() const { return engine::Bounds(); }
 
+engine::Vector2 Entity::Extents() const { return engine::Vector2(GetBounds().extents); }
+
 void Entity::OnHealthChanged(float value) {
     const float amount = _tracedHealth - value;
     _tracedHealth = value;

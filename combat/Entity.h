@@ -38,6 +38,9 @@ public:
     virtual void TakeDamages(const engine::Ref<Entity>& source, float damages);
     // World bounds of the entity's body; empty bounds at the origin here.
     virtual engine::Bounds GetBounds() const;
+    // GetBounds().extents in x and y, the same floats: what a reach needs, where the whole
+    // bounds would read the transform for nothing.
+    virtual engine::Vector2 Extents() const;
 
 protected:
     Entity() = default;

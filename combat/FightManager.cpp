@@ -71,6 +71,11 @@ engine::Ref<Entity> FightManager::NearestAliveEnemy(const Entity& entity, float&
                                      : _blueIndex.NearestAlive(entity, _blueTeam, distance);
 }
 
+const engine::Ref<Entity>* FightManager::NearestAliveEnemyEntry(const Entity& entity, float& distance) const {
+    return entity.team == Team::Blue ? _redIndex.NearestAliveEntry(entity, _redTeam, distance)
+                                     : _blueIndex.NearestAliveEntry(entity, _blueTeam, distance);
+}
+
 void FightManager::InvalidateRosterIndexes() {
     _blueIndex.Invalidate();
     _redIndex.Invalidate();

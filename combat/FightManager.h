@@ -49,6 +49,9 @@ public:
     // Targeting::NearestEntityAlive(entity, the roster of entity's enemies), through that
     // roster's index: the same result, without a pass over the whole roster per call.
     engine::Ref<Entity> NearestAliveEnemy(const Entity& entity, float& distance) const;
+    // The same choice as its entry in the enemies' roster (nullptr with none), valid until the
+    // roster changes.
+    const engine::Ref<Entity>* NearestAliveEnemyEntry(const Entity& entity, float& distance) const;
     // Makes both indexes sort their roster again on the next query (which they do by themselves
     // when a roster or a listed position changes); for measurements.
     void InvalidateRosterIndexes();

@@ -15,20 +15,61 @@ bool Finite(const engine::Vector3& v) {
 
 }  // namespace
 
-void RosterIndex::Rebuild(std::span<const engine::Ref<Entity>> roster) const {
-    _entries.clear();
-    for (size_t i = 0; i < roster.size(); ++i) {
-        // A destroyed entity never comes back; a dead one may be healed, so it stays listed.
-        Entity* e = roster[i].TryGet();
+bool RosterIndex::Refresh(std::span<const engine::Ref<Entity>> roster) const {
+    if (_leftOut) return false;
+    size_t kept = 0;
+    for (const Entry& entry : _entries) {
+        // A destroyed entity never comes back.
+        Entity* e = roster[entry.order].TryGet();
         if (!e) continue;
         e->transform().WatchPosition();
         const engine::Vector3 p = e->transform().position();
-        // A non-finite x cannot be sorted, and its squared distance is never below FLT_MAX.
-        if (!std::isfinite(p.x)) continue;
-        _entries.push_back({p.x, p.y, p.z, static_cast<uint32_t>(i)});
+        if (!std::isfinite(p.x)) {
+            _leftOut = true;
+            continue;
+        }
+        _entries[kept++] = {p.x, p.y, p.z, entry.order};
     }
-    std::sort(_entries.begin(), _entries.end(),
-              [](const Entry& a, const Entry& b) { return a.x < b.x || (a.x == b.x && a.order < b.order); });
+    _entries.resize(kept);
+    return true;
+}
+
+void RosterIndex::Rebuild(std::span<const engine::Ref<Entity>> roster) const {
+    // (x, order) orders the entries totally, so any sort gives the one same order.
+    auto before = [](const Entry& a, const Entry& b) {
+        return a.x < b.x || (a.x == b.x && a.order < b.order);
+    };
+    const bool moved = _valid && _builtFor == roster.data() && _builtSize == roster.size();
+    if (moved && Refresh(roster)) {
+        // Nearly in order: insertion, unless the moves shuffled it, then the general sort.
+        const size_t budget = 8 * _entries.size();
+        size_t shifts = 0;
+        for (size_t i = 1; i < _entries.size() && shifts <= budget; ++i) {
+            const Entry entry = _entries[i];
+            size_t j = i;
+            for (; j > 0 && before(entry, _entries[j - 1]); --j) _entries[j] = _entries[j - 1];
+            _entries[j] = entry;
+            shifts += i - j;
+        }
+        if (shifts > budget) std::sort(_entries.begin(), _entries.end(), before);
+    } else {
+        _entries.clear();
+        _leftOut = false;
+        for (size_t i = 0; i < roster.size(); ++i) {
+            // A destroyed entity never comes back; a dead one may be healed, so it stays listed.
+            Entity* e = roster[i].TryGet();
+            if (!e) continue;
+            e->transform().WatchPosition();
+            const engine::Vector3 p = e->transform().position();
+            // A non-finite x cannot be sorted, and its squared distance is never below FLT_MAX.
+            if (!std::isfinite(p.x)) {
+                _leftOut = true;
+                continue;
+            }
+            _entries.push_back({p.x, p.y, p.z, static_cast<uint32_t>(i)});
+        }
+        std::sort(_entries.begin(), _entries.end(), before);
+    }
     _builtFor = roster.data();
     _builtSize = roster.size();
     _builtMoves = engine::Transform::WatchedMoves();
@@ -38,9 +79,16 @@ void RosterIndex::Rebuild(std::span<const engine::Ref<Entity>> roster) const {
 engine::Ref<Entity> RosterIndex::NearestAlive(const Entity& source,
                                               std::span<const engine::Ref<Entity>> roster,
                                               float& distance) const {
+    const engine::Ref<Entity>* entry = NearestAliveEntry(source, roster, distance);
+    return entry ? *entry : engine::Ref<Entity>();
+}
+
+const engine::Ref<Entity>* RosterIndex::NearestAliveEntry(const Entity& source,
+                                                          std::span<const engine::Ref<Entity>> roster,
+                                                          float& distance) const {
     const engine::Vector3 from = source.transform().position();
     if (roster.size() < SORTED_FROM || !Finite(from))
-        return Targeting::NearestEntityAlive(source, roster, distance);
+        return Targeting::NearestEntryAlive(source, roster, distance);
     if (!_valid || _builtFor != roster.data() || _builtSize != roster.size() ||
         _builtMoves != engine::Transform::WatchedMoves())
         Rebuild(roster);
@@ -83,5 +131,5 @@ engine::Ref<Entity> RosterIndex::NearestAlive(const Entity& source,
             }
         }
     }
-    return best ? roster[best->order] : engine::Ref<Entity>();
+    return best ? &roster[best->order] : nullptr;
 }

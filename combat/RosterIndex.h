@@ -8,7 +8,8 @@
 // query after Invalidate (the roster's entries changed) or after a listed entity's world
 // position may have moved (Transform::WatchedMoves), so in a fight it is made about once per
 // physics step. Liveness is read at each query, so health changes need no new copy.
-// Allocates only when the roster outgrows the copy.
+// Allocates only when the roster outgrows the copy. A copy made again after moves alone starts
+// from the last order, which a step changes little, and sorts it by insertion.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     // `roster` is the roster this index stands for (the same span on every call).
     engine::Ref<Entity> NearestAlive(const Entity& source, std::span<const engine::Ref<Entity>> roster,
                                      float& distance) const;
+    // The same choice as its entry in `roster` (nullptr with none).
+    const engine::Ref<Entity>* NearestAliveEntry(const Entity& source,
+                                                 std::span<const engine::Ref<Entity>> roster,
+                                                 float& distance) const;
 
 private:
     struct Entry {
@@ -31,6 +36,9 @@ private:
         uint32_t order;  // index in the roster
     };
     void Rebuild(std::span<const engine::Ref<Entity>> roster) const;
+    // The last copy's entries with their positions read again, those gone dropped; false when
+    // an entity left out for a non-finite position may have to come back.
+    bool Refresh(std::span<const engine::Ref<Entity>> roster) const;
 
     // Smaller rosters are walked whole: sorting them costs more than it saves.
     static constexpr size_t SORTED_FROM = 24;
@@ -40,4 +48,5 @@ private:
     mutable size_t _builtSize = 0;
     mutable uint64_t _builtMoves = 0;
     mutable bool _valid = false;
+    mutable bool _leftOut = false;  // the copy left out a live entity for its position
 };

@@ -10,8 +10,8 @@ constexpr float LARGEST = std::numeric_limits<float>::max();
 
 // One pass; `better(sq, best)` decides strictly, so the first of equal ones stays.
 template <class Better>
-engine::Ref<Entity> Select(const Entity& source, std::span<const engine::Ref<Entity>> others, float& distance,
-                           float start, Better better) {
+const engine::Ref<Entity>* Select(const Entity& source, std::span<const engine::Ref<Entity>> others,
+                                  float& distance, float start, Better better) {
     distance = start;
     const engine::Ref<Entity>* best = nullptr;
     const engine::Vector3 from = source.transform().position();
@@ -24,19 +24,27 @@ engine::Ref<Entity> Select(const Entity& source, std::span<const engine::Ref<Ent
             best = &entry;
         }
     }
-    return best ? *best : engine::Ref<Entity>();
+    return best;
 }
+
+engine::Ref<Entity> RefOf(const engine::Ref<Entity>* entry) { return entry ? *entry : engine::Ref<Entity>(); }
 
 }  // namespace
 
 engine::Ref<Entity> Targeting::NearestEntityAlive(const Entity& source,
                                                   std::span<const engine::Ref<Entity>> others,
                                                   float& distance) {
+    return RefOf(NearestEntryAlive(source, others, distance));
+}
+
+const engine::Ref<Entity>* Targeting::NearestEntryAlive(const Entity& source,
+                                                        std::span<const engine::Ref<Entity>> others,
+                                                        float& distance) {
     return Select(source, others, distance, LARGEST, [](float sq, float best) { return sq < best; });
 }
 
 engine::Ref<Entity> Targeting::FurthestEntityAlive(const Entity& source,
                                                    std::span<const engine::Ref<Entity>> others,
                                                    float& distance) {
-    return Select(source, others, distance, -LARGEST, [](float sq, float best) { return sq > best; });
+    return RefOf(Select(source, others, distance, -LARGEST, [](float sq, float best) { return sq > best; }));
 }

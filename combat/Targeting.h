@@ -17,6 +17,11 @@ public:
     static engine::Ref<Entity> NearestEntityAlive(const Entity& source,
                                                   std::span<const engine::Ref<Entity>> others,
                                                   float& distance);
+    // The same choice as the entry of `others` that holds it (nullptr with none): a caller that
+    // keeps it copies the Ref only when it changes.
+    static const engine::Ref<Entity>* NearestEntryAlive(const Entity& source,
+                                                        std::span<const engine::Ref<Entity>> others,
+                                                        float& distance);
     // The squared 3D distance both rules compare (and RosterIndex, which must agree exactly).
     static float SquaredDistance(const engine::Vector3& at, const engine::Vector3& from) {
         const engine::Vector3 d = at - from;

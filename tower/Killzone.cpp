@@ -34,7 +34,7 @@ int Killzone::Count() const {
         // its bottom, so the bounds (every vertex of every shape) are read only above the line.
         const float py = entry->transform().position().y;
         if (py <= line) continue;
-        const float ey = entry->bounds().extents.y;
+        const float ey = entry->extents().y;
         if (py - ey > line) ++count;
     }
     return count;

@@ -72,6 +72,8 @@ void Tower::OnDestroy() {
 
 engine::Bounds Tower::GetBounds() const { return _collider2D->bounds(); }
 
+engine::Vector2 Tower::Extents() const { return _collider2D->extents(); }
+
 void Tower::TakeDamages(const engine::Ref<Entity>& source, float damages) {
     const engine::Ref<FightManager>& fight = FightManager::Instance();
     // Once the level's result is decided the fight is over: nothing hits a tower any more.

@@ -30,6 +30,7 @@ public:
 
     // The bounds of the tower's body collider.
     engine::Bounds GetBounds() const override;
+    engine::Vector2 Extents() const override;
     // The entity's damage step, then Win (red) or Lose (blue) of the game when the health is not
     // above 0; the game ignores them outside Playing.
     void TakeDamages(const engine::Ref<Entity>& source, float damages) override;

@@ -451,21 +451,17 @@ void Collider2D::SetBounciness(float b) {
     ApplyMaterial();
 }
 
-Bounds Collider2D::bounds() const {
-    Bounds out;
-    const float z = transform().position().z;
-    if (_fixtures.empty()) {
-        out.center = transform().position();
-        return out;
-    }
-    const b2Transform& xf = _body->GetTransform();
-    b2Vec2 lo(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
-    b2Vec2 hi = -lo;
+namespace {
+
+// The corners of the world box around the fixtures' shapes as placed by `xf`.
+void WorldBox(const b2Transform& xf, const std::vector<b2Fixture*>& fixtures, b2Vec2& lo, b2Vec2& hi) {
+    lo = b2Vec2(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    hi = -lo;
     auto add = [&](const b2Vec2& p, float r) {
         lo = b2Min(lo, p - b2Vec2(r, r));
         hi = b2Max(hi, p + b2Vec2(r, r));
     };
-    for (const b2Fixture* f : _fixtures) {
+    for (const b2Fixture* f : fixtures) {
         const b2Shape* s = f->GetShape();
         switch (s->GetType()) {
             case b2Shape::e_circle: {
@@ -488,8 +484,29 @@ Bounds Collider2D::bounds() const {
                 break;
         }
     }
+}
+
+}  // namespace
+
+Bounds Collider2D::bounds() const {
+    Bounds out;
+    const float z = transform().position().z;
+    if (_fixtures.empty()) {
+        out.center = transform().position();
+        return out;
+    }
+    b2Vec2 lo, hi;
+    WorldBox(_body->GetTransform(), _fixtures, lo, hi);
     out.SetMinMax(Vector3(lo.x, lo.y, z), Vector3(hi.x, hi.y, z));
     return out;
+}
+
+Vector2 Collider2D::extents() const {
+    if (_fixtures.empty()) return Vector2(0);
+    b2Vec2 lo, hi;
+    WorldBox(_body->GetTransform(), _fixtures, lo, hi);
+    // As Bounds::SetMinMax computes it.
+    return (Vector2(hi.x, hi.y) - Vector2(lo.x, lo.y)) * 0.5f;
 }
 
 Vector2 Collider2D::ClosestPoint(Vector2 point) const {

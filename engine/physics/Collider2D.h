@@ -44,6 +44,8 @@ public:
     // World axis-aligned bounds of the shapes as simulated (z: the transform's depth, no
     // extent). Empty bounds at the transform's position when there is no shape.
     Bounds bounds() const;
+    // bounds().extents in x and y, the same floats, without reading the transform.
+    Vector2 extents() const;
     // The point of the shapes closest to `point`; `point` itself when it is inside.
     Vector2 ClosestPoint(Vector2 point) const;
     ColliderDistance2D Distance(const Collider2D& other) const;

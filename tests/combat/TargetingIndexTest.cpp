@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -151,6 +152,29 @@ TEST(TargetingIndex, FollowsEntitiesCarriedByTheirParents) {
     far.transform().SetPosition(Vector3(60.5f, 0, 0));
     ExpectSameChoice(index, *source, roster);
     EXPECT_EQ(index.NearestAlive(*source, roster, sq).TryGet(), roster[30].TryGet());
+}
+
+TEST(TargetingIndex, TakesBackAnEntityWhosePositionWasNotFinite) {
+    Engine engine;
+    std::vector<Ref<Entity>> roster;
+    for (int i = 0; i < 40; ++i) roster.push_back(Make(Vector3(10 + i, 0, 0), 5));
+    const Ref<Entity> source = Make(Vector3(0), 5);
+    RosterIndex index;
+    ExpectSameChoice(index, *source, roster);
+    // Left out while its x cannot be sorted, through moves of the others...
+    roster[20]->transform().SetPosition(Vector3(std::numeric_limits<float>::infinity(), 0, 0));
+    ExpectSameChoice(index, *source, roster);
+    roster[3]->transform().SetPosition(Vector3(70, 1, 0));
+    ExpectSameChoice(index, *source, roster);
+    // ...and taken back once it can, the index not being told.
+    roster[20]->transform().SetPosition(Vector3(1, 0, 0));
+    ExpectSameChoice(index, *source, roster);
+    float sq = 0;
+    EXPECT_EQ(index.NearestAlive(*source, roster, sq).TryGet(), roster[20].TryGet());
+    // Moves that reverse the whole order.
+    for (int i = 0; i < 40; ++i) roster[i]->transform().SetPosition(Vector3(100 - 2 * i, i % 3, 0));
+    ExpectSameChoice(index, *source, roster);
+    EXPECT_EQ(index.NearestAlive(*source, roster, sq).TryGet(), roster[39].TryGet());
 }
 
 }  // namespace

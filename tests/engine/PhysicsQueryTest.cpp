@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "PhysicsScene.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/LayerMask.h"
@@ -142,6 +145,40 @@ TEST_F(PhysicsQueryTest, ClosestPointAndBoundsOfEachShape) {
     engine.Frame(STEP);
     EXPECT_NEAR(bc->bounds().extents.x, 0.5f, 1e-4f);
     EXPECT_NEAR(bc->bounds().extents.y, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsQueryTest, ExtentsAreTheBoundsExtentsBitForBit) {
+    // Far from the origin the box's corners round, so its extents are not the shape's half size:
+    // the two must still agree to the bit.
+    auto& circle = GameObject::Create("Circle");
+    circle.transform().SetPosition({12345.67f, -321.1f, 3});
+    auto* cc = circle.AddComponent<CircleCollider2D>();
+    cc->SetRadius(0.37f);
+    auto& box = GameObject::Create("Box");
+    box.transform().SetPosition({-9876.5f, 77.7f, 0});
+    box.transform().SetEulerAngles({0, 0, 33});
+    auto* bc = box.AddComponent<BoxCollider2D>();
+    bc->SetSize({1.3f, 0.7f});
+    auto& edge = GameObject::Create("Edge");
+    edge.transform().SetPosition({4000.1f, 0.3f, 0});
+    auto* ec = edge.AddComponent<EdgeCollider2D>();
+    ec->SetPoints({{-1.1f, -3}, {1, -3.3f}, {1.7f, -1}});
+    engine.Frame(STEP);
+
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (const Collider2D* c : {static_cast<const Collider2D*>(cc), static_cast<const Collider2D*>(bc),
+                                static_cast<const Collider2D*>(ec)}) {
+        SCOPED_TRACE(c->gameObject().name);
+        const Bounds b = c->bounds();
+        ASSERT_GT(b.extents.x, 0);
+        EXPECT_EQ(bits(c->extents().x), bits(b.extents.x));
+        EXPECT_EQ(bits(c->extents().y), bits(b.extents.y));
+    }
+    EXPECT_NE(bits(cc->extents().x), bits(0.37f)) << "the fixture should show the rounding";
+
+    cc->SetEnabled(false);
+    EXPECT_EQ(cc->extents(), Vector2(0)) << "no shape, no extent, as the bounds";
+    EXPECT_EQ(cc->bounds().extents, Vector3(0));
 }
 
 }  // namespace
