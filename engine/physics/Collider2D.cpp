@@ -22,6 +22,7 @@
 #include "engine/physics/detail/PhysicsAccess.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/physics/detail/RectangleShape.h"
+#include "engine/physics/detail/WorldXAxis.h"
 
 namespace engine {
 
@@ -65,12 +66,12 @@ Vector2 Scale2(const Transform& t) {
 // The angle that, after the signed scale of Scale2, gives the transform's world matrix. Under a
 // mirrored parent a child's own rotation turns the other way on screen; its rotation alone does
 // not say so.
-float WorldAngle(const Transform& t) {
+float WorldAngle(const Transform& t, const Vector4& xAxis) {
     const float sx = t.lossyScale().x;
     if (std::abs(sx) < 1e-6f) return ZAngle(t.rotation());
-    const Matrix4x4 m = t.localToWorldMatrix();
-    return std::atan2(m[0][1] / sx, m[0][0] / sx);
+    return std::atan2(xAxis.y / sx, xAxis.x / sx);
 }
+float WorldAngle(const Transform& t) { return WorldAngle(t, t.localToWorldMatrix()[0]); }
 
 bool Near(Vector2 a, Vector2 b) { return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f; }
 
@@ -82,7 +83,8 @@ void RelativePose(const Transform& collider, const Transform* body, Vector2& ori
         return;
     }
     const Vector3 p = collider.position();
-    const float a = WorldAngle(collider);
+    // Its own world matrix would be dropped again when the step writes the body back.
+    const float a = WorldAngle(collider, detail::WorldXAxis(collider));
     if (!body) {
         origin = {p.x, p.y};
         angle = a;
