@@ -1,6 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -75,8 +76,10 @@ float WorldAngle(const Transform& t) { return WorldAngle(t, t.localToWorldMatrix
 
 bool Near(Vector2 a, Vector2 b) { return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f; }
 
-// The collider's pose relative to a body's pose, from their transforms.
-void RelativePose(const Transform& collider, const Transform* body, Vector2& origin, float& angle) {
+}  // namespace
+
+void Collider2D::RelativePose(const Transform* body, Vector2& origin, float& angle) const {
+    const Transform& collider = transform();
     if (body == &collider) {
         origin = {0, 0};
         angle = 0;
@@ -91,14 +94,31 @@ void RelativePose(const Transform& collider, const Transform* body, Vector2& ori
         return;
     }
     const Vector3 bp = body->position();
-    const float ba = WorldAngle(*body);
-    const float c = std::cos(-ba), s = std::sin(-ba);
+    const float sx = body->lossyScale().x;
+    float ba, c, s;
+    if (std::abs(sx) < 1e-6f) {
+        ba = WorldAngle(*body);
+        c = std::cos(-ba);
+        s = std::sin(-ba);
+    } else {
+        const Vector4 x = body->localToWorldMatrix()[0];
+        const uint32_t key[3] = {std::bit_cast<uint32_t>(x.x), std::bit_cast<uint32_t>(x.y),
+                                 std::bit_cast<uint32_t>(sx)};
+        if (!_turnKnown || key[0] != _turnKey[0] || key[1] != _turnKey[1] || key[2] != _turnKey[2]) {
+            _turnAngle = std::atan2(x.y / sx, x.x / sx);
+            _turnCos = std::cos(-_turnAngle);
+            _turnSin = std::sin(-_turnAngle);
+            std::copy(key, key + 3, _turnKey);
+            _turnKnown = true;
+        }
+        ba = _turnAngle;
+        c = _turnCos;
+        s = _turnSin;
+    }
     const Vector2 d(p.x - bp.x, p.y - bp.y);
     origin = {c * d.x - s * d.y, s * d.x + c * d.y};
     angle = a - ba;
 }
-
-}  // namespace
 
 Collider2D::Collider2D() = default;
 Collider2D::~Collider2D() = default;
@@ -150,7 +170,7 @@ Rigidbody2D* Collider2D::NearestBody() {
 Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb) const {
     Vector2 origin;
     float angle = 0;
-    RelativePose(transform(), rb ? &rb->transform() : nullptr, origin, angle);
+    RelativePose(rb ? &rb->transform() : nullptr, origin, angle);
     return FrameFor(rb, origin, angle, Scale2(transform()));
 }
 
@@ -208,7 +228,7 @@ void Collider2D::Attach() {
     if (_surface && !_surface->isActiveAndEnabled()) _surface = nullptr;
     const ShapeFrame frame = FrameFor(rb);
     _builtScale = frame.scale;
-    RelativePose(transform(), rb ? &rb->transform() : nullptr, _builtOrigin, _builtAngle);
+    RelativePose(rb ? &rb->transform() : nullptr, _builtOrigin, _builtAngle);
     const std::string error = BuildShapes(frame);
     if (!error.empty()) {
         // Shapes made before the bad part are taken back: the collider has none.
@@ -256,7 +276,7 @@ bool Collider2D::BuildsUnscaled(ShapeFrame frame) {
 bool Collider2D::Reshape() {
     Vector2 origin;
     float angle = 0;
-    RelativePose(transform(), _attached ? &_attached->transform() : nullptr, origin, angle);
+    RelativePose(_attached ? &_attached->transform() : nullptr, origin, angle);
     return Reshape(origin, angle, Scale2(transform()));
 }
 
@@ -400,7 +420,7 @@ void Collider2D::SyncBeforeStep() {
     if (!PhysicsAccess::MovedByCode(t)) return;
     Vector2 origin;
     float angle;
-    RelativePose(t, _attached ? &_attached->transform() : nullptr, origin, angle);
+    RelativePose(_attached ? &_attached->transform() : nullptr, origin, angle);
     const Vector2 scale = Scale2(t);
     if (!Near(scale, _builtScale) ||
         (_attached && (!Near(origin, _builtOrigin) || std::abs(angle - _builtAngle) > 1e-5f))) {
