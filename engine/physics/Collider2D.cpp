@@ -67,19 +67,19 @@ Vector2 Scale2(const Transform& t) {
 // The angle that, after the signed scale of Scale2, gives the transform's world matrix. Under a
 // mirrored parent a child's own rotation turns the other way on screen; its rotation alone does
 // not say so.
-float WorldAngle(const Transform& t, const Vector4& xAxis) {
-    const float sx = t.lossyScale().x;
+float WorldAngle(const Transform& t, const Vector4& xAxis, float sx) {
     if (std::abs(sx) < 1e-6f) return ZAngle(t.rotation());
     return std::atan2(xAxis.y / sx, xAxis.x / sx);
 }
-float WorldAngle(const Transform& t) { return WorldAngle(t, t.localToWorldMatrix()[0]); }
+float WorldAngle(const Transform& t) { return WorldAngle(t, t.localToWorldMatrix()[0], t.lossyScale().x); }
 
 bool Near(Vector2 a, Vector2 b) { return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f; }
 
 }  // namespace
 
-void Collider2D::RelativePose(const Transform* body, Vector2& origin, float& angle) const {
+void Collider2D::RelativePose(const Transform* body, Vector2& origin, float& angle, Vector2& scale) const {
     const Transform& collider = transform();
+    scale = Scale2(collider);
     if (body == &collider) {
         origin = {0, 0};
         angle = 0;
@@ -87,7 +87,7 @@ void Collider2D::RelativePose(const Transform* body, Vector2& origin, float& ang
     }
     const Vector3 p = collider.position();
     // Its own world matrix would be dropped again when the step writes the body back.
-    const float a = WorldAngle(collider, detail::WorldXAxis(collider));
+    const float a = WorldAngle(collider, detail::WorldXAxis(collider), scale.x);
     if (!body) {
         origin = {p.x, p.y};
         angle = a;
@@ -170,8 +170,9 @@ Rigidbody2D* Collider2D::NearestBody() {
 Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb) const {
     Vector2 origin;
     float angle = 0;
-    RelativePose(rb ? &rb->transform() : nullptr, origin, angle);
-    return FrameFor(rb, origin, angle, Scale2(transform()));
+    Vector2 scale;
+    RelativePose(rb ? &rb->transform() : nullptr, origin, angle, scale);
+    return FrameFor(rb, origin, angle, scale);
 }
 
 Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb, Vector2 origin, float angle,
@@ -228,7 +229,8 @@ void Collider2D::Attach() {
     if (_surface && !_surface->isActiveAndEnabled()) _surface = nullptr;
     const ShapeFrame frame = FrameFor(rb);
     _builtScale = frame.scale;
-    RelativePose(rb ? &rb->transform() : nullptr, _builtOrigin, _builtAngle);
+    Vector2 scale;
+    RelativePose(rb ? &rb->transform() : nullptr, _builtOrigin, _builtAngle, scale);
     const std::string error = BuildShapes(frame);
     if (!error.empty()) {
         // Shapes made before the bad part are taken back: the collider has none.
@@ -276,8 +278,9 @@ bool Collider2D::BuildsUnscaled(ShapeFrame frame) {
 bool Collider2D::Reshape() {
     Vector2 origin;
     float angle = 0;
-    RelativePose(_attached ? &_attached->transform() : nullptr, origin, angle);
-    return Reshape(origin, angle, Scale2(transform()));
+    Vector2 scale;
+    RelativePose(_attached ? &_attached->transform() : nullptr, origin, angle, scale);
+    return Reshape(origin, angle, scale);
 }
 
 bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
@@ -420,8 +423,8 @@ void Collider2D::SyncBeforeStep() {
     if (!PhysicsAccess::MovedByCode(t)) return;
     Vector2 origin;
     float angle;
-    RelativePose(_attached ? &_attached->transform() : nullptr, origin, angle);
-    const Vector2 scale = Scale2(t);
+    Vector2 scale;
+    RelativePose(_attached ? &_attached->transform() : nullptr, origin, angle, scale);
     if (!Near(scale, _builtScale) ||
         (_attached && (!Near(origin, _builtOrigin) || std::abs(angle - _builtAngle) > 1e-5f))) {
         if (!Reshape(origin, angle, scale)) Attach();

@@ -94,8 +94,9 @@ private:
     // FindBody's answer, kept until a parent changes or a body is made or removed.
     Rigidbody2D* NearestBody();
     ShapeFrame FrameFor(const Rigidbody2D* rb) const;
-    // The collider's pose relative to the body's transform (its own world pose without one).
-    void RelativePose(const Transform* body, Vector2& origin, float& angle) const;
+    // The collider's pose relative to the body's transform (its own world pose without one), and
+    // its lossy scale.
+    void RelativePose(const Transform* body, Vector2& origin, float& angle, Vector2& scale) const;
     // The frame for a pose relative to rb (the collider's own without one) and a lossy scale.
     ShapeFrame FrameFor(const Rigidbody2D* rb, Vector2 origin, float angle, Vector2 scale) const;
     void ApplyMaterial();
