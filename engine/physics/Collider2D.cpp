@@ -1,6 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,7 @@
 #include "engine/physics/detail/PhysicsAccess.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/physics/detail/RectangleShape.h"
+#include "engine/physics/detail/WorldXAxis.h"
 
 namespace engine {
 
@@ -65,38 +67,58 @@ Vector2 Scale2(const Transform& t) {
 // The angle that, after the signed scale of Scale2, gives the transform's world matrix. Under a
 // mirrored parent a child's own rotation turns the other way on screen; its rotation alone does
 // not say so.
-float WorldAngle(const Transform& t) {
-    const float sx = t.lossyScale().x;
+float WorldAngle(const Transform& t, const Vector4& xAxis, float sx) {
     if (std::abs(sx) < 1e-6f) return ZAngle(t.rotation());
-    const Matrix4x4 m = t.localToWorldMatrix();
-    return std::atan2(m[0][1] / sx, m[0][0] / sx);
+    return std::atan2(xAxis.y / sx, xAxis.x / sx);
 }
+float WorldAngle(const Transform& t) { return WorldAngle(t, t.localToWorldMatrix()[0], t.lossyScale().x); }
 
 bool Near(Vector2 a, Vector2 b) { return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f; }
 
-// The collider's pose relative to a body's pose, from their transforms.
-void RelativePose(const Transform& collider, const Transform* body, Vector2& origin, float& angle) {
+}  // namespace
+
+void Collider2D::RelativePose(const Transform* body, Vector2& origin, float& angle, Vector2& scale) const {
+    const Transform& collider = transform();
+    scale = Scale2(collider);
     if (body == &collider) {
         origin = {0, 0};
         angle = 0;
         return;
     }
     const Vector3 p = collider.position();
-    const float a = WorldAngle(collider);
+    // Its own world matrix would be dropped again when the step writes the body back.
+    const float a = WorldAngle(collider, detail::WorldXAxis(collider), scale.x);
     if (!body) {
         origin = {p.x, p.y};
         angle = a;
         return;
     }
     const Vector3 bp = body->position();
-    const float ba = WorldAngle(*body);
-    const float c = std::cos(-ba), s = std::sin(-ba);
+    const float sx = body->lossyScale().x;
+    float ba, c, s;
+    if (std::abs(sx) < 1e-6f) {
+        ba = WorldAngle(*body);
+        c = std::cos(-ba);
+        s = std::sin(-ba);
+    } else {
+        const Vector4 x = body->localToWorldMatrix()[0];
+        const uint32_t key[3] = {std::bit_cast<uint32_t>(x.x), std::bit_cast<uint32_t>(x.y),
+                                 std::bit_cast<uint32_t>(sx)};
+        if (!_turnKnown || key[0] != _turnKey[0] || key[1] != _turnKey[1] || key[2] != _turnKey[2]) {
+            _turnAngle = std::atan2(x.y / sx, x.x / sx);
+            _turnCos = std::cos(-_turnAngle);
+            _turnSin = std::sin(-_turnAngle);
+            std::copy(key, key + 3, _turnKey);
+            _turnKnown = true;
+        }
+        ba = _turnAngle;
+        c = _turnCos;
+        s = _turnSin;
+    }
     const Vector2 d(p.x - bp.x, p.y - bp.y);
     origin = {c * d.x - s * d.y, s * d.x + c * d.y};
     angle = a - ba;
 }
-
-}  // namespace
 
 Collider2D::Collider2D() = default;
 Collider2D::~Collider2D() = default;
@@ -148,8 +170,9 @@ Rigidbody2D* Collider2D::NearestBody() {
 Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb) const {
     Vector2 origin;
     float angle = 0;
-    RelativePose(transform(), rb ? &rb->transform() : nullptr, origin, angle);
-    return FrameFor(rb, origin, angle, Scale2(transform()));
+    Vector2 scale;
+    RelativePose(rb ? &rb->transform() : nullptr, origin, angle, scale);
+    return FrameFor(rb, origin, angle, scale);
 }
 
 Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* rb, Vector2 origin, float angle,
@@ -206,7 +229,8 @@ void Collider2D::Attach() {
     if (_surface && !_surface->isActiveAndEnabled()) _surface = nullptr;
     const ShapeFrame frame = FrameFor(rb);
     _builtScale = frame.scale;
-    RelativePose(transform(), rb ? &rb->transform() : nullptr, _builtOrigin, _builtAngle);
+    Vector2 scale;
+    RelativePose(rb ? &rb->transform() : nullptr, _builtOrigin, _builtAngle, scale);
     const std::string error = BuildShapes(frame);
     if (!error.empty()) {
         // Shapes made before the bad part are taken back: the collider has none.
@@ -254,8 +278,9 @@ bool Collider2D::BuildsUnscaled(ShapeFrame frame) {
 bool Collider2D::Reshape() {
     Vector2 origin;
     float angle = 0;
-    RelativePose(transform(), _attached ? &_attached->transform() : nullptr, origin, angle);
-    return Reshape(origin, angle, Scale2(transform()));
+    Vector2 scale;
+    RelativePose(_attached ? &_attached->transform() : nullptr, origin, angle, scale);
+    return Reshape(origin, angle, scale);
 }
 
 bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
@@ -398,8 +423,8 @@ void Collider2D::SyncBeforeStep() {
     if (!PhysicsAccess::MovedByCode(t)) return;
     Vector2 origin;
     float angle;
-    RelativePose(t, _attached ? &_attached->transform() : nullptr, origin, angle);
-    const Vector2 scale = Scale2(t);
+    Vector2 scale;
+    RelativePose(_attached ? &_attached->transform() : nullptr, origin, angle, scale);
     if (!Near(scale, _builtScale) ||
         (_attached && (!Near(origin, _builtOrigin) || std::abs(angle - _builtAngle) > 1e-5f))) {
         if (!Reshape(origin, angle, scale)) Attach();

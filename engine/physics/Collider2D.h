@@ -96,6 +96,9 @@ private:
     // FindBody's answer, kept until a parent changes or a body is made or removed.
     Rigidbody2D* NearestBody();
     ShapeFrame FrameFor(const Rigidbody2D* rb) const;
+    // The collider's pose relative to the body's transform (its own world pose without one), and
+    // its lossy scale.
+    void RelativePose(const Transform* body, Vector2& origin, float& angle, Vector2& scale) const;
     // The frame for a pose relative to rb (the collider's own without one) and a lossy scale.
     ShapeFrame FrameFor(const Rigidbody2D* rb, Vector2 origin, float angle, Vector2 scale) const;
     void ApplyMaterial();
@@ -119,6 +122,13 @@ private:
     Vector2 _builtScale{1};   // lossy scale the shapes were made with
     Vector2 _builtOrigin{0};  // pose in the body's space the shapes were made with
     float _builtAngle = 0;
+    // The body's world angle and the cos and sin turning back from it, kept while the body's world
+    // x axis and lossy x scale keep their bits (an upright fighter's stay).
+    mutable uint32_t _turnKey[3] = {0, 0, 0};
+    mutable bool _turnKnown = false;
+    mutable float _turnAngle = 0;
+    mutable float _turnCos = 1;
+    mutable float _turnSin = 0;
     // It has made shapes before: its data is good, so a later scale to nothing (a shrink that
     // hides it) leaves it without shapes quietly until it grows again.
     bool _shapedOnce = false;

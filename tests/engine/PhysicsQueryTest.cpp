@@ -210,4 +210,31 @@ TEST(PhysicsMirroredChild, ARotatedChildUnderANegativeScaleTurnsAsItIsDrawn) {
     }
 }
 
+// A child collider on a body turned (and mirrored) by code between steps lies where its transform
+// draws it after each; the same pose twice in a row must not keep the previous one's frame.
+TEST(PhysicsMirroredChild, AChildFollowsItsBodyTurnedByCodeBetweenSteps) {
+    Engine engine;
+    auto& parent = GameObject::Create("Parent");
+    auto* rb = parent.AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    auto& blade = GameObject::Create("Blade", &parent.transform());
+    blade.transform().SetLocalPosition({2, 0, 0});
+    auto* box = blade.AddComponent<BoxCollider2D>();
+    box->SetSize({0.4f, 0.4f});
+    const struct {
+        float angle, scaleX;
+    } poses[] = {{0, 1}, {90, 1}, {90, 1}, {180, 1}, {180, -1}, {30, -1}, {30, 1}};
+    for (const auto& pose : poses) {
+        SCOPED_TRACE(testing::Message() << pose.angle << " " << pose.scaleX);
+        parent.transform().SetEulerAngles({0, 0, pose.angle});
+        parent.transform().SetLocalScale({pose.scaleX, 1, 1});
+        // Moved by code itself as well, so that it is reshaped on its body.
+        blade.transform().SetLocalPosition({2, 0, 0});
+        engine.Frame(STEP);
+        const Vector2 at(blade.transform().position());
+        EXPECT_EQ(Physics2D::OverlapPoint(at), box);
+        EXPECT_EQ(Physics2D::OverlapPoint(-at), nullptr);
+    }
+}
+
 }  // namespace
