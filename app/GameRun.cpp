@@ -16,6 +16,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Settings.h"
@@ -152,6 +153,7 @@ int GameRun::Finish() {
     // The scene is gone, and with it what only the cache held; the freed heap goes back
     // before the quit's requests start libcurl.
     engine.Module<engine::ResourceCache>().UnloadUnused();
+    if (auto* pool = engine::ObjectPool::Current()) pool->Trim();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

@@ -12,16 +12,7 @@ namespace {
 constexpr std::size_t HEADER = alignof(std::max_align_t);
 static_assert(HEADER >= sizeof(ObjectPool*));
 
-std::pmr::pool_options Options() {
-    std::pmr::pool_options o;
-    o.max_blocks_per_chunk = 256;  // bounds what a size class holds beyond its peak
-    o.largest_required_pool_block = 4096;
-    return o;
-}
-
 }  // namespace
-
-ObjectPool::ObjectPool() : _resource(Options()) {}
 
 ObjectPool* ObjectPool::Create() { return new ObjectPool(); }
 
@@ -34,8 +25,24 @@ void ObjectPool::Release() {
 }
 
 void* ObjectPool::Allocate(ObjectPool* pool, std::size_t size) {
-    void* block = pool ? pool->_resource.allocate(HEADER + size, HEADER) : ::operator new(HEADER + size);
-    if (pool) pool->_refs.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t bytes = HEADER + size;
+    void* block = nullptr;
+    if (pool && bytes <= LARGEST) {
+        const std::size_t index = (bytes - 1) / GRAIN;
+        {
+            const std::lock_guard lock(pool->_mutex);
+            if (FreeBlock* f = pool->_free[index]) {
+                pool->_free[index] = f->next;
+                --pool->_kept;
+                block = f;
+            }
+        }
+        if (!block) block = ::operator new((index + 1) * GRAIN);
+        pool->_refs.fetch_add(1, std::memory_order_relaxed);
+    } else {
+        block = ::operator new(bytes);
+        pool = nullptr;
+    }
     *static_cast<ObjectPool**>(block) = pool;
     return static_cast<char*>(block) + HEADER;
 }
@@ -48,8 +55,31 @@ void ObjectPool::Free(void* p, std::size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    pool->_resource.deallocate(block, HEADER + size, HEADER);
+    const std::size_t index = (HEADER + size - 1) / GRAIN;
+    {
+        const std::lock_guard lock(pool->_mutex);
+        auto* f = static_cast<FreeBlock*>(block);
+        f->next = pool->_free[index];
+        pool->_free[index] = f;
+        ++pool->_kept;
+    }
     pool->Release();
+}
+
+void ObjectPool::Trim() {
+    const std::lock_guard lock(_mutex);
+    for (FreeBlock*& head : _free) {
+        while (FreeBlock* f = head) {
+            head = f->next;
+            ::operator delete(f);
+        }
+    }
+    _kept = 0;
+}
+
+std::size_t ObjectPool::blocksKept() const {
+    const std::lock_guard lock(_mutex);
+    return _kept;
 }
 
 }  // namespace engine

@@ -1,12 +1,14 @@
 #pragma once
 // Memory for an engine's objects, components and their life tokens: a destroyed instance's
 // blocks serve the next one of the same size, so steady instantiation does not reach the heap.
+// Freed blocks wait on a list per size until reused or trimmed back to the heap.
 // Every block holds its pool, so an object or a Ref that outlives its engine still frees into a
 // live pool (the pool goes when the engine and its last block have). Blocks from no pool (no
 // engine current) come from the heap and free there.
+#include <array>
 #include <atomic>
 #include <cstddef>
-#include <memory_resource>
+#include <mutex>
 
 namespace engine {
 
@@ -23,15 +25,28 @@ public:
     // A block from Allocate of the same size.
     static void Free(void* block, std::size_t size) noexcept;
 
+    // Gives the freed blocks kept for reuse back to the heap: a run that ends trims them so
+    // that the heap can shrink.
+    void Trim();
+
     // Blocks taken and not yet freed, for tests.
     std::size_t blocksInUse() const { return _refs.load(std::memory_order_relaxed) - 1; }
+    // Freed blocks kept for reuse.
+    std::size_t blocksKept() const;
 
 private:
-    ObjectPool();
-    ~ObjectPool() = default;
+    static constexpr std::size_t GRAIN = 16;
+    static constexpr std::size_t LARGEST = 4096;  // larger blocks come from the heap each time
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    ObjectPool() = default;
+    ~ObjectPool() { Trim(); }
     std::atomic<std::size_t> _refs{1};
-    // Synchronized: the last Ref to a token may go on another thread.
-    std::pmr::synchronized_pool_resource _resource;
+    // Locked: the last Ref to a token may go on another thread.
+    mutable std::mutex _mutex;
+    std::array<FreeBlock*, LARGEST / GRAIN> _free{};
+    std::size_t _kept = 0;
 };
 
 // Allocates from a pool for std::allocate_shared (the life tokens): only the block's own

@@ -49,13 +49,22 @@ TEST(ObjectPoolTest, RefsOutliveTheirEngine) {
     kept.Reset();
 }
 
-TEST(ObjectPoolTest, BlocksGoBackToThePool) {
+TEST(ObjectPoolTest, BlocksGoBackToThePoolAndTrimmedToTheHeap) {
     Engine engine;
-    const ObjectPool* pool = detail::EngineAccess::Pool(engine);
+    ObjectPool* pool = detail::EngineAccess::Pool(engine);
     const size_t before = pool->blocksInUse();
     auto& go = GameObject::Create("a");
     go.AddComponent<Marker>();
     EXPECT_EQ(pool->blocksInUse(), before + 6);  // object, transform, marker and their tokens
+    const size_t kept = pool->blocksKept();
     Object::DestroyImmediate(Ref<GameObject>(&go));
     EXPECT_EQ(pool->blocksInUse(), before);
+    EXPECT_EQ(pool->blocksKept(), kept + 6);
+    // The next object takes the kept blocks; after a trim it takes new ones from the heap.
+    GameObject::Create("b").AddComponent<Marker>();
+    EXPECT_EQ(pool->blocksKept(), kept);
+    pool->Trim();
+    EXPECT_EQ(pool->blocksKept(), 0u);
+    EXPECT_EQ(GameObject::Create("c").AddComponent<Marker>()->value, 7);
+    EXPECT_EQ(pool->blocksInUse(), before + 12);
 }

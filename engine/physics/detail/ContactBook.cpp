@@ -248,10 +248,7 @@ void ContactBook::SendCollisionStay(uint32_t pair) {
     if (!toA && !AnyReceiver(b, Calls::CollisionStays)) return;
     Collision2D c;
     c._source = _pairs[pair].contact;
-    c._collider = &b;
-    c._otherCollider = &a;
-    c._rigidbody = b.attachedRigidbody();
-    c._otherRigidbody = a.attachedRigidbody();
+    SeenBy(c, b, a, false);
     _inFlight = &c;
     auto send = [&](Behaviour& r) { Guarded("OnCollisionStay2D", r, [&] { r.OnCollisionStay2D(c); }); };
     if (toA) {
@@ -263,26 +260,26 @@ void ContactBook::SendCollisionStay(uint32_t pair) {
             return;
         }
     }
-    c._collider = &a;
-    c._otherCollider = &b;
-    c._rigidbody = a.attachedRigidbody();
-    c._otherRigidbody = b.attachedRigidbody();
-    if (!c._source) {
-        // Read for a: turn it round.
-        for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
-        c._relativeVelocity = -c._relativeVelocity;
-    }
+    // Read for a: turned round.
+    SeenBy(c, a, b, !c._source);
     ForEachReceiver(b, false, send, Calls::CollisionStays);
     _inFlight = nullptr;
+}
+
+void ContactBook::SeenBy(Collision2D& c, Collider2D& touched, Collider2D& hearer, bool turn) {
+    c._collider = &touched;
+    c._otherCollider = &hearer;
+    c._rigidbody = touched.attachedRigidbody();
+    c._otherRigidbody = hearer.attachedRigidbody();
+    if (!turn) return;
+    for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
+    c._relativeVelocity = -c._relativeVelocity;
 }
 
 void ContactBook::SendCollision(Kind kind, const Collision2D& forA, Collider2D& a, Collider2D& b) {
     const bool exit = kind == Kind::Exit;
     Collision2D c = forA;
-    c._collider = &b;
-    c._otherCollider = &a;
-    c._rigidbody = b.attachedRigidbody();
-    c._otherRigidbody = a.attachedRigidbody();
+    SeenBy(c, b, a, false);
     if (exit) c._contactCount = 0;
     const Ref<Collider2D> keepA(a), keepB(b);
     _inFlight = &c;
@@ -299,15 +296,8 @@ void ContactBook::SendCollision(Kind kind, const Collision2D& forA, Collider2D& 
         return;
     }
     // The same collision seen from b: the other party is a, normals turn round.
-    c._collider = &a;
-    c._otherCollider = &b;
-    c._rigidbody = a.attachedRigidbody();
-    c._otherRigidbody = b.attachedRigidbody();
-    if (!c._source) {
-        // Already read for a: turn it round. Unread, it is read for b when asked.
-        for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
-        c._relativeVelocity = -c._relativeVelocity;
-    }
+    // Already read for a: turned round. Unread, it is read for b when asked.
+    SeenBy(c, a, b, !c._source);
     ForEachReceiver(b, exit, send);
     _inFlight = nullptr;
 }

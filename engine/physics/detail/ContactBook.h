@@ -75,6 +75,9 @@ private:
     void DeliverStays();
     void Drain();
     void SendCollision(Kind kind, const Collision2D& forA, Collider2D& a, Collider2D& b);
+    // The collision as `hearer`'s receivers hear it, `touched` being the other party; `turn`
+    // turns normals and velocity already read for the other side round.
+    static void SeenBy(Collision2D& c, Collider2D& touched, Collider2D& hearer, bool turn);
     void SendCollisionStay(uint32_t pair);
     void SendTrigger(int kind, Collider2D& self, Collider2D& other);
 
