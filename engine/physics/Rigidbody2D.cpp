@@ -67,7 +67,8 @@ void Rigidbody2D::OnEnable() {
 void Rigidbody2D::OnDisable() {
     PhysicsWorld& physics = PhysicsWorld::Current();
     physics.Remove(*this);
-    std::vector<Collider2D*> shapes = _colliders;
+    std::vector<Collider2D*> shapes = std::move(physics.spareDetaching);
+    shapes.assign(_colliders.begin(), _colliders.end());
     for (Collider2D* c : shapes) PhysicsAccess::Detach(*c);
     DestroyBody();
     // Colliders that stay active fall back to another body or a static one of their own.
@@ -75,6 +76,8 @@ void Rigidbody2D::OnDisable() {
         if (c->IsAlive() && c->enabled() && c->gameObject().activeInHierarchy() &&
             !c->gameObject().pendingDestroy())
             PhysicsAccess::Attach(*c);
+    shapes.clear();
+    physics.spareDetaching = std::move(shapes);
     physics.contacts.Flush();
 }
 
