@@ -22,27 +22,25 @@ void ContactReceivers::Rebuild(const GameObject& obj) {
     _version = obj.componentsVersion();
     _receivers.clear();
     _stays.clear();
-    // Counted first, so that each list is allocated at its size once.
-    size_t receivers = 0;
+    // Room for every component at the first receiver, so that the list is allocated once; the
+    // stays are placed from the receivers then.
     uint32_t collisionStays = 0, triggerStays = 0;
     for (const auto& c : obj.components()) {
         auto* b = ComponentCast<Behaviour>(c.get());
         if (!IsReceiver(b, c.get())) continue;
-        ++receivers;
         if (b->TakesStays(false)) ++collisionStays;
         if (b->TakesStays(true)) ++triggerStays;
+        if (_receivers.capacity() == 0) _receivers.reserve(obj.components().size());
+        _receivers.push_back({b, b->lifeToken()});
     }
-    _receivers.reserve(receivers);
     _stays.resize(collisionStays + triggerStays);
     _triggerBegin = collisionStays;
+    if (_stays.empty()) return;
     uint32_t nextCollision = 0, nextTrigger = collisionStays;
-    for (const auto& c : obj.components()) {
-        auto* b = ComponentCast<Behaviour>(c.get());
-        if (!IsReceiver(b, c.get())) continue;
-        const auto index = static_cast<uint32_t>(_receivers.size());
-        if (b->TakesStays(false)) _stays[nextCollision++] = index;
-        if (b->TakesStays(true)) _stays[nextTrigger++] = index;
-        _receivers.push_back({b, b->lifeToken()});
+    for (uint32_t i = 0; i < _receivers.size(); ++i) {
+        const Behaviour& b = *_receivers[i].behaviour;
+        if (b.TakesStays(false)) _stays[nextCollision++] = i;
+        if (b.TakesStays(true)) _stays[nextTrigger++] = i;
     }
 }
 

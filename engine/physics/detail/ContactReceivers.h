@@ -49,8 +49,8 @@ private:
         Behaviour* behaviour;
         std::shared_ptr<LifeToken> life;
     };
-    // Both lists are sized exactly at each build, so a fresh object's first build allocates
-    // once (twice when a receiver takes stays).
+    // Each list is sized once per build, so a fresh object's first build allocates once (twice
+    // when a receiver takes stays).
     std::vector<Receiver> _receivers;
     // The receivers that take stays, listed apart: a step goes through them for every pair.
     // Those of collisions, then those of triggers from _triggerBegin.
