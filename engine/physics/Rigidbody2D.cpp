@@ -53,21 +53,36 @@ float ZAngle(const Quaternion& q) {
     return std::atan2(m[0][1], m[1][1]);
 }
 
+// Appends the colliders of `obj` and of its active children, in the order of
+// GetComponentsInChildren.
+void CollidersBelow(const GameObject& obj, std::vector<Collider2D*>& out) {
+    if (!obj.activeInHierarchy()) return;
+    obj.GetComponents(out);
+    for (Transform* child : obj.transform().children()) CollidersBelow(child->gameObject(), out);
+}
+
 }  // namespace
 
 void Rigidbody2D::OnEnable() {
     CreateBody();
-    PhysicsWorld::Current().Add(*this);
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    physics.Add(*this);
     // Colliders already enabled below this object whose nearest body is now this one.
-    for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>())
+    std::vector<Collider2D*> below = std::move(physics.spareColliders);
+    below.clear();
+    CollidersBelow(gameObject(), below);
+    for (Collider2D* c : below)
         if (c->isActiveAndEnabled() && c->attachedRigidbody() != this && PhysicsAccess::FindBody(*c) == this)
             PhysicsAccess::Attach(*c);
+    below.clear();
+    physics.spareColliders = std::move(below);
 }
 
 void Rigidbody2D::OnDisable() {
     PhysicsWorld& physics = PhysicsWorld::Current();
     physics.Remove(*this);
-    std::vector<Collider2D*> shapes = _colliders;
+    std::vector<Collider2D*> shapes = std::move(physics.spareColliders);
+    shapes.assign(_colliders.begin(), _colliders.end());
     for (Collider2D* c : shapes) PhysicsAccess::Detach(*c);
     DestroyBody();
     // Colliders that stay active fall back to another body or a static one of their own.
@@ -75,6 +90,8 @@ void Rigidbody2D::OnDisable() {
         if (c->IsAlive() && c->enabled() && c->gameObject().activeInHierarchy() &&
             !c->gameObject().pendingDestroy())
             PhysicsAccess::Attach(*c);
+    shapes.clear();
+    physics.spareColliders = std::move(shapes);
     physics.contacts.Flush();
 }
 

@@ -29,7 +29,7 @@ void ParticleSystem::Play(bool withChildren) {
         if (!_playing) {
             _time = 0;
             _emitCarry = 0;
-            _burstFired.assign(bursts.size(), 0);
+            SizeBurstsFired(bursts.size(), true);
         }
         _playing = true;
         _emitting = true;
@@ -38,6 +38,13 @@ void ParticleSystem::Play(bool withChildren) {
     if (withChildren)
         for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>(true))
             if (child != this) child->Play(false);
+}
+
+void ParticleSystem::SizeBurstsFired(size_t n, bool reset) {
+    const size_t kept = reset ? 0 : std::min(n, _burstsFired);
+    _burstFiredMore.resize(n > BURSTS_IN_PLACE ? n - BURSTS_IN_PLACE : 0, 0);
+    _burstsFired = n;
+    for (size_t b = kept; b < n; ++b) BurstFired(b) = 0;
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
@@ -118,21 +125,21 @@ void ParticleSystem::Simulate(float dt) {
         const int n = static_cast<int>(_emitCarry);
         _emitCarry -= static_cast<float>(n);
         for (int i = 0; i < n; ++i) EmitOne();
-        if (_burstFired.size() != bursts.size()) _burstFired.resize(bursts.size(), 0);
+        if (_burstsFired != bursts.size()) SizeBurstsFired(bursts.size(), false);
         for (size_t b = 0; b < bursts.size(); ++b) {
             const ParticleBurst& burst = bursts[b];
-            while (_burstFired[b] < burst.cycles &&
-                   burst.time + static_cast<float>(_burstFired[b]) * burst.interval <
-                       std::min(end, duration) + 1e-6f) {
+            int& fired = BurstFired(b);
+            while (fired < burst.cycles && burst.time + static_cast<float>(fired) * burst.interval <
+                                               std::min(end, duration) + 1e-6f) {
                 for (int i = 0; i < burst.count; ++i) EmitOne();
-                ++_burstFired[b];
+                ++fired;
             }
         }
         _time = end;
         if (_time >= duration) {
             if (looping && duration > 0) {
                 _time = std::fmod(_time, duration);
-                std::fill(_burstFired.begin(), _burstFired.end(), 0);
+                SizeBurstsFired(_burstsFired, true);
             } else {
                 _time = duration;
                 _emitting = false;

@@ -8,6 +8,7 @@
 // Particles live in world space (they stay where they were emitted when the object moves) unless
 // `simulationSpace` is Local. Random values come from the system's own generator, seeded from
 // the shared one when it is created, so runs with a seed repeat.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -132,7 +133,17 @@ private:
     void UpdateBounds();
 
     std::vector<Particle> _particles;
-    std::vector<int> _burstFired;  // firings done this cycle, per burst
+    // Firings done this cycle, per burst: the first few in place, as a system made often has
+    // one or two bursts.
+    static constexpr size_t BURSTS_IN_PLACE = 4;
+    int& BurstFired(size_t b) {
+        return b < BURSTS_IN_PLACE ? _burstFiredFirst[b] : _burstFiredMore[b - BURSTS_IN_PLACE];
+    }
+    // To `n` bursts, the ones kept keeping their firings; `reset` sets every one to none.
+    void SizeBurstsFired(size_t n, bool reset);
+    std::array<int, BURSTS_IN_PLACE> _burstFiredFirst{};
+    std::vector<int> _burstFiredMore;
+    size_t _burstsFired = 0;  // bursts counted
     std::minstd_rand _rng;
     float _time = 0;
     float _emitCarry = 0;

@@ -12,7 +12,7 @@ namespace engine {
 // The own material comes from the engine's pool: an instance's renderers are made often.
 Renderer::Renderer()
     : _materials{std::allocate_shared<Material>(ObjectPoolAllocator<Material>(ObjectPool::Current()))},
-      _ownMaterial{true} {}
+      _ownFirst{1} {}
 
 Renderer::~Renderer() {
     if (_registered && Engine::HasCurrent())
@@ -45,16 +45,20 @@ std::shared_ptr<Material> Renderer::sharedMaterial() const {
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (_materials.empty()) {
         _materials.push_back(std::move(m));
-        _ownMaterial.push_back(false);
     } else {
         _materials[0] = std::move(m);
-        _ownMaterial[0] = false;
     }
+    _ownFirst &= ~uint64_t{1};
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
     _materials = std::move(m);
-    _ownMaterial.assign(_materials.size(), false);
+    ShareAll();
+}
+
+void Renderer::ShareAll() {
+    _ownFirst = 0;
+    _ownBeyond.assign(_materials.size() > 64 ? _materials.size() - 64 : 0, false);
 }
 
 std::shared_ptr<Material> Renderer::material() {
@@ -64,9 +68,9 @@ std::shared_ptr<Material> Renderer::material() {
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     for (size_t i = 0; i < _materials.size(); ++i) {
-        if (_ownMaterial[i]) continue;
+        if (IsOwn(i)) continue;
         _materials[i] = _materials[i] ? _materials[i]->Clone() : std::make_shared<Material>();
-        _ownMaterial[i] = true;
+        SetOwn(i);
     }
     return _materials;
 }

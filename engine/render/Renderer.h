@@ -4,6 +4,7 @@
 // collected every frame; disabling it or deactivating its object removes it.
 //
 // Subclasses must not override OnEnable/OnDisable without calling Renderer's.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,8 +70,21 @@ private:
     void ReadSortingLayerName(const std::string& name);
 
     int _sortingLayerId = 0;
+    // Whether slot i holds this renderer's own copy: the first 64 slots as bits in place (an
+    // instance's renderers are made often), any further ones in a list.
+    bool IsOwn(size_t i) const { return i < 64 ? (_ownFirst >> i) & 1 : _ownBeyond[i - 64]; }
+    void SetOwn(size_t i) {
+        if (i < 64)
+            _ownFirst |= uint64_t{1} << i;
+        else
+            _ownBeyond[i - 64] = true;
+    }
+    // Every slot shared.
+    void ShareAll();
+
     std::vector<std::shared_ptr<Material>> _materials;
-    std::vector<bool> _ownMaterial;
+    uint64_t _ownFirst = 0;
+    std::vector<bool> _ownBeyond;
     bool _visible = false;
     bool _registered = false;
     uint32_t _hierarchyOrder = 0;

@@ -146,6 +146,10 @@ TEST_F(PhysicsContactTest, StaysReachEveryClassThatTakesThem) {
         void OnTriggerStay2D(Collider2D&) override { ++triggerStays; }
     };
     struct Inherited : Hidden {};
+    struct TriggersOnly : Behaviour {
+        int triggerStays = 0;
+        void OnTriggerStay2D(Collider2D&) override { ++triggerStays; }
+    };
     Floor({0, 0}, {20, 1});
     auto& root = GameObject::Create("Root");
     root.transform().SetPosition({0, 1, 0});
@@ -159,10 +163,15 @@ TEST_F(PhysicsContactTest, StaysReachEveryClassThatTakesThem) {
     engine.Frames(10, STEP);
     EXPECT_GE(inherited->stays, 8);
     EXPECT_EQ(hidden->triggerStays, 0);
+    auto* triggersOnly = root.AddComponent<TriggersOnly>();
     Zone("Zone", {0, 1}, {4, 4});
     engine.Frames(3, STEP);
     EXPECT_GE(hidden->triggerStays, 1);
     EXPECT_GE(inherited->triggerStays, 1);
+    EXPECT_GE(triggersOnly->triggerStays, 1) << "a receiver of trigger stays alone";
+    const int stays = hidden->stays;
+    engine.Frames(3, STEP);
+    EXPECT_GE(hidden->stays, stays + 2) << "collision stays go on beside the trigger's";
 }
 
 TEST_F(PhysicsContactTest, AReceiverSwappedInsideACallbackIsHeardFromTheNextPairOn) {

@@ -112,6 +112,21 @@ TEST(RenderEffects, BurstsRatesAndLoopsEmitTheRightCounts) {
     }
 }
 
+// Each burst keeps its own firings through loops, however many bursts, and one added while
+// playing starts with none.
+TEST(RenderEffects, EveryBurstFiresOncePerLoopAndOneAddedLaterToo) {
+    Engine engine;
+    ParticleSystem& ps = Particles();
+    ps.looping = true;
+    for (int i = 0; i < 6; ++i) ps.bursts.push_back({0.02f + 0.1f * static_cast<float>(i), i + 1, 1, 0.01f});
+    ps.Play();
+    engine.Frames(25, 0.05f);  // a whole loop (1 + ... + 6), then the first three again
+    EXPECT_EQ(ps.particleCount(), 21 + 6);
+    ps.bursts.push_back({0.33f, 100, 1, 0.01f});
+    engine.Frames(3, 0.05f);  // to 0.4 in the second loop: the fourth burst and the new one
+    EXPECT_EQ(ps.particleCount(), 27 + 4 + 100);
+}
+
 TEST(RenderEffects, ParticlesLiveTheirLifetimeThenTheSystemStops) {
     Engine engine;
     ParticleSystem& ps = Particles();

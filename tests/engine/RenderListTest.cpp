@@ -202,6 +202,27 @@ TEST(RenderList, MaterialsAreCopiedBeforeAChangeReachesASharedOne) {
     EXPECT_EQ(b->materialColor(), Color::blue());
 }
 
+// Ownership is kept per slot; a long list must not lose the slots past the first few.
+TEST(RenderList, EverySlotOfAMaterialListIsCopiedOnceAndSharedAgainWhenSet) {
+    Engine engine;
+    auto* r = GameObject::Create("r").AddComponent<SpriteRenderer>();
+    const auto own = r->sharedMaterial();
+    EXPECT_EQ(r->material(), own);  // starts with a material of its own
+    for (size_t n : {size_t{3}, size_t{64}, size_t{70}}) {
+        std::vector<std::shared_ptr<Material>> list;
+        for (size_t i = 0; i < n; ++i) list.push_back(std::make_shared<Material>("S", Color::white()));
+        r->SetSharedMaterials(list);
+        const auto copies = r->materials();
+        ASSERT_EQ(copies.size(), n);
+        for (size_t i = 0; i < n; ++i) EXPECT_NE(copies[i], list[i]) << n << " slot " << i;
+        EXPECT_EQ(r->materials(), copies) << n;  // copied once
+        r->SetSharedMaterial(list[0]);
+        EXPECT_EQ(r->sharedMaterials()[0], list[0]) << n;
+        EXPECT_NE(r->material(), list[0]) << n;
+        EXPECT_EQ(r->sharedMaterials()[n - 1], copies[n - 1]) << n;
+    }
+}
+
 TEST(RenderList, MissingOrUndecodableFilesAreLoggedOnceAndDrawNothing) {
     const std::string dir = DROPFORT_FIXTURES_DIR "/render/";
     struct Case {

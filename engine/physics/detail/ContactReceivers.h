@@ -32,9 +32,9 @@ public:
         Refresh(obj);
         switch (calls) {
             case Calls::CollisionStays:
-                return !_collisionStays.empty();
+                return _triggerBegin != 0;
             case Calls::TriggerStays:
-                return !_triggerStays.empty();
+                return _triggerBegin != _stays.size();
             default:
                 return !_receivers.empty();
         }
@@ -49,10 +49,13 @@ private:
         Behaviour* behaviour;
         std::shared_ptr<LifeToken> life;
     };
+    // Each list is sized once per build, so a fresh object's first build allocates once (twice
+    // when a receiver takes stays).
     std::vector<Receiver> _receivers;
     // The receivers that take stays, listed apart: a step goes through them for every pair.
-    std::vector<uint32_t> _collisionStays;
-    std::vector<uint32_t> _triggerStays;
+    // Those of collisions, then those of triggers from _triggerBegin.
+    std::vector<uint32_t> _stays;
+    uint32_t _triggerBegin = 0;
     uint32_t _version = 0;  // of the object's component list when built
     bool _built = false;
 };
@@ -81,8 +84,9 @@ void ContactReceivers::ForEach(GameObject& obj, F&& fn, Calls calls) {
         for (size_t i = 0; i < _receivers.size(); ++i) Call(static_cast<uint32_t>(i), fn);
         return;
     }
-    const std::vector<uint32_t>& list = calls == Calls::CollisionStays ? _collisionStays : _triggerStays;
-    for (size_t i = 0; i < list.size(); ++i) Call(list[i], fn);
+    const bool collisions = calls == Calls::CollisionStays;
+    const size_t end = collisions ? _triggerBegin : _stays.size();
+    for (size_t i = collisions ? 0 : _triggerBegin; i < end; ++i) Call(_stays[i], fn);
 }
 
 }  // namespace engine::detail

@@ -32,6 +32,9 @@ public:
     ContactBook contacts;
     // Bodies made or removed so far: colliders keep their nearest body until it changes.
     uint64_t bodyChanges = 0;
+    // Storage for a body's list of colliders while it is enabled or disabled, kept for the
+    // next one (a body changed meanwhile finds it taken and makes its own).
+    std::vector<Collider2D*> spareColliders;
 
     void Add(Rigidbody2D& body);
     void Remove(Rigidbody2D& body);
