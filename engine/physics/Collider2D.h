@@ -21,7 +21,6 @@ class ConveyorSurface2D;
 namespace detail {
 class PhysicsWorld;
 struct PhysicsAccess;
-struct StagedShape;
 }  // namespace detail
 
 class Collider2D : public Behaviour {
@@ -116,8 +115,7 @@ private:
     b2Body* _body = nullptr;     // the body holding the shapes
     b2Body* _ownBody = nullptr;  // a static body of its own, when there is no rigidbody
     std::vector<b2Fixture*> _fixtures;
-    std::vector<detail::StagedShape> _staged;  // shapes made by BuildShapes while reshaping
-    bool _staging = false;
+    bool _staging = false;  // BuildShapes adds to the physics world's staged shapes
     ConveyorSurface2D* _surface = nullptr;
     Vector2 _builtScale{1};   // lossy scale the shapes were made with
     Vector2 _builtOrigin{0};  // pose in the body's space the shapes were made with
