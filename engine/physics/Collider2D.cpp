@@ -120,8 +120,6 @@ Vector2 Collider2D::ShapeFrame::Map(Vector2 p) const {
 float Collider2D::ShapeFrame::RadiusScale() const { return std::max(std::abs(scale.x), std::abs(scale.y)); }
 
 void Collider2D::OnEnable() {
-    // Room for the contacts of a body in a pile, so that steps do not allocate.
-    _pairs.reserve(8);
     Attach();
     if (!_registered) {
         PhysicsWorld::Current().Add(*this);
@@ -470,7 +468,7 @@ void Collider2D::SetBounciness(float b) {
 namespace {
 
 // The corners of the world box around the fixtures' shapes as placed by `xf`.
-void WorldBox(const b2Transform& xf, const std::vector<b2Fixture*>& fixtures, b2Vec2& lo, b2Vec2& hi) {
+void WorldBox(const b2Transform& xf, const InlineList<b2Fixture*, 2>& fixtures, b2Vec2& lo, b2Vec2& hi) {
     lo = b2Vec2(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
     hi = -lo;
     auto add = [&](const b2Vec2& p, float r) {
