@@ -52,6 +52,12 @@ public:
     }
 
     void clear() { _size = 0; }
+    // New values are zero, as a vector's.
+    void resize(size_t size) {
+        if (size > _capacity) Grow(std::max(size, _capacity * 2));
+        if (size > _size) std::memset(static_cast<void*>(_data + _size), 0, (size - _size) * sizeof(T));
+        _size = size;
+    }
     void push_back(const T& value) {
         if (_size == _capacity) {
             const T copy = value;  // `value` may live in the storage given up

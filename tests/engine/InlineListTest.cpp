@@ -37,6 +37,11 @@ TEST(InlineListTest, FollowsAVectorThroughGrowthErasesAndClears) {
     EXPECT_FALSE(list.Contains(2));
     EXPECT_EQ(list.at(3), 13);
     EXPECT_THROW(list.at(4), std::out_of_range);
+    list.resize(7);
+    EXPECT_EQ(Values(list), (std::vector<int>{10, 11, 12, 13, 0, 0, 0}));
+    list.resize(1);
+    list.resize(2);
+    EXPECT_EQ(Values(list), (std::vector<int>{10, 0}));
 }
 
 // Copies and moves, in place and on the heap, leave two lists that do not share storage.
