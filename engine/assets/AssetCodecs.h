@@ -65,13 +65,12 @@ struct FieldCodec<Ref<T>,
             throw FieldError("expected a reference \"#path\" or \"#path:Type\"");
         auto [path, type] = detail::SplitTyped(std::string_view(j.get_ref<const std::string&>()).substr(1));
         Ref<T>* field = &v;
-        ctx.DeferRef(std::string(path), std::string(type), DisplayTypeName(typeid(T)),
-                     [field](Object* target) {
-                         T* t = detail::RefTarget<T>(target);
-                         if (!t) return false;
-                         *field = Ref<T>(t);
-                         return true;
-                     });
+        ctx.DeferRef(path, type, DisplayTypeName(typeid(T)), [field](Object* target) {
+            T* t = detail::RefTarget<T>(target);
+            if (!t) return false;
+            *field = Ref<T>(t);
+            return true;
+        });
     }
     static Json Write(const Ref<T>& v) { return detail::WriteObjectRef(v.TryGet()); }
 };

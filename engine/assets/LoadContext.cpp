@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void LoadContext::DeferRef(std::string path, std::string type, std::string expected,
+void LoadContext::DeferRef(std::string_view path, std::string_view type, std::string_view expected,
                            std::function<bool(Object*)> assign) {
     if (!refsAllowed)
         throw FieldError("\"#\" refs name objects of a template or scene; a data asset has none");

@@ -68,10 +68,11 @@ public:
     size_t pendingCount = 0;
 
     // Throws FieldError where refs cannot be resolved (data assets, properties).
-    void DeferRef(std::string path, std::string type, std::function<bool(Object*)> assign) {
-        DeferRef(std::move(path), std::move(type), {}, std::move(assign));
+    // The strings are copied into the kept pending ref, whose room serves the next.
+    void DeferRef(std::string_view path, std::string_view type, std::function<bool(Object*)> assign) {
+        DeferRef(path, type, {}, std::move(assign));
     }
-    void DeferRef(std::string path, std::string type, std::string expected,
+    void DeferRef(std::string_view path, std::string_view type, std::string_view expected,
                   std::function<bool(Object*)> assign);
     std::string Where() const;
     void WriteWhere(std::string& out) const;

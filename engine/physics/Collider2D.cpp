@@ -23,21 +23,10 @@
 #include "engine/physics/detail/PhysicsAccess.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/physics/detail/RectangleShape.h"
+#include "engine/physics/detail/StagedShape.h"
 #include "engine/physics/detail/WorldXAxis.h"
 
 namespace engine {
-
-namespace detail {
-
-// A shape made by BuildShapes while reshaping, before it replaces a fixture's.
-struct StagedShape {
-    b2Shape::Type type;
-    b2CircleShape circle;
-    b2PolygonShape polygon;
-    b2EdgeShape edge;
-};
-
-}  // namespace detail
 
 using detail::PhysicsAccess;
 using detail::PhysicsWorld;
@@ -131,8 +120,6 @@ Vector2 Collider2D::ShapeFrame::Map(Vector2 p) const {
 float Collider2D::ShapeFrame::RadiusScale() const { return std::max(std::abs(scale.x), std::abs(scale.y)); }
 
 void Collider2D::OnEnable() {
-    // Room for the contacts of a body in a pile, so that steps do not allocate.
-    _pairs.reserve(8);
     Attach();
     if (!_registered) {
         PhysicsWorld::Current().Add(*this);
@@ -267,11 +254,11 @@ void Collider2D::Rebuild() {
 
 bool Collider2D::BuildsUnscaled(ShapeFrame frame) {
     frame.scale = {1, 1};
-    _staged.clear();
+    _physics->stagedShapes.clear();
     _staging = true;
     const bool built = BuildShapes(frame).empty();
     _staging = false;
-    _staged.clear();
+    _physics->stagedShapes.clear();
     return built;
 }
 
@@ -286,24 +273,26 @@ bool Collider2D::Reshape() {
 bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
     if (!_body || _fixtures.empty() || NearestBody() != _attached) return false;
     const ShapeFrame frame = FrameFor(_attached, origin, angle, scale);
-    _staged.clear();
+    // The world's staging list: a collider builds no other's shapes while it stages its own.
+    std::vector<detail::StagedShape>& staged = _physics->stagedShapes;
+    staged.clear();
     _staging = true;
     const std::string error = BuildShapes(frame);
     _staging = false;
-    if (!error.empty() || _staged.size() != _fixtures.size()) return false;
+    if (!error.empty() || staged.size() != _fixtures.size()) return false;
     for (size_t i = 0; i < _fixtures.size(); ++i)
-        if (_staged[i].type != _fixtures[i]->GetType()) return false;
+        if (staged[i].type != _fixtures[i]->GetType()) return false;
     for (size_t i = 0; i < _fixtures.size(); ++i) {
         b2Shape* shape = _fixtures[i]->GetShape();
-        switch (_staged[i].type) {
+        switch (staged[i].type) {
             case b2Shape::e_circle:
-                *static_cast<b2CircleShape*>(shape) = _staged[i].circle;
+                *static_cast<b2CircleShape*>(shape) = staged[i].circle;
                 break;
             case b2Shape::e_polygon:
-                *static_cast<b2PolygonShape*>(shape) = _staged[i].polygon;
+                *static_cast<b2PolygonShape*>(shape) = staged[i].polygon;
                 break;
             default:
-                *static_cast<b2EdgeShape*>(shape) = _staged[i].edge;
+                *static_cast<b2EdgeShape*>(shape) = staged[i].edge;
                 break;
         }
     }
@@ -325,7 +314,7 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
 
 void Collider2D::AddShape(const b2Shape& shape) {
     if (_staging) {
-        detail::StagedShape& s = _staged.emplace_back();
+        detail::StagedShape& s = _physics->stagedShapes.emplace_back();
         s.type = shape.GetType();
         switch (s.type) {
             case b2Shape::e_circle:
@@ -479,7 +468,7 @@ void Collider2D::SetBounciness(float b) {
 namespace {
 
 // The corners of the world box around the fixtures' shapes as placed by `xf`.
-void WorldBox(const b2Transform& xf, const std::vector<b2Fixture*>& fixtures, b2Vec2& lo, b2Vec2& hi) {
+void WorldBox(const b2Transform& xf, const InlineList<b2Fixture*, 2>& fixtures, b2Vec2& lo, b2Vec2& hi) {
     lo = b2Vec2(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
     hi = -lo;
     auto add = [&](const b2Vec2& p, float r) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/InlineList.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/Box2DForward.h"
@@ -21,7 +22,6 @@ class ConveyorSurface2D;
 namespace detail {
 class PhysicsWorld;
 struct PhysicsAccess;
-struct StagedShape;
 }  // namespace detail
 
 class Collider2D : public Behaviour {
@@ -115,9 +115,8 @@ private:
     Rigidbody2D* _attached = nullptr;
     b2Body* _body = nullptr;     // the body holding the shapes
     b2Body* _ownBody = nullptr;  // a static body of its own, when there is no rigidbody
-    std::vector<b2Fixture*> _fixtures;
-    std::vector<detail::StagedShape> _staged;  // shapes made by BuildShapes while reshaping
-    bool _staging = false;
+    InlineList<b2Fixture*, 2> _fixtures;
+    bool _staging = false;  // BuildShapes adds to the physics world's staged shapes
     ConveyorSurface2D* _surface = nullptr;
     Vector2 _builtScale{1};   // lossy scale the shapes were made with
     Vector2 _builtOrigin{0};  // pose in the body's space the shapes were made with
@@ -140,7 +139,7 @@ private:
     int _layer = 0;
     bool _registered = false;
     size_t _slot = 0;
-    std::vector<uint32_t> _pairs;  // ContactBook pairs touching this collider
+    InlineList<uint32_t, 8> _pairs;  // ContactBook pairs touching this collider (a pile's, in place)
     detail::ContactReceivers _receivers;
 };
 

@@ -152,12 +152,12 @@ void Rigidbody2D::DestroyBody() {
 }
 
 void Rigidbody2D::Attach(Collider2D& c) {
-    if (std::find(_colliders.begin(), _colliders.end(), &c) == _colliders.end()) _colliders.push_back(&c);
+    if (!_colliders.Contains(&c)) _colliders.push_back(&c);
     ApplyMass();
 }
 
 void Rigidbody2D::Detach(Collider2D& c) {
-    std::erase(_colliders, &c);
+    _colliders.Erase(&c);
     ApplyMass();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/InlineList.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/Box2DForward.h"
@@ -103,7 +104,7 @@ private:
     float _z = 0;                // the transform's depth, kept at write-back
 
     b2Body* _body = nullptr;
-    std::vector<Collider2D*> _colliders;
+    InlineList<Collider2D*, 2> _colliders;
     detail::ContactReceivers _receivers;
     size_t _slot = 0;
 };

@@ -89,8 +89,7 @@ uint32_t ContactBook::Find(const Collider2D* a, const Collider2D* b) const {
 
 b2Contact* ContactBook::AnotherContact(const Pair& p, const b2Contact* ending) const {
     if (PhysicsAccess::Fixtures(*p.a).empty()) return nullptr;
-    for (b2ContactEdge* e = PhysicsAccess::Fixtures(*p.a).front()->GetBody()->GetContactList(); e;
-         e = e->next) {
+    for (b2ContactEdge* e = PhysicsAccess::Fixtures(*p.a)[0]->GetBody()->GetContactList(); e; e = e->next) {
         b2Contact* c = e->contact;
         if (c == ending || !c->IsTouching()) continue;
         const Collider2D* x = ColliderOf(c->GetFixtureA());
@@ -153,8 +152,8 @@ void ContactBook::EndContact(b2Contact* contact) {
         if (p.contact == contact) p.contact = AnotherContact(p, contact);
         return;
     }
-    std::erase(PhysicsAccess::Pairs(*p.a), id);
-    std::erase(PhysicsAccess::Pairs(*p.b), id);
+    PhysicsAccess::Pairs(*p.a).Erase(id);
+    PhysicsAccess::Pairs(*p.b).Erase(id);
     Event& e =
         _events.emplace_back(Event{Kind::Exit, p.trigger, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b), {}});
     if (!p.trigger && PhysicsAccess::Body(*p.a) && PhysicsAccess::Body(*p.b))

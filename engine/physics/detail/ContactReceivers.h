@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/InlineList.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -49,12 +50,12 @@ private:
         Behaviour* behaviour;
         std::shared_ptr<LifeToken> life;
     };
-    // Each list is sized once per build, so a fresh object's first build allocates once (twice
-    // when a receiver takes stays).
+    // Sized once per build, so a fresh object's first build allocates once; the stays of up to
+    // four receivers sit in place.
     std::vector<Receiver> _receivers;
     // The receivers that take stays, listed apart: a step goes through them for every pair.
     // Those of collisions, then those of triggers from _triggerBegin.
-    std::vector<uint32_t> _stays;
+    InlineList<uint32_t, 4> _stays;
     uint32_t _triggerBegin = 0;
     uint32_t _version = 0;  // of the object's component list when built
     bool _built = false;

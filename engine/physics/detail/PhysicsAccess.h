@@ -27,7 +27,7 @@ struct PhysicsAccess {
 
     // The body holding the collider's shapes, and the shapes.
     static b2Body* Body(const Collider2D& c) { return c._body; }
-    static const std::vector<b2Fixture*>& Fixtures(const Collider2D& c) { return c._fixtures; }
+    static const InlineList<b2Fixture*, 2>& Fixtures(const Collider2D& c) { return c._fixtures; }
     // Remakes the shapes on the nearest body (or a static one of its own).
     static void Attach(Collider2D& c) { c.Attach(); }
     // Removes the shapes; their contacts end.
@@ -42,8 +42,8 @@ struct PhysicsAccess {
     static ConveyorSurface2D* Surface(const Collider2D& c) { return c._surface; }
     static void SetSurface(Collider2D& c, ConveyorSurface2D* s) { c._surface = s; }
     // ContactBook pairs touching the collider.
-    static std::vector<uint32_t>& Pairs(Collider2D& c) { return c._pairs; }
-    static const std::vector<uint32_t>& Pairs(const Collider2D& c) { return c._pairs; }
+    static InlineList<uint32_t, 8>& Pairs(Collider2D& c) { return c._pairs; }
+    static const InlineList<uint32_t, 8>& Pairs(const Collider2D& c) { return c._pairs; }
     // Its place in the physics' list (removal swaps with the last entry).
     static size_t& Slot(Collider2D& c) { return c._slot; }
 

@@ -7,6 +7,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include "engine/physics/detail/ContactBook.h"
+#include "engine/physics/detail/StagedShape.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ public:
     // Storage for a body's list of colliders while it is enabled or disabled, kept for the
     // next one (a body changed meanwhile finds it taken and makes its own).
     std::vector<Collider2D*> spareColliders;
+    // Shapes a collider stages while it reshapes, before they replace its fixtures'.
+    std::vector<StagedShape> stagedShapes;
 
     void Add(Rigidbody2D& body);
     void Remove(Rigidbody2D& body);
