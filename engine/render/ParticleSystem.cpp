@@ -3,12 +3,19 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/render/ParticleBuffers.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+ParticleSystem::~ParticleSystem() {
+    if (_particles.capacity() == 0 || !Engine::HasCurrent()) return;
+    if (ParticleBuffers* buffers = Engine::Current().FindModule<ParticleBuffers>())
+        buffers->Give(std::move(_particles));
+}
 
 void ParticleSystem::Awake() { _rng.seed(static_cast<uint32_t>(Random::Range(1, 2147483646))); }
 
@@ -33,11 +40,23 @@ void ParticleSystem::Play(bool withChildren) {
         }
         _playing = true;
         _emitting = true;
-        _particles.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+        ReserveParticles(static_cast<size_t>(std::max(0, maxParticles)));
     }
     if (withChildren)
         for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>(true))
             if (child != this) child->Play(false);
+}
+
+void ParticleSystem::ReserveParticles(size_t count) {
+    if (_particles.capacity() >= count) return;
+    if (!_particles.empty()) {
+        _particles.reserve(count);
+        return;
+    }
+    ParticleBuffers& buffers = Engine::Current().Module<ParticleBuffers>();
+    ParticleBuffers::Buffer taken = buffers.Take(count);
+    std::swap(_particles, taken);
+    buffers.Give(std::move(taken));
 }
 
 void ParticleSystem::SizeBurstsFired(size_t n, bool reset) {

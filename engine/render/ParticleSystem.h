@@ -60,6 +60,8 @@ class ParticleSystem : public Renderer {
 public:
     DF_REFLECTED(ParticleSystem);
     static constexpr float GRAVITY = -9.81f;
+    // Gives the particle storage back to the engine's kept buffers.
+    ~ParticleSystem() override;
 
     // Main.
     float duration = 5.0f;
@@ -127,6 +129,8 @@ protected:
 
 private:
     void EmitOne();
+    // Room for `count` particles, from the engine's kept buffers while there are none.
+    void ReserveParticles(size_t count);
     float Draw(const ParticleRange& r);
     float SizeAt(float life) const;
     Color ColorAt(float life) const;

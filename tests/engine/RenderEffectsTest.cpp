@@ -264,3 +264,30 @@ TEST(RenderEffects, PlayOnAwakeStartsTheSystem) {
     EXPECT_TRUE(ps->isPlaying());
     EXPECT_GT(ps->particleCount(), 0);
 }
+
+TEST(RenderEffects, AFreshSystemPlaysInADestroyedOnesStorageEmptied) {
+    Engine engine;
+    ParticleSystem& first = Particles("first");
+    first.maxParticles = 12;
+    first.Play();
+    first.Emit(5);
+    const ParticleSystem::Particle* storage = first.particles().data();
+    Object::DestroyImmediate(Ref<GameObject>(first.gameObject()));
+
+    ParticleSystem& second = Particles("second");
+    second.maxParticles = 8;
+    second.Play();
+    EXPECT_EQ(second.particles().data(), storage);
+    EXPECT_EQ(second.particleCount(), 0);
+
+    // One too small for the next is grown, not shared.
+    ParticleSystem& third = Particles("third");
+    third.maxParticles = 40;
+    third.Play();
+    third.Emit(40);
+    second.Emit(3);
+    EXPECT_EQ(third.particleCount(), 40);
+    EXPECT_EQ(second.particleCount(), 3);
+    EXPECT_NE(third.particles().data(), second.particles().data());
+    EXPECT_GE(third.particles().capacity(), 40u);
+}
