@@ -14,6 +14,7 @@
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/InlineList.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -176,6 +177,28 @@ struct FieldCodec<std::vector<T>, std::enable_if_t<FieldCodec<T>::supported>> {
         }
     }
     static Json Write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const auto& x : v) out.push_back(FieldCodec<T>::Write(x));
+        return out;
+    }
+};
+
+template <class T, size_t N>
+struct FieldCodec<InlineList<T, N>, std::enable_if_t<FieldCodec<T>::supported>> {
+    static constexpr bool supported = true;
+    static void Read(const Json& j, InlineList<T, N>& v, LoadContext& ctx) {
+        if (!j.is_array()) throw FieldError("expected an array");
+        v.clear();
+        v.resize(j.size());  // sized first: deferred refs keep the elements' addresses
+        for (size_t i = 0; i < j.size(); ++i) {
+            try {
+                FieldCodec<T>::Read(j[i], v[i], ctx);
+            } catch (const FieldError& e) {
+                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+    }
+    static Json Write(const InlineList<T, N>& v) {
         Json out = Json::array();
         for (const auto& x : v) out.push_back(FieldCodec<T>::Write(x));
         return out;

@@ -1,10 +1,12 @@
 #pragma once
 // A list of plain values whose first N live in place: a component's short lists (a collider's
-// fixtures and contact pairs, a body's colliders) ask the heap for nothing until they outgrow N.
+// fixtures and contact pairs, a body's colliders, a particle system's bursts and keys) ask the
+// heap for nothing until they outgrow N.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -14,7 +16,8 @@ namespace engine {
 
 template <class T, size_t N>
 class InlineList {
-    static_assert(std::is_trivial_v<T>, "values are moved by copying their bytes");
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                  "values are moved by copying their bytes");
     static_assert(N > 0);
 
 public:
@@ -35,6 +38,11 @@ public:
         }
         return *this;
     }
+    InlineList& operator=(std::initializer_list<T> values) {
+        clear();
+        Append(values.begin(), values.size());
+        return *this;
+    }
     ~InlineList() { Free(); }
 
     size_t size() const { return _size; }
@@ -46,16 +54,20 @@ public:
     const T* end() const { return _data + _size; }
     T& operator[](size_t i) { return _data[i]; }
     const T& operator[](size_t i) const { return _data[i]; }
+    T& front() { return _data[0]; }
+    const T& front() const { return _data[0]; }
+    T& back() { return _data[_size - 1]; }
+    const T& back() const { return _data[_size - 1]; }
     const T& at(size_t i) const {
         if (i >= _size) throw std::out_of_range("InlineList::at");
         return _data[i];
     }
 
     void clear() { _size = 0; }
-    // New values are zero, as a vector's.
+    // New values are value-initialised (zero for a type without defaults), as a vector's.
     void resize(size_t size) {
         if (size > _capacity) Grow(std::max(size, _capacity * 2));
-        if (size > _size) std::memset(static_cast<void*>(_data + _size), 0, (size - _size) * sizeof(T));
+        for (size_t i = _size; i < size; ++i) ::new (static_cast<void*>(_data + i)) T();
         _size = size;
     }
     void push_back(const T& value) {

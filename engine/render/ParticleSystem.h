@@ -16,6 +16,7 @@
 
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/FieldCodecs.h"
+#include "engine/core/InlineList.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -78,7 +79,8 @@ public:
 
     // Emission.
     float rateOverTime = 10.0f;
-    std::vector<ParticleBurst> bursts;
+    // In place for the few a system usually has: hit effects are made many times a second.
+    InlineList<ParticleBurst, 2> bursts;
 
     // Shape. Circle: from a random point within `radius`, outwards from the centre (a random
     // direction at the centre). Cone: from a random point across `radius` on the base, in a
@@ -88,8 +90,8 @@ public:
     float angle = 25.0f;
 
     // Over lifetime.
-    std::vector<ParticleCurveKey> sizeOverLifetime;
-    std::vector<ParticleColorKey> colorOverLifetime;
+    InlineList<ParticleCurveKey, 4> sizeOverLifetime;
+    InlineList<ParticleColorKey, 4> colorOverLifetime;
 
     std::shared_ptr<Sprite> sprite;
 

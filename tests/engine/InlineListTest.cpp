@@ -84,3 +84,25 @@ TEST(InlineListTest, PushOfItsOwnValueWhileGrowing) {
     list.push_back(list[3]);
     EXPECT_EQ((std::vector<int>{list.begin(), list.end()}), (std::vector<int>{4, 8, 4, 4, 4}));
 }
+
+// Values with defaults (a particle burst's count) get them when the list grows, in place or not,
+// and a list assigned from braces holds just those.
+TEST(InlineListTest, ResizeGivesDefaultsAndBracesReplace) {
+    struct Burst {
+        float time = 0.5f;
+        int count = 10;
+    };
+    InlineList<Burst, 2> list;
+    list.push_back({1.0f, 3});
+    list.resize(5);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list.front().count, 3);
+    for (size_t i = 1; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].time, 0.5f) << i;
+        EXPECT_EQ(list[i].count, 10) << i;
+    }
+    list = {{2.0f, 1}, {3.0f, 2}};
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.front().time, 2.0f);
+    EXPECT_EQ(list.back().count, 2);
+}
