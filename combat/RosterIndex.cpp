@@ -15,21 +15,26 @@ bool Finite(const engine::Vector3& v) {
 
 }  // namespace
 
+bool RosterIndex::Read(const engine::Ref<Entity>& listed, uint32_t order, Entry& out) const {
+    Entity* e = listed.TryGet();
+    if (!e) return false;
+    e->transform().WatchPosition();
+    const engine::Vector3 p = e->transform().position();
+    // A non-finite x cannot be sorted, and its squared distance is never below FLT_MAX.
+    if (!std::isfinite(p.x)) {
+        _leftOut = true;
+        return false;
+    }
+    out = {p.x, p.y, p.z, order};
+    return true;
+}
+
 bool RosterIndex::Refresh(std::span<const engine::Ref<Entity>> roster) const {
     if (_leftOut) return false;
     size_t kept = 0;
-    for (const Entry& entry : _entries) {
-        // A destroyed entity never comes back.
-        Entity* e = roster[entry.order].TryGet();
-        if (!e) continue;
-        e->transform().WatchPosition();
-        const engine::Vector3 p = e->transform().position();
-        if (!std::isfinite(p.x)) {
-            _leftOut = true;
-            continue;
-        }
-        _entries[kept++] = {p.x, p.y, p.z, entry.order};
-    }
+    // A destroyed entity never comes back.
+    for (const Entry& entry : _entries)
+        if (Entry e; Read(roster[entry.order], entry.order, e)) _entries[kept++] = e;
     _entries.resize(kept);
     return true;
 }
@@ -55,19 +60,9 @@ void RosterIndex::Rebuild(std::span<const engine::Ref<Entity>> roster) const {
     } else {
         _entries.clear();
         _leftOut = false;
-        for (size_t i = 0; i < roster.size(); ++i) {
-            // A destroyed entity never comes back; a dead one may be healed, so it stays listed.
-            Entity* e = roster[i].TryGet();
-            if (!e) continue;
-            e->transform().WatchPosition();
-            const engine::Vector3 p = e->transform().position();
-            // A non-finite x cannot be sorted, and its squared distance is never below FLT_MAX.
-            if (!std::isfinite(p.x)) {
-                _leftOut = true;
-                continue;
-            }
-            _entries.push_back({p.x, p.y, p.z, static_cast<uint32_t>(i)});
-        }
+        // A destroyed entity never comes back; a dead one may be healed, so it stays listed.
+        for (size_t i = 0; i < roster.size(); ++i)
+            if (Entry e; Read(roster[i], static_cast<uint32_t>(i), e)) _entries.push_back(e);
         std::sort(_entries.begin(), _entries.end(), before);
     }
     _builtFor = roster.data();

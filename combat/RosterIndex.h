@@ -39,6 +39,9 @@ private:
     // The last copy's entries with their positions read again, those gone dropped; false when
     // an entity left out for a non-finite position may have to come back.
     bool Refresh(std::span<const engine::Ref<Entity>> roster) const;
+    // The entry of a listed entity, which is watched for moves: false for a destroyed one, and
+    // for one whose x is not finite (it is left out).
+    bool Read(const engine::Ref<Entity>& listed, uint32_t order, Entry& out) const;
 
     // Smaller rosters are walked whole: sorting them costs more than it saves.
     static constexpr size_t SORTED_FROM = 24;

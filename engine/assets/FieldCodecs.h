@@ -161,10 +161,11 @@ struct FieldCodec<Color> {
     static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>, std::enable_if_t<FieldCodec<T>::supported>> {
+// Lists of any field type, as a JSON array of their values.
+template <class List, class T>
+struct ListFieldCodec {
     static constexpr bool supported = true;
-    static void Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+    static void Read(const Json& j, List& v, LoadContext& ctx) {
         if (!j.is_array()) throw FieldError("expected an array");
         v.clear();
         v.resize(j.size());  // sized first: deferred refs keep the elements' addresses
@@ -176,34 +177,20 @@ struct FieldCodec<std::vector<T>, std::enable_if_t<FieldCodec<T>::supported>> {
             }
         }
     }
-    static Json Write(const std::vector<T>& v) {
+    static Json Write(const List& v) {
         Json out = Json::array();
         for (const auto& x : v) out.push_back(FieldCodec<T>::Write(x));
         return out;
     }
 };
 
+template <class T>
+struct FieldCodec<std::vector<T>, std::enable_if_t<FieldCodec<T>::supported>>
+    : ListFieldCodec<std::vector<T>, T> {};
+
 template <class T, size_t N>
-struct FieldCodec<InlineList<T, N>, std::enable_if_t<FieldCodec<T>::supported>> {
-    static constexpr bool supported = true;
-    static void Read(const Json& j, InlineList<T, N>& v, LoadContext& ctx) {
-        if (!j.is_array()) throw FieldError("expected an array");
-        v.clear();
-        v.resize(j.size());  // sized first: deferred refs keep the elements' addresses
-        for (size_t i = 0; i < j.size(); ++i) {
-            try {
-                FieldCodec<T>::Read(j[i], v[i], ctx);
-            } catch (const FieldError& e) {
-                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
-            }
-        }
-    }
-    static Json Write(const InlineList<T, N>& v) {
-        Json out = Json::array();
-        for (const auto& x : v) out.push_back(FieldCodec<T>::Write(x));
-        return out;
-    }
-};
+struct FieldCodec<InlineList<T, N>, std::enable_if_t<FieldCodec<T>::supported>>
+    : ListFieldCodec<InlineList<T, N>, T> {};
 
 template <class T>
 struct FieldCodec<std::map<std::string, T>, std::enable_if_t<FieldCodec<T>::supported>> {

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include "PhysicsScene.h"
+#include "PolygonBits.h"
 #include "engine/core/Log.h"
 
 #include "engine/physics/EdgeCollider2D.h"
@@ -259,16 +260,7 @@ TEST_F(PhysicsBodyTest, BoxMakesTheSamePolygonAsItsCornersInAnyOrder) {
         const Vector2 h = k.size * 0.5f;
         // Corners crossing over: only the general hull can sort them.
         poly->SetPoints({{-h.x, -h.y}, {h.x, h.y}, {h.x, -h.y}, {-h.x, h.y}});
-        const b2PolygonShape &a = shapeOf(*box), &b = shapeOf(*poly);
-        ASSERT_EQ(a.m_count, b.m_count);
-        for (int i = 0; i < a.m_count; ++i) {
-            EXPECT_EQ(a.m_vertices[i].x, b.m_vertices[i].x) << i;
-            EXPECT_EQ(a.m_vertices[i].y, b.m_vertices[i].y) << i;
-            EXPECT_EQ(a.m_normals[i].x, b.m_normals[i].x) << i;
-            EXPECT_EQ(a.m_normals[i].y, b.m_normals[i].y) << i;
-        }
-        EXPECT_EQ(a.m_centroid.x, b.m_centroid.x);
-        EXPECT_EQ(a.m_centroid.y, b.m_centroid.y);
+        ExpectSameBits(shapeOf(*box), shapeOf(*poly));
     }
 }
 

@@ -3,24 +3,12 @@
 #include <cmath>
 #include <random>
 
+#include "PolygonBits.h"
 #include "engine/physics/detail/RectangleShape.h"
 
 namespace {
 
 using engine::detail::MakeRectangleShape;
-
-void ExpectSameBits(const b2PolygonShape& a, const b2PolygonShape& b) {
-    ASSERT_EQ(a.m_count, b.m_count);
-    for (int i = 0; i < a.m_count; ++i) {
-        EXPECT_EQ(a.m_vertices[i].x, b.m_vertices[i].x) << i;
-        EXPECT_EQ(a.m_vertices[i].y, b.m_vertices[i].y) << i;
-        EXPECT_EQ(a.m_normals[i].x, b.m_normals[i].x) << i;
-        EXPECT_EQ(a.m_normals[i].y, b.m_normals[i].y) << i;
-    }
-    EXPECT_EQ(a.m_centroid.x, b.m_centroid.x);
-    EXPECT_EQ(a.m_centroid.y, b.m_centroid.y);
-    EXPECT_EQ(a.m_radius, b.m_radius);
-}
 
 // Corners the way a box collider maps them: half sizes scaled (a negative scale mirrors),
 // turned, moved.
