@@ -181,6 +181,10 @@ void Animator::Advance(float dt) {
         _transitionElapsed += dt;
         weight = std::min(1.0f, _transitionElapsed / _transitionSeconds);
     }
+    if (_sourceKind == Source::None) {
+        _binding.WriteState(_current.state, _current.time);
+        return;
+    }
     AnimatorBinding::Pose& target = _binding.target();
     _binding.Sample(target, _current.state, _current.time);
     const AnimatorBinding::Pose* source = nullptr;

@@ -37,6 +37,7 @@ float SampleTime(float t, bool loop) {
 void AnimatorBinding::Clear() {
     _slots.clear();
     _states.clear();
+    _lastState = -1;
     for (Pose* p : {&_target, &_source, &_snapshot, &_last}) *p = Pose{};
 }
 
@@ -139,6 +140,12 @@ void AnimatorBinding::Bind(const CompiledController& controller, Transform& root
             }
             _states[si].tracks.push_back(std::move(bound));
         }
+        // Stable: of two tracks of one slot the later still wins in Sample.
+        std::vector<BoundTrack>& tracks = _states[si].tracks;
+        std::stable_sort(tracks.begin(), tracks.end(),
+                         [](const BoundTrack& a, const BoundTrack& b) { return a.slot < b.slot; });
+        for (size_t i = 1; i < tracks.size(); ++i)
+            if (tracks[i].slot == tracks[i - 1].slot) _states[si].oneTrackPerSlot = false;
     }
     for (Pose* p : {&_target, &_source, &_snapshot, &_last}) {
         p->values.assign(_slots.size(), Vector4(0));
@@ -168,10 +175,63 @@ void AnimatorBinding::Sample(Pose& pose, int state, float t) const {
 }
 
 void AnimatorBinding::TakeSnapshot() {
-    _snapshot = _last;  // same sizes: no allocation
+    // Sampling again gives the values written, bit for bit. A slot that died since is keyed
+    // here but not in _last; Write skips dead slots before it reads either.
+    if (_lastState >= 0)
+        Sample(_snapshot, _lastState, _lastTime);
+    else
+        _snapshot = _last;  // same sizes: no allocation
+}
+
+void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
+    switch (slot.property) {
+        case ClipProperty::LocalPosition:
+            slot.transform->SetLocalPosition(Vector3(v));
+            break;
+        case ClipProperty::LocalScale:
+            slot.transform->SetLocalScale(Vector3(v));
+            break;
+        case ClipProperty::LocalRotation:
+            slot.transform->SetLocalRotation(EulerAboutZ(slot.restXY, v.x));
+            break;
+        case ClipProperty::Color:
+            slot.colored->SetColor({v.x, v.y, v.z, v.w});
+            break;
+        case ClipProperty::Sprite:
+            break;
+    }
+}
+
+void AnimatorBinding::WriteState(int state, float t) {
+    if (state < 0 || state >= static_cast<int>(_states.size()) ||
+        !_states[static_cast<size_t>(state)].oneTrackPerSlot) {
+        Sample(_target, state, t);
+        Write(_target, nullptr, 1.0f);
+        return;
+    }
+    const BoundState& s = _states[static_cast<size_t>(state)];
+    const float at = SampleTime(t, s.loop);
+    for (const BoundTrack& b : s.tracks) {
+        Slot& slot = _slots[static_cast<size_t>(b.slot)];
+        if (slot.life && !slot.life->alive) continue;
+        if (slot.property == ClipProperty::Sprite) {
+            const int k = b.track->SpriteKeyAt(at);
+            if (k < 0 || !b.sprites[static_cast<size_t>(k)]) continue;
+            const std::shared_ptr<Sprite>& chosen = b.sprites[static_cast<size_t>(k)];
+            if (chosen.get() != slot.lastSprite) {
+                slot.spriteTarget->SetSprite(chosen);
+                slot.lastSprite = chosen.get();
+            }
+            continue;
+        }
+        Put(slot, b.track->Sample(at));
+    }
+    _lastState = state;
+    _lastTime = t;
 }
 
 void AnimatorBinding::Write(const Pose& target, const Pose* source, float weight) {
+    _lastState = -1;
     for (size_t i = 0; i < _slots.size(); ++i) {
         Slot& slot = _slots[i];
         const bool a = target.keyed[i] != 0;
@@ -199,22 +259,7 @@ void AnimatorBinding::Write(const Pose& target, const Pose* source, float weight
                 v = from * (1.0f - weight) + to * weight;
         }
         _last.values[i] = v;
-        switch (slot.property) {
-            case ClipProperty::LocalPosition:
-                slot.transform->SetLocalPosition(Vector3(v));
-                break;
-            case ClipProperty::LocalScale:
-                slot.transform->SetLocalScale(Vector3(v));
-                break;
-            case ClipProperty::LocalRotation:
-                slot.transform->SetLocalRotation(EulerAboutZ(slot.restXY, v.x));
-                break;
-            case ClipProperty::Color:
-                slot.colored->SetColor({v.x, v.y, v.z, v.w});
-                break;
-            case ClipProperty::Sprite:
-                break;
-        }
+        Put(slot, v);
     }
 }
 

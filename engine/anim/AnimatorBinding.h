@@ -50,6 +50,9 @@ public:
 
     // Writes `target`, blended from `source` by `weight` (1: all target) when `source` is given.
     void Write(const Pose& target, const Pose* source, float weight);
+    // Samples `state` at `t` and writes it unblended: Sample into target() and Write without a
+    // source, straight from the keys to the properties.
+    void WriteState(int state, float t);
 
 private:
     struct Slot {
@@ -68,16 +71,22 @@ private:
         std::vector<std::shared_ptr<Sprite>> sprites;  // by sprite key
     };
     struct BoundState {
-        std::vector<BoundTrack> tracks;
+        std::vector<BoundTrack> tracks;  // in slot order, the order of writing
         bool loop = true;
+        bool oneTrackPerSlot = true;  // else a later track may override an earlier one
     };
 
     int SlotFor(Transform& object, ClipProperty property, std::string& problem);
     void ResetPose(Pose& p) const;
+    static void Put(Slot& slot, const Vector4& v);
 
     std::vector<Slot> _slots;
     std::vector<BoundState> _states;
     Pose _target, _source, _snapshot, _last;
+    // Set when the last write was WriteState's: _last is then stale, and a snapshot samples
+    // this state again instead.
+    int _lastState = -1;
+    float _lastTime = 0;
 };
 
 }  // namespace engine

@@ -215,6 +215,16 @@ TEST_F(AnimatorTest, ACrossFadeBackToTheStateFadingOutTurnsTheFadeAround) {
     EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).shortNameHash, IDLE);
 }
 
+TEST_F(AnimatorTest, AFadeInterruptingAJumpStartsFromThePoseLastWritten) {
+    animator.SetController(BallManController());
+    animator.Play(ATTACK);
+    engine.Frames(3, DT);  // the arm at 33.75, two frames after the jump's blend
+    animator.Play(MOVE);
+    animator.CrossFade(IDLE, 0.5f);  // before Move was ever written: from Attack's pose
+    engine.Frames(4, DT);            // halfway to Idle's 10
+    EXPECT_NEAR(ArmZ(), 21.875f, 1e-3f);
+}
+
 TEST_F(AnimatorTest, WhatOnlyOneSideKeysBlendsWithItsRestValueAndIsThenLeftAlone) {
     arm.transform().SetLocalEulerAngles({0, 0, 5});
     paint.color = Color::blue();
