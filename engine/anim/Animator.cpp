@@ -185,16 +185,13 @@ void Animator::Advance(float dt) {
         _binding.WriteState(_current.state, _current.time);
         return;
     }
-    AnimatorBinding::Pose& target = _binding.target();
-    _binding.Sample(target, _current.state, _current.time);
-    const AnimatorBinding::Pose* source = nullptr;
     if (_sourceKind == Source::State) {
-        _binding.Sample(_binding.source(), _source.state, _source.time);
-        source = &_binding.source();
-    } else if (_sourceKind == Source::Snapshot) {
-        source = &_binding.snapshot();
+        _binding.WriteBlend(_current.state, _current.time, _source.state, _source.time, weight);
+    } else {
+        AnimatorBinding::Pose& target = _binding.target();
+        _binding.Sample(target, _current.state, _current.time);
+        _binding.Write(target, &_binding.snapshot(), weight);
     }
-    _binding.Write(target, source, weight);
     if (weight >= 1.0f) {
         _sourceKind = Source::None;
         _inTransition = false;

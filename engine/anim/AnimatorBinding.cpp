@@ -32,6 +32,16 @@ float SampleTime(float t, bool loop) {
     return std::clamp(t, 0.0f, 1.0f);
 }
 
+// `to` weighed by `weight` against `from`; a turn goes the short way round.
+Vector4 Blend(ClipProperty property, const Vector4& from, const Vector4& to, float weight) {
+    Vector4 v = to;
+    if (property == ClipProperty::LocalRotation)
+        v.x = from.x + DeltaAngle(from.x, to.x) * weight;
+    else
+        v = from * (1.0f - weight) + to * weight;
+    return v;
+}
+
 }  // namespace
 
 void AnimatorBinding::Clear() {
@@ -164,9 +174,9 @@ void AnimatorBinding::Sample(Pose& pose, int state, float t) const {
     for (const BoundTrack& b : s.tracks) {
         const auto slot = static_cast<size_t>(b.slot);
         if (b.track->property == ClipProperty::Sprite) {
-            const int k = b.track->SpriteKeyAt(at);
-            if (k < 0 || !b.sprites[static_cast<size_t>(k)]) continue;
-            pose.sprites[slot] = &b.sprites[static_cast<size_t>(k)];
+            const std::shared_ptr<Sprite>* chosen = SpriteAt(b, at);
+            if (!chosen) continue;
+            pose.sprites[slot] = chosen;
         } else {
             pose.values[slot] = b.track->Sample(at);
         }
@@ -202,9 +212,19 @@ void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
     }
 }
 
+bool AnimatorBinding::OneTrackPerSlot(int state) const {
+    return state >= 0 && state < static_cast<int>(_states.size()) &&
+           _states[static_cast<size_t>(state)].oneTrackPerSlot;
+}
+
+const std::shared_ptr<Sprite>* AnimatorBinding::SpriteAt(const BoundTrack& b, float at) {
+    const int k = b.track->SpriteKeyAt(at);
+    if (k < 0 || !b.sprites[static_cast<size_t>(k)]) return nullptr;
+    return &b.sprites[static_cast<size_t>(k)];
+}
+
 void AnimatorBinding::WriteState(int state, float t) {
-    if (state < 0 || state >= static_cast<int>(_states.size()) ||
-        !_states[static_cast<size_t>(state)].oneTrackPerSlot) {
+    if (!OneTrackPerSlot(state)) {
         Sample(_target, state, t);
         Write(_target, nullptr, 1.0f);
         return;
@@ -215,12 +235,10 @@ void AnimatorBinding::WriteState(int state, float t) {
         Slot& slot = _slots[static_cast<size_t>(b.slot)];
         if (slot.life && !slot.life->alive) continue;
         if (slot.property == ClipProperty::Sprite) {
-            const int k = b.track->SpriteKeyAt(at);
-            if (k < 0 || !b.sprites[static_cast<size_t>(k)]) continue;
-            const std::shared_ptr<Sprite>& chosen = b.sprites[static_cast<size_t>(k)];
-            if (chosen.get() != slot.lastSprite) {
-                slot.spriteTarget->SetSprite(chosen);
-                slot.lastSprite = chosen.get();
+            const std::shared_ptr<Sprite>* chosen = SpriteAt(b, at);
+            if (chosen && chosen->get() != slot.lastSprite) {
+                slot.spriteTarget->SetSprite(*chosen);
+                slot.lastSprite = chosen->get();
             }
             continue;
         }
@@ -228,6 +246,50 @@ void AnimatorBinding::WriteState(int state, float t) {
     }
     _lastState = state;
     _lastTime = t;
+}
+
+void AnimatorBinding::WriteBlend(int state, float t, int from, float fromT, float weight) {
+    if (!OneTrackPerSlot(state) || !OneTrackPerSlot(from)) {
+        Sample(_target, state, t);
+        Sample(_source, from, fromT);
+        Write(_target, &_source, weight);
+        return;
+    }
+    const BoundState& to = _states[static_cast<size_t>(state)];
+    const BoundState& was = _states[static_cast<size_t>(from)];
+    const float at = SampleTime(t, to.loop), wasAt = SampleTime(fromT, was.loop);
+    _lastState = -1;
+    ResetPose(_last);
+    // Both lists are in slot order: walked together, each slot keyed by either comes once, in
+    // the order Write takes.
+    auto a = to.tracks.begin(), b = was.tracks.begin();
+    while (a != to.tracks.end() || b != was.tracks.end()) {
+        const int i = a == to.tracks.end()    ? b->slot
+                      : b == was.tracks.end() ? a->slot
+                                              : std::min(a->slot, b->slot);
+        const BoundTrack* ta = a != to.tracks.end() && a->slot == i ? &*a++ : nullptr;
+        const BoundTrack* tb = b != was.tracks.end() && b->slot == i ? &*b++ : nullptr;
+        Slot& slot = _slots[static_cast<size_t>(i)];
+        if (slot.life && !slot.life->alive) continue;
+        const auto at_i = static_cast<size_t>(i);
+        if (slot.property == ClipProperty::Sprite) {
+            const std::shared_ptr<Sprite>* chosen = ta ? SpriteAt(*ta, at) : nullptr;
+            if (!chosen && tb) chosen = SpriteAt(*tb, wasAt);
+            if (!chosen) continue;
+            _last.keyed[at_i] = 1;
+            _last.sprites[at_i] = chosen;
+            if (chosen->get() != slot.lastSprite) {
+                slot.spriteTarget->SetSprite(*chosen);
+                slot.lastSprite = chosen->get();
+            }
+            continue;
+        }
+        const Vector4 v = Blend(slot.property, tb ? tb->track->Sample(wasAt) : slot.rest,
+                                ta ? ta->track->Sample(at) : slot.rest, weight);
+        _last.keyed[at_i] = 1;
+        _last.values[at_i] = v;
+        Put(slot, v);
+    }
 }
 
 void AnimatorBinding::Write(const Pose& target, const Pose* source, float weight) {
@@ -250,14 +312,7 @@ void AnimatorBinding::Write(const Pose& target, const Pose* source, float weight
             continue;
         }
         const Vector4 to = a ? target.values[i] : slot.rest;
-        Vector4 v = to;
-        if (source) {
-            const Vector4 from = b ? source->values[i] : slot.rest;
-            if (slot.property == ClipProperty::LocalRotation)
-                v.x = from.x + DeltaAngle(from.x, to.x) * weight;
-            else
-                v = from * (1.0f - weight) + to * weight;
-        }
+        const Vector4 v = source ? Blend(slot.property, b ? source->values[i] : slot.rest, to, weight) : to;
         _last.values[i] = v;
         Put(slot, v);
     }

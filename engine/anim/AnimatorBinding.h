@@ -53,6 +53,9 @@ public:
     // Samples `state` at `t` and writes it unblended: Sample into target() and Write without a
     // source, straight from the keys to the properties.
     void WriteState(int state, float t);
+    // Samples `state` at `t` and `from` at `fromT` and writes them blended by `weight`: Sample
+    // of both and Write, without the target and source buffers.
+    void WriteBlend(int state, float t, int from, float fromT, float weight);
 
 private:
     struct Slot {
@@ -78,7 +81,11 @@ private:
 
     int SlotFor(Transform& object, ClipProperty property, std::string& problem);
     void ResetPose(Pose& p) const;
+    // Whether `state` exists and keys each slot at most once (its tracks can be written in turn).
+    bool OneTrackPerSlot(int state) const;
     static void Put(Slot& slot, const Vector4& v);
+    // The sprite a sprite track shows at `at`, or nullptr when it shows none there.
+    static const std::shared_ptr<Sprite>* SpriteAt(const BoundTrack& b, float at);
 
     std::vector<Slot> _slots;
     std::vector<BoundState> _states;
