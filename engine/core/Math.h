@@ -36,7 +36,8 @@ inline Quaternion Euler(const Vector3& degrees) {
 inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
 
 inline float Repeat360(float degrees) {
-    float r = std::fmod(degrees, 360.0f);
+    // fmod gives a value below 360 in size back as it is, signed zero included: no call for it.
+    float r = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
     return r < 0 ? r + 360.0f : r;
 }
 
