@@ -25,7 +25,7 @@ public:
     AState<T>* currentState() const { return _currentState; }
 
     // Sets the current state; calls no hook.
-    void Init(AState<T>* initialState) { _currentState = initialState; }
+    void Init(AState<T>* initialState) { SetCurrent(initialState); }
 
     // Enters the current state. Throws std::logic_error before Init.
     void Start(T& context) { Current().Enter(context); }
@@ -33,7 +33,7 @@ public:
     // Exit of the current state (if any), then Enter of `state`, even when `state` is current.
     void ChangeState(T& context, AState<T>* state) {
         if (_currentState) _currentState->Exit(context);
-        _currentState = state;
+        SetCurrent(state);
         Current().Enter(context);
     }
 
@@ -55,7 +55,9 @@ public:
         AddTransition(from, Transition<T>{to, std::move(condition)});
     }
     void AddTransition(AState<T>* from, Transition<T> transition) {
-        _transitions[from].push_back(std::move(transition));
+        std::vector<Transition<T>>& list = _transitions[from];
+        list.push_back(std::move(transition));
+        if (from == _currentState) _currentTransitions = &list;
     }
 
 private:
@@ -65,14 +67,21 @@ private:
         return *_currentState;
     }
 
+    // The map's nodes stay where they are, so the current state's list is looked up on a change
+    // of state rather than on every tick.
+    void SetCurrent(AState<T>* state) {
+        _currentState = state;
+        auto it = _transitions.find(state);
+        _currentTransitions = it == _transitions.end() ? nullptr : &it->second;
+    }
+
     // The first general transition that holds, whatever its target; else the first of the
     // current state's own; else nullptr. Conditions after the one that holds are not called.
     const Transition<T>* GetTransition() const {
         for (const Transition<T>& t : _generalTransitions)
             if (t.condition()) return &t;
-        auto it = _transitions.find(_currentState);
-        if (it == _transitions.end()) return nullptr;
-        for (const Transition<T>& t : it->second)
+        if (!_currentTransitions) return nullptr;
+        for (const Transition<T>& t : *_currentTransitions)
             if (t.condition()) return &t;
         return nullptr;
     }
@@ -80,6 +89,7 @@ private:
     TransitionMap _transitions;
     std::vector<Transition<T>> _generalTransitions;
     AState<T>* _currentState = nullptr;
+    const std::vector<Transition<T>>* _currentTransitions = nullptr;
 };
 
 }  // namespace FSM

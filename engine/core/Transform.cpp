@@ -61,7 +61,11 @@ using Lanes = float __attribute__((vector_size(16)));
     return a0 * DF_LANE(b, 0) + a1 * DF_LANE(b, 1) + a2 * DF_LANE(b, 2) + a3 * DF_LANE(b, 3);
 }
 
-Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
+// The first `N` columns of the world matrix: the local one, translate(I, p) * mat4_cast(q) *
+// scale(I, s), then parent * local. Every column takes the same operations whatever N is.
+template <int N>
+[[gnu::always_inline]] inline void WorldColumns(const Matrix4x4* parent, const Vector3& p,
+                                                const Quaternion& q, const Vector3& s, Lanes (&out)[N]) {
     const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
     // translate(I, p): its last column I[0] * p.x + I[1] * p.y + I[2] * p.z + I[3].
     const Lanes moved = e0 * p.x + e1 * p.y + e2 * p.z + e3;
@@ -72,16 +76,29 @@ Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternio
     const Lanes t0 = Product(e0, e1, e2, moved, r0), t1 = Product(e0, e1, e2, moved, r1),
                 t2 = Product(e0, e1, e2, moved, r2), t3 = Product(e0, e1, e2, moved, e3);
     // ... * scale(I, s)
-    Lanes local[4] = {Product(t0, t1, t2, t3, e0 * s.x), Product(t0, t1, t2, t3, e1 * s.y),
-                      Product(t0, t1, t2, t3, e2 * s.z), Product(t0, t1, t2, t3, e3)};
+    const Lanes scaled[4] = {e0 * s.x, e1 * s.y, e2 * s.z, e3};
+    for (int c = 0; c < N; ++c) out[c] = Product(t0, t1, t2, t3, scaled[c]);
     if (parent) {
         Lanes a[4];
         std::memcpy(a, parent, sizeof a);
-        for (Lanes& c : local) c = Product(a[0], a[1], a[2], a[3], c);
+        for (Lanes& c : out) c = Product(a[0], a[1], a[2], a[3], c);
     }
+}
+
+Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
+    Lanes local[4];
+    WorldColumns(parent, p, q, s, local);
     Matrix4x4 out;
     std::memcpy(&out, local, sizeof out);
     return out;
+}
+
+void WorldAxes(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s, Vector4& x,
+               Vector4& y) {
+    Lanes axes[2];
+    WorldColumns(parent, p, q, s, axes);
+    std::memcpy(&x, &axes[0], sizeof x);
+    std::memcpy(&y, &axes[1], sizeof y);
 }
 
 #undef DF_LANE
@@ -113,6 +130,13 @@ Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternio
     return parent ? *parent * local : local;
 }
 
+void WorldAxes(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s, Vector4& x,
+               Vector4& y) {
+    const Matrix4x4 m = WorldMatrix(parent, p, q, s);
+    x = m[0];
+    y = m[1];
+}
+
 using Point = Vector3;
 Point ToPoint(const Vector3& p) { return p; }
 Vector3 FromPoint(const Point& p) { return p; }
@@ -135,6 +159,18 @@ Matrix4x4 Transform::localToWorldMatrix() const {
         ++_worldStamp;
     }
     return _world;
+}
+
+void Transform::WorldXYAxes(Vector4& x, Vector4& y) const {
+    if (_worldValid) {
+        x = _world[0];
+        y = _world[1];
+    } else if (_parent) {
+        const Matrix4x4 above = _parent->localToWorldMatrix();
+        WorldAxes(&above, _localPosition, _localRotation, _localScale, x, y);
+    } else {
+        WorldAxes(nullptr, _localPosition, _localRotation, _localScale, x, y);
+    }
 }
 
 Vector3 Transform::position() const {

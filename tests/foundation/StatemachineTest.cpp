@@ -127,6 +127,26 @@ TEST_F(StatemachineTest, StateWithoutTransitionsThatHoldStaysAndUpdates) {
     EXPECT_EQ(walker.calls, (std::vector<std::string>{"Idle.Update", "Idle.Update"}));
 }
 
+// Lists added once the machine runs count from the next Update, the current state's too, however
+// many states' lists were added around it.
+TEST_F(StatemachineTest, TransitionsAddedAfterStartAreTried) {
+    Switch toMove, toAttack;
+    toMove.on = toAttack.on = true;
+    StartAt(idle);
+    fsm.AddTransition(&idle, &move, toMove.Condition());
+    std::vector<NamedState> others(64, NamedState("Other"));
+    Switch never;
+    for (NamedState& other : others) fsm.AddTransition(&other, &idle, never.Condition());
+    fsm.AddTransition(&move, &attack, toAttack.Condition());
+    fsm.Update(walker);
+    EXPECT_EQ(fsm.currentState(), &move);
+    fsm.Update(walker);
+    EXPECT_EQ(fsm.currentState(), &attack);
+    EXPECT_EQ(toMove.asked, 1);
+    EXPECT_EQ(toAttack.asked, 1);
+    EXPECT_EQ(never.asked, 0);
+}
+
 TEST_F(StatemachineTest, ChangeStateToTheCurrentStateExitsAndEntersIt) {
     StartAt(idle);
     fsm.ChangeState(walker, &idle);
