@@ -44,12 +44,26 @@ void ForEachReceiver(Collider2D& c, bool exit, F&& fn, Calls calls = Calls::All)
         PhysicsAccess::Receivers(*rb).ForEach(rb->gameObject(), fn, calls);
 }
 
-// Whether c's object or its body's object has a receiver of those calls.
-bool AnyReceiver(Collider2D& c, Calls calls) {
-    if (PhysicsAccess::Receivers(c).Any(c.gameObject(), calls)) return true;
+// Whether c's object or its body's object has a receiver of trigger or of collision stays.
+inline bool TakesStays(Collider2D& c, bool trigger) {
+    GameObject& own = c.gameObject();
+    if (PhysicsAccess::Receivers(c).AnyStays(own, trigger)) return true;
     Rigidbody2D* rb = c.attachedRigidbody();
-    return rb && &rb->gameObject() != &c.gameObject() &&
-           PhysicsAccess::Receivers(*rb).Any(rb->gameObject(), calls);
+    return rb && &rb->gameObject() != &own &&
+           PhysicsAccess::Receivers(*rb).AnyStays(rb->gameObject(), trigger);
+}
+
+// The stay path's own ForEachReceiver for collision stays: it runs for every touching pair every
+// step, so the body's object is only looked at when it is another one.
+template <class F>
+inline void ForEachCollisionStayReceiver(Collider2D& c, F& fn) {
+    GameObject& own = c.gameObject();
+    if (own.activeInHierarchy()) PhysicsAccess::Receivers(c).ForEachCollisionStay(own, fn);
+    Rigidbody2D* rb = c.attachedRigidbody();
+    if (!rb) return;
+    GameObject& bodyObject = rb->gameObject();
+    if (&bodyObject != &own && bodyObject.activeInHierarchy())
+        PhysicsAccess::Receivers(*rb).ForEachCollisionStay(bodyObject, fn);
 }
 
 template <class F>
@@ -233,26 +247,42 @@ void ContactBook::DeliverStays() {
         }
         Collider2D* a = p.a;
         Collider2D* b = p.b;
-        if (!AnyReceiver(*a, Calls::TriggerStays) && !AnyReceiver(*b, Calls::TriggerStays)) continue;
+        if (!TakesStays(*a, true) && !TakesStays(*b, true)) continue;
         const Ref<Collider2D> keepA(a), keepB(b);
         SendTrigger(1, *a, *b);
         if (keepA && keepB && _pairs[i].active) SendTrigger(1, *b, *a);
     }
 }
 
+inline void ContactBook::SeenBy(Collision2D& c, Collider2D& touched, Collider2D& hearer, bool turn) {
+    c._collider = &touched;
+    c._otherCollider = &hearer;
+    c._rigidbody = touched.attachedRigidbody();
+    c._otherRigidbody = hearer.attachedRigidbody();
+    if (!turn) return;
+    for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
+    c._relativeVelocity = -c._relativeVelocity;
+}
+
 void ContactBook::SendCollisionStay(uint32_t pair) {
     Collider2D& a = *_pairs[pair].a;
     Collider2D& b = *_pairs[pair].b;
-    const bool toA = AnyReceiver(a, Calls::CollisionStays);
-    if (!toA && !AnyReceiver(b, Calls::CollisionStays)) return;
+    const bool toA = TakesStays(a, false);
+    if (!toA && !TakesStays(b, false)) return;
     Collision2D c;
     c._source = _pairs[pair].contact;
     SeenBy(c, b, a, false);
     _inFlight = &c;
-    auto send = [&](Behaviour& r) { Guarded("OnCollisionStay2D", r, [&] { r.OnCollisionStay2D(c); }); };
+    auto send = [&](Behaviour& r) {
+        try {
+            r.OnCollisionStay2D(c);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("OnCollisionStay2D: ") + e.what(), &r);
+        }
+    };
     if (toA) {
         const Ref<Collider2D> keepA(a), keepB(b);
-        ForEachReceiver(a, false, send, Calls::CollisionStays);
+        ForEachCollisionStayReceiver(a, send);
         // The contact ended in a's callback: b hears the exit instead.
         if (!keepA || !keepB || !_pairs[pair].active) {
             _inFlight = nullptr;
@@ -261,18 +291,8 @@ void ContactBook::SendCollisionStay(uint32_t pair) {
     }
     // Read for a: turned round.
     SeenBy(c, a, b, !c._source);
-    ForEachReceiver(b, false, send, Calls::CollisionStays);
+    ForEachCollisionStayReceiver(b, send);
     _inFlight = nullptr;
-}
-
-void ContactBook::SeenBy(Collision2D& c, Collider2D& touched, Collider2D& hearer, bool turn) {
-    c._collider = &touched;
-    c._otherCollider = &hearer;
-    c._rigidbody = touched.attachedRigidbody();
-    c._otherRigidbody = hearer.attachedRigidbody();
-    if (!turn) return;
-    for (int i = 0; i < c._contactCount; ++i) c._contacts[i].normal = -c._contacts[i].normal;
-    c._relativeVelocity = -c._relativeVelocity;
 }
 
 void ContactBook::SendCollision(Kind kind, const Collision2D& forA, Collider2D& a, Collider2D& b) {

@@ -28,17 +28,17 @@ public:
     // behaviour destroyed by an earlier call is skipped.
     template <class F>
     void ForEach(GameObject& obj, F&& fn, Calls calls = Calls::All);
-    // Whether `obj` has a receiver of those calls.
-    bool Any(const GameObject& obj, Calls calls) {
+    // Whether `obj` has a receiver of trigger stays, or of collision stays.
+    bool AnyStays(const GameObject& obj, bool trigger) {
         Refresh(obj);
-        switch (calls) {
-            case Calls::CollisionStays:
-                return _triggerBegin != 0;
-            case Calls::TriggerStays:
-                return _triggerBegin != _stays.size();
-            default:
-                return !_receivers.empty();
-        }
+        return trigger ? _triggerBegin != _stays.size() : _triggerBegin != 0;
+    }
+    // ForEach(obj, fn, Calls::CollisionStays), inlined into the stay path.
+    template <class F>
+    void ForEachCollisionStay(GameObject& obj, F& fn) {
+        Refresh(obj);
+        const uint32_t end = _triggerBegin;
+        for (uint32_t i = 0; i < end; ++i) Call(_stays[i], fn);
     }
 
 private:
