@@ -223,6 +223,7 @@ void Collider2D::Attach() {
         // Shapes made before the bad part are taken back: the collider has none.
         for (b2Fixture* f : _fixtures) _body->DestroyFixture(f);
         _fixtures.clear();
+        _fixtureMass.clear();
         if (!_shapedOnce || !BuildsUnscaled(frame))
             Log::Error(
                 gameObject().name + ": " + ColliderTypeName() + ": " + error + "; the collider has no shape",
@@ -238,6 +239,7 @@ void Collider2D::Detach() {
     if (!_body) return;
     for (b2Fixture* f : _fixtures) _body->DestroyFixture(f);
     _fixtures.clear();
+    _fixtureMass.clear();
     PhysicsWorld& physics = PhysicsWorld::Current();
     if (_ownBody) physics.world.DestroyBody(_ownBody);
     _ownBody = nullptr;
@@ -295,6 +297,11 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
                 *static_cast<b2EdgeShape*>(shape) = staged[i].edge;
                 break;
         }
+        KeptMass& kept = _fixtureMass[i];
+        kept.known = staged[i].massKnown;
+        kept.mass = staged[i].mass.mass;
+        kept.center = ToVec(staged[i].mass.center);
+        kept.inertia = staged[i].mass.I;
     }
     _builtScale = frame.scale;
     _builtOrigin = origin;
@@ -312,9 +319,15 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
     return true;
 }
 
-void Collider2D::AddShape(const b2Shape& shape) {
+void Collider2D::AddShape(const b2Shape& shape) { AddShapeWith(shape, nullptr); }
+
+void Collider2D::AddShape(const b2Shape& shape, const b2MassData& mass) { AddShapeWith(shape, &mass); }
+
+void Collider2D::AddShapeWith(const b2Shape& shape, const b2MassData* mass) {
     if (_staging) {
         detail::StagedShape& s = _physics->stagedShapes.emplace_back();
+        s.massKnown = mass != nullptr;
+        if (mass) s.mass = *mass;
         s.type = shape.GetType();
         switch (s.type) {
             case b2Shape::e_circle:
@@ -337,6 +350,28 @@ void Collider2D::AddShape(const b2Shape& shape) {
     def.isSensor = _isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _fixtures.push_back(_body->CreateFixture(&def));
+    KeptMass kept;
+    if (mass) kept = {mass->mass, ToVec(mass->center), mass->I, true};
+    _fixtureMass.push_back(kept);
+}
+
+void Collider2D::MassOf(const b2Fixture& fixture, b2MassData& out) const {
+    // Kept only at the density every collider gives its fixtures.
+    size_t i = 0;
+    while (i < _fixtures.size() && _fixtures[i] != &fixture) ++i;
+    if (i == _fixtures.size() || fixture.GetDensity() != 1.0f) {
+        fixture.GetMassData(&out);
+        return;
+    }
+    KeptMass& kept = _fixtureMass[i];
+    if (!kept.known) {
+        fixture.GetMassData(&out);
+        kept = {out.mass, ToVec(out.center), out.I, true};
+        return;
+    }
+    out.mass = kept.mass;
+    out.center.Set(kept.center.x, kept.center.y);
+    out.I = kept.inertia;
 }
 
 std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
@@ -397,8 +432,9 @@ std::string Collider2D::AddRectangle(const Vector2* corners) {
     }
     // Anything else (out of range, small, nearly flat) takes the general path and its errors.
     b2PolygonShape poly;
-    if (!inRange || !detail::MakeRectangleShape(p, poly)) return AddPolygon(corners, 4);
-    AddShape(poly);
+    b2MassData mass;
+    if (!inRange || !detail::MakeRectangleShape(p, poly, mass)) return AddPolygon(corners, 4);
+    AddShape(poly, mass);
     return {};
 }
 

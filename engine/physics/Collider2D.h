@@ -75,6 +75,8 @@ protected:
     // The class's name, for error messages.
     virtual const char* ColliderTypeName() const = 0;
     void AddShape(const b2Shape& shape);
+    // The same with the shape's mass data at density 1, when making it gave that already.
+    void AddShape(const b2Shape& shape, const b2MassData& mass);
     // Subclasses call this after changing their shape data. Shapes that keep their kind and
     // count are changed in place, so touching contacts go on (no exit and enter again).
     void Rebuild();
@@ -106,6 +108,10 @@ private:
     bool Reshape(Vector2 origin, float angle, Vector2 scale);
     // Whether its data makes shapes at a scale of 1 (so that only the scale took them away).
     bool BuildsUnscaled(ShapeFrame frame);
+    void AddShapeWith(const b2Shape& shape, const b2MassData* mass);
+    // A fixture's mass data as b2Fixture::GetMassData gives it, kept until its shape changes:
+    // a body's mass is summed again whenever one of its colliders reshapes.
+    void MassOf(const b2Fixture& fixture, b2MassData& out) const;
 
     Vector2 _offset{0};
     bool _isTrigger = false;
@@ -116,6 +122,14 @@ private:
     b2Body* _body = nullptr;     // the body holding the shapes
     b2Body* _ownBody = nullptr;  // a static body of its own, when there is no rigidbody
     InlineList<b2Fixture*, 2> _fixtures;
+    // Box2D's mass data of each fixture's shape at density 1, once known.
+    struct KeptMass {
+        float mass = 0;
+        Vector2 center{0};
+        float inertia = 0;
+        bool known = false;
+    };
+    mutable InlineList<KeptMass, 2> _fixtureMass;
     bool _staging = false;  // BuildShapes adds to the physics world's staged shapes
     ConveyorSurface2D* _surface = nullptr;
     Vector2 _builtScale{1};   // lossy scale the shapes were made with

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
 #include "engine/assets/Reflect.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsRange.h"
+#include "engine/physics/detail/BodyMass.h"
 #include "engine/physics/detail/PhysicsAccess.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
@@ -163,9 +165,13 @@ void Rigidbody2D::Detach(Collider2D& c) {
 
 void Rigidbody2D::ApplyMass() {
     if (!_body || _body->GetType() != b2_dynamicBody) return;
-    b2MassData md;
-    _body->ResetMassData();
-    _body->GetMassData(&md);
+    // Box2D's sums over the shapes, with the mass data the colliders keep for them.
+    b2MassData md = detail::ResetMassData(*_body, [](b2Fixture& f, b2MassData& m) {
+        if (const auto* c = reinterpret_cast<const Collider2D*>(f.GetUserData().pointer))
+            PhysicsAccess::MassOf(*c, f, m);
+        else
+            f.GetMassData(&m);
+    });
     if (md.mass > 0) {
         const float k = _mass / md.mass;
         md.I *= k;
@@ -175,7 +181,7 @@ void Rigidbody2D::ApplyMass() {
         md.center.SetZero();
         md.I = 0;
     }
-    _body->SetMassData(&md);
+    detail::SetMassDataAfterReset(*_body, md);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "PolygonBits.h"
@@ -36,12 +38,19 @@ TEST(RectangleShape, MatchesBox2DsPolygonBitForBit) {
         const b2Vec2 origin((unit(rng) * 2 - 1) * logUniform(1e-3f, 300), (unit(rng) * 2 - 1) * 5);
         Corners(corners, half, scale, angle, origin);
         b2PolygonShape fast;
-        if (!MakeRectangleShape(corners, fast)) continue;
+        b2MassData fastMass;
+        if (!MakeRectangleShape(corners, fast, fastMass)) continue;
         ++made;
         b2PolygonShape box2d;
         box2d.Set(corners, 4);
+        b2MassData box2dMass;
+        box2d.ComputeMass(&box2dMass, 1.0f);
         SCOPED_TRACE(testing::Message() << "case " << n);
         ExpectSameBits(fast, box2d);
+        EXPECT_EQ(std::bit_cast<uint32_t>(fastMass.mass), std::bit_cast<uint32_t>(box2dMass.mass));
+        EXPECT_EQ(std::bit_cast<uint32_t>(fastMass.I), std::bit_cast<uint32_t>(box2dMass.I));
+        EXPECT_EQ(std::bit_cast<uint32_t>(fastMass.center.x), std::bit_cast<uint32_t>(box2dMass.center.x));
+        EXPECT_EQ(std::bit_cast<uint32_t>(fastMass.center.y), std::bit_cast<uint32_t>(box2dMass.center.y));
         if (HasFailure()) return;
     }
     EXPECT_GT(made, COUNT / 2) << "most of these rectangles are clear enough";
@@ -64,7 +73,8 @@ TEST(RectangleShape, LeavesSmallFlatAndFarRectanglesToTheGeneralHull) {
         b2Vec2 corners[4];
         Corners(corners, k.half, {1, 1}, 0.3f, k.origin);
         b2PolygonShape shape;
-        EXPECT_FALSE(MakeRectangleShape(corners, shape));
+        b2MassData mass{};
+        EXPECT_FALSE(MakeRectangleShape(corners, shape, mass));
         EXPECT_EQ(shape.m_count, 0) << "left untouched";
     }
 }

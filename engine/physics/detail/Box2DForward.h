@@ -7,3 +7,4 @@ class b2Fixture;
 class b2RevoluteJoint;
 class b2Shape;
 class b2World;
+struct b2MassData;

@@ -5,7 +5,7 @@
 
 namespace engine::detail {
 
-bool MakeRectangleShape(const b2Vec2* corners, b2PolygonShape& shape) {
+bool MakeRectangleShape(const b2Vec2* corners, b2PolygonShape& shape, b2MassData& mass) {
     float extent = 0;
     for (int i = 0; i < 4; ++i) {
         if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return false;
@@ -30,7 +30,6 @@ bool MakeRectangleShape(const b2Vec2* corners, b2PolygonShape& shape) {
         shape.m_normals[i].Normalize();
     }
     // Box2D's centroid and the centre of its mass are the same sums over the same triangles.
-    b2MassData mass;
     shape.ComputeMass(&mass, 1.0f);
     shape.m_centroid = mass.center;
     return true;

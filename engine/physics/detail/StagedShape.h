@@ -11,6 +11,8 @@ struct StagedShape {
     b2CircleShape circle;
     b2PolygonShape polygon;
     b2EdgeShape edge;
+    b2MassData mass;  // at density 1, when making the shape gave it
+    bool massKnown;
 };
 
 }  // namespace engine::detail
