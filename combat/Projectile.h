@@ -12,6 +12,7 @@
 #include "combat/Addon.h"
 #include "combat/Entity.h"
 #include "engine/core/Math.h"
+#include "engine/core/PooledAllocator.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
 #include "foundation/QSBehaviour.h"
@@ -24,7 +25,7 @@ public:
     float speed = 1;
     float height = 0;
     engine::Ref<engine::Collider2D> dimension;
-    std::vector<engine::Ref<Addon>> addons;
+    engine::PooledVector<engine::Ref<Addon>> addons;
     engine::Ref<Entity> source;
     bool isInit = false;
     engine::Vector3 startPoint{0, 0, 0};

@@ -184,9 +184,9 @@ struct ListFieldCodec {
     }
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>, std::enable_if_t<FieldCodec<T>::supported>>
-    : ListFieldCodec<std::vector<T>, T> {};
+template <class T, class A>
+struct FieldCodec<std::vector<T, A>, std::enable_if_t<FieldCodec<T>::supported>>
+    : ListFieldCodec<std::vector<T, A>, T> {};
 
 template <class T, size_t N>
 struct FieldCodec<InlineList<T, N>, std::enable_if_t<FieldCodec<T>::supported>>

@@ -131,13 +131,13 @@ struct AssetRefs<std::shared_ptr<T>> {
     static void Clear(std::shared_ptr<T>& v) { v.reset(); }
 };
 
-template <class T>
-struct AssetRefs<std::vector<T>, std::enable_if_t<AssetRefs<T>::present>> {
+template <class T, class A>
+struct AssetRefs<std::vector<T, A>, std::enable_if_t<AssetRefs<T>::present>> {
     static constexpr bool present = true;
-    static void Visit(const std::vector<T>& v, const AssetRefSink& sink) {
+    static void Visit(const std::vector<T, A>& v, const AssetRefSink& sink) {
         for (const auto& x : v) AssetRefs<T>::Visit(x, sink);
     }
-    static void Clear(std::vector<T>& v) {
+    static void Clear(std::vector<T, A>& v) {
         for (auto& x : v) AssetRefs<T>::Clear(x);
     }
 };

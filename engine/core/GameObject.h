@@ -9,6 +9,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentCast.h"
+#include "engine/core/PooledAllocator.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -49,7 +50,8 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    using ComponentList = PooledVector<std::unique_ptr<Component>>;
+    const ComponentList& components() const { return _components; }
     // Changes whenever a component is added or removed: caches of the list check it instead.
     uint32_t componentsVersion() const { return _componentsVersion; }
     // Room for `count` components in all, for a builder that knows how many come.
@@ -72,7 +74,7 @@ private:
     void AddComponentInternal(std::unique_ptr<Component> c, int order, uint8_t hooks, bool behaviour);
 
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    ComponentList _components;
     uint32_t _componentsVersion = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

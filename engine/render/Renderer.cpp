@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <iterator>
+
 #include "engine/assets/Reflect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -52,7 +54,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
-    _materials = std::move(m);
+    _materials.assign(std::make_move_iterator(m.begin()), std::make_move_iterator(m.end()));
     ShareAll();
 }
 
@@ -66,7 +68,7 @@ std::shared_ptr<Material> Renderer::material() {
     return all.empty() ? nullptr : all[0];
 }
 
-const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+const Renderer::MaterialList& Renderer::materials() {
     for (size_t i = 0; i < _materials.size(); ++i) {
         if (IsOwn(i)) continue;
         _materials[i] = _materials[i] ? _materials[i]->Clone() : std::make_shared<Material>();

@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/PooledAllocator.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -35,12 +36,13 @@ public:
     // The first material slot, shared with whoever else holds it.
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> m);
-    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return _materials; }
+    using MaterialList = PooledVector<std::shared_ptr<Material>>;
+    const MaterialList& sharedMaterials() const { return _materials; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
     // This renderer's own copies of its materials: a slot still shared is copied first, so changing
     // what these return changes this renderer only. A renderer starts with one material of its own.
     std::shared_ptr<Material> material();
-    const std::vector<std::shared_ptr<Material>>& materials();
+    const MaterialList& materials();
     void SetMaterials(std::vector<std::shared_ptr<Material>> m) { SetSharedMaterials(std::move(m)); }
     // Colour of the first material (white without one).
     Color materialColor() const;
@@ -82,7 +84,7 @@ private:
     // Every slot shared.
     void ShareAll();
 
-    std::vector<std::shared_ptr<Material>> _materials;
+    MaterialList _materials;
     uint64_t _ownFirst = 0;
     std::vector<bool> _ownBeyond;
     bool _visible = false;

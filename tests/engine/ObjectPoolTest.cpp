@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectPool.h"
+#include "engine/core/PooledAllocator.h"
 #include "engine/core/detail/EngineAccess.h"
 
 using namespace engine;
@@ -55,16 +57,42 @@ TEST(ObjectPoolTest, BlocksGoBackToThePoolAndTrimmedToTheHeap) {
     const size_t before = pool->blocksInUse();
     auto& go = GameObject::Create("a");
     go.AddComponent<Marker>();
-    EXPECT_EQ(pool->blocksInUse(), before + 6);  // object, transform, marker and their tokens
+    EXPECT_EQ(pool->blocksInUse(), before + 7);  // object, its component list, transform, marker, tokens
     const size_t kept = pool->blocksKept();
     Object::DestroyImmediate(Ref<GameObject>(&go));
     EXPECT_EQ(pool->blocksInUse(), before);
-    EXPECT_EQ(pool->blocksKept(), kept + 6);
+    EXPECT_EQ(pool->blocksKept(), kept + 7);
     // The next object takes the kept blocks; after a trim it takes new ones from the heap.
     GameObject::Create("b").AddComponent<Marker>();
     EXPECT_EQ(pool->blocksKept(), kept);
     pool->Trim();
     EXPECT_EQ(pool->blocksKept(), 0u);
     EXPECT_EQ(GameObject::Create("c").AddComponent<Marker>()->value, 7);
-    EXPECT_EQ(pool->blocksInUse(), before + 12);
+    EXPECT_EQ(pool->blocksInUse(), before + 14);
+}
+
+// A component's list grows in the current engine's blocks and gives them back; it may move to
+// a list made under no engine, and free after its engine has gone.
+TEST(ObjectPoolTest, PooledListsUseTheCurrentEnginesBlocksAndOutliveIt) {
+    PooledVector<std::string> kept;
+    {
+        Engine engine;
+        ObjectPool* pool = detail::EngineAccess::Pool(engine);
+        const size_t before = pool->blocksInUse();
+        PooledVector<std::string> list;
+        for (int i = 0; i < 5; ++i) list.push_back("value " + std::to_string(i) + " kept in the pool");
+        EXPECT_EQ(pool->blocksInUse(), before + 1);  // the grown storage only
+        const size_t keptBlocks = pool->blocksKept();
+        list.shrink_to_fit();
+        EXPECT_EQ(pool->blocksInUse(), before + 1);
+        EXPECT_EQ(pool->blocksKept(), keptBlocks + 1);
+        kept = std::move(list);
+        EXPECT_EQ(kept.size(), 5u);
+        PooledVector<std::string> again;
+        again.reserve(8);  // the size given up by the shrink
+        EXPECT_EQ(pool->blocksKept(), keptBlocks);
+    }
+    EXPECT_EQ(kept[4], "value 4 kept in the pool");
+    kept.push_back("grown with no engine, from the heap");
+    EXPECT_EQ(kept.size(), 6u);
 }

@@ -37,7 +37,7 @@ TEST(RenderKit, ChangeAllMaterialFillsOnlyTheSlotsThereAre) {
     QsRendererExtensions::ChangeAllMaterial(*none, shared);
     EXPECT_TRUE(none->sharedMaterials().empty()) << "no slot is created";
     QsSceneObjectExtensions::ChangeAllMaterial(root, shared);
-    EXPECT_EQ(two->sharedMaterials(), (std::vector<std::shared_ptr<Material>>{shared, shared}));
+    EXPECT_EQ(two->sharedMaterials(), (Renderer::MaterialList{shared, shared}));
     EXPECT_TRUE(none->sharedMaterials().empty());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/InlineList.h"
+#include "engine/core/PooledAllocator.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ private:
     };
     // Sized once per build, so a fresh object's first build allocates once; the stays of up to
     // four receivers sit in place.
-    std::vector<Receiver> _receivers;
+    PooledVector<Receiver> _receivers;
     // The receivers that take stays, listed apart: a step goes through them for every pair.
     // Those of collisions, then those of triggers from _triggerBegin.
     InlineList<uint32_t, 4> _stays;
