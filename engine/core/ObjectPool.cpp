@@ -1,16 +1,23 @@
 #include "engine/core/ObjectPool.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 
+// Heads its blocks; padded like a block header so that blocks keep the object's alignment.
+struct alignas(std::max_align_t) ObjectPool::Slab {
+    ObjectPool* pool;
+    Slab* next;         // the pool's slabs
+    std::size_t inUse;  // blocks handed out and not freed
+};
+
 namespace {
 
-// Each block starts with the pool it came from, padded to keep the object's alignment.
+// Each block starts with its header, padded to keep the object's alignment.
 constexpr std::size_t HEADER = alignof(std::max_align_t);
-static_assert(HEADER >= sizeof(ObjectPool*));
 
 }  // namespace
 
@@ -24,43 +31,62 @@ void ObjectPool::Release() {
     if (_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
+ObjectPool::BlockHeader* ObjectPool::Carved(std::size_t index) {
+    static_assert(HEADER >= sizeof(BlockHeader) && sizeof(Slab) % HEADER == 0);
+    const std::size_t blockBytes = (index + 1) * GRAIN;
+    Carve& carve = _carve[index];
+    if (carve.next == carve.end) {
+        const std::size_t count = std::max<std::size_t>(1, (SLAB_BYTES - sizeof(Slab)) / blockBytes);
+        void* memory = ::operator new(sizeof(Slab) + count * blockBytes);
+        carve.slab = new (memory) Slab{this, _slabs, 0};
+        _slabs = carve.slab;
+        carve.next = static_cast<char*>(memory) + sizeof(Slab);
+        carve.end = carve.next + count * blockBytes;
+    }
+    auto* block = reinterpret_cast<BlockHeader*>(carve.next);
+    carve.next += blockBytes;
+    block->slab = carve.slab;
+    return block;
+}
+
 void* ObjectPool::Allocate(ObjectPool* pool, std::size_t size) {
     const std::size_t bytes = HEADER + size;
-    void* block = nullptr;
+    BlockHeader* block = nullptr;
     if (pool && bytes <= LARGEST) {
         const std::size_t index = (bytes - 1) / GRAIN;
         {
             const std::lock_guard lock(pool->_mutex);
-            if (FreeBlock* f = pool->_free[index]) {
-                pool->_free[index] = f->next;
+            if ((block = pool->_free[index])) {
+                pool->_free[index] = block->nextFree;
                 --pool->_kept;
-                block = f;
+            } else {
+                block = pool->Carved(index);
             }
+            ++block->slab->inUse;
         }
-        if (!block) block = ::operator new((index + 1) * GRAIN);
         pool->_refs.fetch_add(1, std::memory_order_relaxed);
     } else {
-        block = ::operator new(bytes);
-        pool = nullptr;
+        block = static_cast<BlockHeader*>(::operator new(bytes));
+        block->slab = nullptr;
     }
-    *static_cast<ObjectPool**>(block) = pool;
-    return static_cast<char*>(block) + HEADER;
+    return reinterpret_cast<char*>(block) + HEADER;
 }
 
 void ObjectPool::Free(void* p, std::size_t size) noexcept {
     if (!p) return;
-    void* block = static_cast<char*>(p) - HEADER;
-    ObjectPool* pool = *static_cast<ObjectPool**>(block);
-    if (!pool) {
+    auto* block = reinterpret_cast<BlockHeader*>(static_cast<char*>(p) - HEADER);
+    Slab* slab = block->slab;
+    if (!slab) {
         ::operator delete(block);
         return;
     }
+    ObjectPool* pool = slab->pool;
     const std::size_t index = (HEADER + size - 1) / GRAIN;
     {
         const std::lock_guard lock(pool->_mutex);
-        auto* f = static_cast<FreeBlock*>(block);
-        f->next = pool->_free[index];
-        pool->_free[index] = f;
+        block->nextFree = pool->_free[index];
+        pool->_free[index] = block;
+        --slab->inUse;
         ++pool->_kept;
     }
     pool->Release();
@@ -68,13 +94,28 @@ void ObjectPool::Free(void* p, std::size_t size) noexcept {
 
 void ObjectPool::Trim() {
     const std::lock_guard lock(_mutex);
-    for (FreeBlock*& head : _free) {
-        while (FreeBlock* f = head) {
-            head = f->next;
-            ::operator delete(f);
+    for (std::size_t index = 0; index < CLASSES; ++index) {
+        // Keep the order of the blocks that stay.
+        BlockHeader** link = &_free[index];
+        while (BlockHeader* b = *link) {
+            if (b->slab->inUse == 0) {
+                *link = b->nextFree;
+                --_kept;
+            } else {
+                link = &b->nextFree;
+            }
+        }
+        if (_carve[index].slab && _carve[index].slab->inUse == 0) _carve[index] = Carve{};
+    }
+    Slab** link = &_slabs;
+    while (Slab* s = *link) {
+        if (s->inUse == 0) {
+            *link = s->next;
+            ::operator delete(s);
+        } else {
+            link = &s->next;
         }
     }
-    _kept = 0;
 }
 
 std::size_t ObjectPool::blocksKept() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -95,4 +96,37 @@ TEST(ObjectPoolTest, PooledListsUseTheCurrentEnginesBlocksAndOutliveIt) {
     EXPECT_EQ(kept[4], "value 4 kept in the pool");
     kept.push_back("grown with no engine, from the heap");
     EXPECT_EQ(kept.size(), 6u);
+}
+
+// Blocks of one size come in address order from one run of memory, so a burst of objects of a
+// kind sits together; a trim gives back only runs whose blocks are all free.
+TEST(ObjectPoolTest, BlocksOfOneSizeAreAdjacentAndTrimKeepsRunsInUse) {
+    ObjectPool* pool = ObjectPool::Create();
+    constexpr std::size_t SIZE = 100;
+    std::vector<char*> blocks;
+    for (int i = 0; i < 8; ++i) blocks.push_back(static_cast<char*>(ObjectPool::Allocate(pool, SIZE)));
+    const std::ptrdiff_t stride = blocks[1] - blocks[0];
+    EXPECT_GE(stride, static_cast<std::ptrdiff_t>(SIZE));
+    EXPECT_LE(stride, static_cast<std::ptrdiff_t>(SIZE + 32));
+    for (size_t i = 1; i < blocks.size(); ++i) EXPECT_EQ(blocks[i] - blocks[i - 1], stride);
+
+    // One block still in use holds its run and the freed blocks in it.
+    for (size_t i = 1; i < blocks.size(); ++i) ObjectPool::Free(blocks[i], SIZE);
+    pool->Trim();
+    EXPECT_EQ(pool->blocksKept(), blocks.size() - 1);
+    char* again = static_cast<char*>(ObjectPool::Allocate(pool, SIZE));
+    EXPECT_EQ(again, blocks.back());  // the last freed serves first
+    ObjectPool::Free(again, SIZE);
+
+    ObjectPool::Free(blocks[0], SIZE);
+    pool->Trim();
+    EXPECT_EQ(pool->blocksKept(), 0u);
+    EXPECT_EQ(pool->blocksInUse(), 0u);
+    // A fresh run serves after the trim; a block too large for a run comes from the heap.
+    void* fresh = ObjectPool::Allocate(pool, SIZE);
+    void* large = ObjectPool::Allocate(pool, 10000);
+    EXPECT_EQ(pool->blocksInUse(), 1u);
+    ObjectPool::Free(large, 10000);
+    ObjectPool::Free(fresh, SIZE);
+    pool->Release();
 }
