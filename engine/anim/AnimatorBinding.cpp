@@ -96,6 +96,9 @@ int AnimatorBinding::SlotFor(Transform& object, ClipProperty property, std::stri
             const Vector3 e = object.localEulerAngles();
             slot.rest = Vector4(e.z, e.x, e.y, 0);
             slot.restXY = EulerXY(slot.rest.y, slot.rest.z);
+            const Quaternion& q = slot.restXY;
+            slot.flatRest = q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && !std::signbit(q.x) &&
+                            !std::signbit(q.y) && !std::signbit(q.z);
             break;
         }
         case ClipProperty::Color: {
@@ -202,7 +205,7 @@ void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
             slot.transform->SetLocalScale(Vector3(v));
             break;
         case ClipProperty::LocalRotation:
-            slot.transform->SetLocalRotation(EulerAboutZ(slot.restXY, v.x));
+            slot.transform->SetLocalRotation(slot.flatRest ? AboutZ(v.x) : EulerAboutZ(slot.restXY, v.x));
             break;
         case ClipProperty::Color:
             slot.colored->SetColor({v.x, v.y, v.z, v.w});

@@ -66,6 +66,7 @@ private:
         std::shared_ptr<LifeToken> life;
         Vector4 rest{0};  // rotation: (z, x, y) Euler degrees
         Quaternion restXY{1, 0, 0, 0};  // rotation: the rest's x and y turn, under each written z
+        bool flatRest = false;          // rotation: restXY is the identity, zeros all positive
         const Sprite* lastSprite = nullptr;
     };
     struct BoundTrack {
