@@ -61,7 +61,8 @@ using Lanes = float __attribute__((vector_size(16)));
     return a0 * DF_LANE(b, 0) + a1 * DF_LANE(b, 1) + a2 * DF_LANE(b, 2) + a3 * DF_LANE(b, 3);
 }
 
-Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
+void WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s,
+                 Matrix4x4& out) {
     const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
     // translate(I, p): its last column I[0] * p.x + I[1] * p.y + I[2] * p.z + I[3].
     const Lanes moved = e0 * p.x + e1 * p.y + e2 * p.z + e3;
@@ -79,9 +80,7 @@ Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternio
         std::memcpy(a, parent, sizeof a);
         for (Lanes& c : local) c = Product(a[0], a[1], a[2], a[3], c);
     }
-    Matrix4x4 out;
     std::memcpy(&out, local, sizeof out);
-    return out;
 }
 
 #undef DF_LANE
@@ -107,10 +106,11 @@ Vector3 FromPoint(Point p) { return {p[0], p[1], p[2]}; }
     return v + (uv * q.w + uuv) * 2.0f + Lanes{at.x, at.y, at.z, 0};
 }
 #else
-Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
+void WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s,
+                 Matrix4x4& out) {
     const Matrix4x4 local =
         glm::translate(Matrix4x4(1.0f), p) * glm::mat4_cast(q) * glm::scale(Matrix4x4(1.0f), s);
-    return parent ? *parent * local : local;
+    out = parent ? *parent * local : local;
 }
 
 using Point = Vector3;
@@ -123,14 +123,11 @@ Point Place(const Quaternion& q, const Vector3& s, const Vector3& at, const Poin
 
 }  // namespace
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+const Matrix4x4& Transform::localToWorldMatrix() const {
     if (!_worldValid) {
-        if (_parent) {
-            const Matrix4x4 above = _parent->localToWorldMatrix();
-            _world = WorldMatrix(&above, _localPosition, _localRotation, _localScale);
-        } else {
-            _world = WorldMatrix(nullptr, _localPosition, _localRotation, _localScale);
-        }
+        // Made in place: the parent's kept matrix is read where it is, never copied.
+        WorldMatrix(_parent ? &_parent->localToWorldMatrix() : nullptr, _localPosition, _localRotation,
+                    _localScale, _world);
         _worldValid = true;
         ++_worldStamp;
     }

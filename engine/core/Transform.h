@@ -44,7 +44,7 @@ public:
 
     // Kept until this transform or one above it changes (the same product of the parent chain's
     // local matrices as computed afresh).
-    Matrix4x4 localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const;
     // Grows each time the world matrix is made again (after a change of this transform or of one
     // above): what is drawn from the matrix may be kept while this number stays.
     uint32_t worldMatrixStamp() const {
