@@ -136,7 +136,7 @@ void AnimatorBinding::Bind(const CompiledController& controller, Transform& root
                 Log::Warning(where + ": the object " + problem + "; the track is skipped", &context);
                 continue;
             }
-            BoundTrack bound{&track, slot, {}};
+            BoundTrack bound{&track, slot, {}, 0};
             if (track.property == ClipProperty::Sprite) {
                 if (!sprites) {
                     if (!warnedNoResolver)
@@ -181,7 +181,7 @@ void AnimatorBinding::Sample(Pose& pose, int state, float t) const {
             if (!chosen) continue;
             pose.sprites[slot] = chosen;
         } else {
-            pose.values[slot] = b.track->Sample(at);
+            pose.values[slot] = b.track->Sample(at, b.key);
         }
         pose.keyed[slot] = 1;
     }
@@ -245,7 +245,7 @@ void AnimatorBinding::WriteState(int state, float t) {
             }
             continue;
         }
-        Put(slot, b.track->Sample(at));
+        Put(slot, b.track->Sample(at, b.key));
     }
     _lastState = state;
     _lastTime = t;
@@ -287,8 +287,8 @@ void AnimatorBinding::WriteBlend(int state, float t, int from, float fromT, floa
             }
             continue;
         }
-        const Vector4 v = Blend(slot.property, tb ? tb->track->Sample(wasAt) : slot.rest,
-                                ta ? ta->track->Sample(at) : slot.rest, weight);
+        const Vector4 v = Blend(slot.property, tb ? tb->track->Sample(wasAt, tb->key) : slot.rest,
+                                ta ? ta->track->Sample(at, ta->key) : slot.rest, weight);
         _last.keyed[at_i] = 1;
         _last.values[at_i] = v;
         Put(slot, v);

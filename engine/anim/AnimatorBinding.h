@@ -73,6 +73,7 @@ private:
         const AnimationTrack* track;
         int slot;
         std::vector<std::shared_ptr<Sprite>> sprites;  // by sprite key
+        mutable uint32_t key = 0;                      // where the last sample's keys were
     };
     struct BoundState {
         std::vector<BoundTrack> tracks;  // in slot order, the order of writing
