@@ -77,17 +77,42 @@ bool ReadKey(const Json& k, ClipProperty p, ClipKey& out) {
 
 }  // namespace
 
+namespace {
+
+// The first key after `t`, for a `t` strictly between the first key's time and the last's.
+size_t KeyAfter(const std::vector<ClipKey>& keys, float t) {
+    return static_cast<size_t>(
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const ClipKey& k) { return x < k.time; }) -
+        keys.begin());
+}
+
+Vector4 Between(const ClipKey& a, const ClipKey& b, float t) {
+    const float span = b.time - a.time;
+    const float s = span > 0 ? (t - a.time) / span : 1.0f;
+    return a.value * (1.0f - s) + b.value * s;
+}
+
+}  // namespace
+
 Vector4 AnimationTrack::Sample(float t) const {
     if (keys.empty()) return Vector4(0);
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    const auto next =
-        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const ClipKey& k) { return x < k.time; });
-    const ClipKey& a = *(next - 1);
-    const ClipKey& b = *next;
-    const float span = b.time - a.time;
-    const float s = span > 0 ? (t - a.time) / span : 1.0f;
-    return a.value * (1.0f - s) + b.value * s;
+    const size_t next = KeyAfter(keys, t);
+    return Between(keys[next - 1], keys[next], t);
+}
+
+Vector4 AnimationTrack::Sample(float t, uint32_t& hint) const {
+    if (keys.empty()) return Vector4(0);
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    // Keys at or before t up to `hint`, the next after it: the very pair the search finds.
+    size_t i = hint;
+    if (!(i + 1 < keys.size() && keys[i].time <= t && t < keys[i + 1].time)) {
+        i = KeyAfter(keys, t) - 1;
+        hint = static_cast<uint32_t>(i);
+    }
+    return Between(keys[i], keys[i + 1], t);
 }
 
 int AnimationTrack::SpriteKeyAt(float t) const {

@@ -38,6 +38,9 @@ struct AnimationTrack {
 
     // The value at normalised time `t`. Allocation-free.
     Vector4 Sample(float t) const;
+    // Sample(t), looking first between key `hint` and the next, and leaving `hint` at the key
+    // found: a track played forward finds its keys without a search most of the time.
+    Vector4 Sample(float t, uint32_t& hint) const;
     // Index of the sprite key in force at `t` (the last at or before it, else the first); -1 without keys.
     int SpriteKeyAt(float t) const;
     // Why this track cannot play (no keys, times outside [0, 1] or going back), or "".

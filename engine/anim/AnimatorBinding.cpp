@@ -96,6 +96,9 @@ int AnimatorBinding::SlotFor(Transform& object, ClipProperty property, std::stri
             const Vector3 e = object.localEulerAngles();
             slot.rest = Vector4(e.z, e.x, e.y, 0);
             slot.restXY = EulerXY(slot.rest.y, slot.rest.z);
+            const Quaternion& q = slot.restXY;
+            slot.flatRest = q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && !std::signbit(q.x) &&
+                            !std::signbit(q.y) && !std::signbit(q.z);
             break;
         }
         case ClipProperty::Color: {
@@ -133,7 +136,7 @@ void AnimatorBinding::Bind(const CompiledController& controller, Transform& root
                 Log::Warning(where + ": the object " + problem + "; the track is skipped", &context);
                 continue;
             }
-            BoundTrack bound{&track, slot, {}};
+            BoundTrack bound{&track, slot, {}, 0};
             if (track.property == ClipProperty::Sprite) {
                 if (!sprites) {
                     if (!warnedNoResolver)
@@ -178,7 +181,7 @@ void AnimatorBinding::Sample(Pose& pose, int state, float t) const {
             if (!chosen) continue;
             pose.sprites[slot] = chosen;
         } else {
-            pose.values[slot] = b.track->Sample(at);
+            pose.values[slot] = b.track->Sample(at, b.key);
         }
         pose.keyed[slot] = 1;
     }
@@ -202,7 +205,7 @@ void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
             slot.transform->SetLocalScale(Vector3(v));
             break;
         case ClipProperty::LocalRotation:
-            slot.transform->SetLocalRotation(EulerAboutZ(slot.restXY, v.x));
+            slot.transform->SetLocalRotation(slot.flatRest ? AboutZ(v.x) : EulerAboutZ(slot.restXY, v.x));
             break;
         case ClipProperty::Color:
             slot.colored->SetColor({v.x, v.y, v.z, v.w});
@@ -242,7 +245,7 @@ void AnimatorBinding::WriteState(int state, float t) {
             }
             continue;
         }
-        Put(slot, b.track->Sample(at));
+        Put(slot, b.track->Sample(at, b.key));
     }
     _lastState = state;
     _lastTime = t;
@@ -284,8 +287,8 @@ void AnimatorBinding::WriteBlend(int state, float t, int from, float fromT, floa
             }
             continue;
         }
-        const Vector4 v = Blend(slot.property, tb ? tb->track->Sample(wasAt) : slot.rest,
-                                ta ? ta->track->Sample(at) : slot.rest, weight);
+        const Vector4 v = Blend(slot.property, tb ? tb->track->Sample(wasAt, tb->key) : slot.rest,
+                                ta ? ta->track->Sample(at, ta->key) : slot.rest, weight);
         _last.keyed[at_i] = 1;
         _last.values[at_i] = v;
         Put(slot, v);

@@ -66,12 +66,14 @@ private:
         std::shared_ptr<LifeToken> life;
         Vector4 rest{0};  // rotation: (z, x, y) Euler degrees
         Quaternion restXY{1, 0, 0, 0};  // rotation: the rest's x and y turn, under each written z
+        bool flatRest = false;          // rotation: restXY is the identity, zeros all positive
         const Sprite* lastSprite = nullptr;
     };
     struct BoundTrack {
         const AnimationTrack* track;
         int slot;
         std::vector<std::shared_ptr<Sprite>> sprites;  // by sprite key
+        mutable uint32_t key = 0;                      // where the last sample's keys were
     };
     struct BoundState {
         std::vector<BoundTrack> tracks;  // in slot order, the order of writing

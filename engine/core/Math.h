@@ -29,6 +29,14 @@ inline Quaternion EulerXY(float x, float y) {
 inline Quaternion EulerAboutZ(const Quaternion& xy, float z) {
     return xy * glm::angleAxis(z * DEG2RAD, Vector3(0, 0, 1));
 }
+// EulerAboutZ(Quaternion(1, 0, 0, 0), z), that is Euler(0, 0, z), to the bit: the product's
+// terms by zero leave the cosine and sine as they are but for a zero sine's sign.
+inline Quaternion AboutZ(float z) {
+    const float half = z * DEG2RAD * 0.5f;
+    const float c = std::cos(half);
+    if (!std::isfinite(c)) return EulerAboutZ(Quaternion(1, 0, 0, 0), z);  // NaN spreads to every part
+    return Quaternion(c, 0.0f, 0.0f, std::sin(half) + 0.0f);
+}
 // Rotation from Euler angles in degrees, applied z, then x, then y.
 inline Quaternion Euler(const Vector3& degrees) {
     return EulerAboutZ(EulerXY(degrees.x, degrees.y), degrees.z);

@@ -85,12 +85,11 @@ template <int N>
     }
 }
 
-Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
+void WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s,
+                 Matrix4x4& out) {
     Lanes local[4];
     WorldColumns(parent, p, q, s, local);
-    Matrix4x4 out;
     std::memcpy(&out, local, sizeof out);
-    return out;
 }
 
 void WorldAxes(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s, Vector4& x,
@@ -124,15 +123,17 @@ Vector3 FromPoint(Point p) { return {p[0], p[1], p[2]}; }
     return v + (uv * q.w + uuv) * 2.0f + Lanes{at.x, at.y, at.z, 0};
 }
 #else
-Matrix4x4 WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
+void WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s,
+                 Matrix4x4& out) {
     const Matrix4x4 local =
         glm::translate(Matrix4x4(1.0f), p) * glm::mat4_cast(q) * glm::scale(Matrix4x4(1.0f), s);
-    return parent ? *parent * local : local;
+    out = parent ? *parent * local : local;
 }
 
 void WorldAxes(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s, Vector4& x,
                Vector4& y) {
-    const Matrix4x4 m = WorldMatrix(parent, p, q, s);
+    Matrix4x4 m;
+    WorldMatrix(parent, p, q, s, m);
     x = m[0];
     y = m[1];
 }
@@ -147,14 +148,11 @@ Point Place(const Quaternion& q, const Vector3& s, const Vector3& at, const Poin
 
 }  // namespace
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+const Matrix4x4& Transform::localToWorldMatrix() const {
     if (!_worldValid) {
-        if (_parent) {
-            const Matrix4x4 above = _parent->localToWorldMatrix();
-            _world = WorldMatrix(&above, _localPosition, _localRotation, _localScale);
-        } else {
-            _world = WorldMatrix(nullptr, _localPosition, _localRotation, _localScale);
-        }
+        // Made in place: the parent's kept matrix is read where it is, never copied.
+        WorldMatrix(_parent ? &_parent->localToWorldMatrix() : nullptr, _localPosition, _localRotation,
+                    _localScale, _world);
         _worldValid = true;
         ++_worldStamp;
     }
@@ -166,8 +164,7 @@ void Transform::WorldXYAxes(Vector4& x, Vector4& y) const {
         x = _world[0];
         y = _world[1];
     } else if (_parent) {
-        const Matrix4x4 above = _parent->localToWorldMatrix();
-        WorldAxes(&above, _localPosition, _localRotation, _localScale, x, y);
+        WorldAxes(&_parent->localToWorldMatrix(), _localPosition, _localRotation, _localScale, x, y);
     } else {
         WorldAxes(nullptr, _localPosition, _localRotation, _localScale, x, y);
     }

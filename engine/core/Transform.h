@@ -44,7 +44,7 @@ public:
 
     // Kept until this transform or one above it changes (the same product of the parent chain's
     // local matrices as computed afresh).
-    Matrix4x4 localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const;
     // The first two columns of localToWorldMatrix() (the world x and y axes), bit for bit: from
     // the kept matrix, else made without keeping one (the parent's is made and kept as usual).
     void WorldXYAxes(Vector4& x, Vector4& y) const;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -39,4 +40,23 @@ TEST(AngleMath, Repeat360AndDeltaAngleAreTheRemaindersBitForBit) {
         }
     }
     EXPECT_TRUE(std::isnan(Repeat360(std::numeric_limits<float>::quiet_NaN())));
+}
+
+TEST(AngleMath, ATurnAboutZAloneIsEulersBitForBit) {
+    const auto bits = [](const Quaternion& q) {
+        return std::vector<uint32_t>{Bits(q.w), Bits(q.x), Bits(q.y), Bits(q.z)};
+    };
+    std::vector<float> angles = {0.0f,    -0.0f,  1e-44f,  -1e-44f, 1e-30f, -1e-30f, 180.0f,
+                                 -180.0f, 360.0f, -360.0f, 1e6f,    -1e6f,  3e38f,   -3e38f};
+    for (int i = -200000; i <= 200000; ++i) angles.push_back(static_cast<float>(i) * 0.00137f);
+    int differing = 0;
+    for (float z : angles)
+        if (bits(AboutZ(z)) != bits(Euler(0, 0, z)) || bits(AboutZ(z)) != bits(EulerAboutZ(EulerXY(0, 0), z)))
+            ++differing;
+    EXPECT_EQ(differing, 0);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float z : {inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+        const Quaternion q = AboutZ(z);
+        EXPECT_TRUE(std::isnan(q.w) && std::isnan(q.x) && std::isnan(q.y) && std::isnan(q.z));
+    }
 }

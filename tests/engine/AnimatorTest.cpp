@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,5 +459,25 @@ TEST(AnimationClipFile, BadTracksAreLoadErrorsNamingTheTrackAndKey) {
         } catch (const FieldError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
         }
+    }
+}
+
+TEST(AnimationTrackSample, AHintedSampleIsTheSearchedOneBitForBit) {
+    AnimationTrack track{"", ClipProperty::LocalPosition, {}, {}};
+    // Two keys at 0.5: a step there.
+    for (auto [t, x] : std::vector<std::pair<float, float>>{
+             {0.1f, -1}, {0.3f, 2}, {0.5f, 0.25f}, {0.5f, 7}, {0.8f, 3}, {0.9f, -0.5f}})
+        track.keys.push_back({t, Vector4(x, x * 0.5f, -x, 0)});
+    std::vector<float> times;
+    for (int i = 0; i <= 100; ++i) times.push_back(static_cast<float>(i) / 100.0f);     // forward
+    for (int i = 100; i >= 0; i -= 7) times.push_back(static_cast<float>(i) / 100.0f);  // back
+    for (float t : {0.5f, 0.49999997f, 0.50000006f, 0.3f, 0.1f, 0.9f, 0.0f, 1.0f, 0.85f, 0.2f})
+        times.push_back(t);
+    uint32_t hint = 0;
+    for (float t : times) {
+        SCOPED_TRACE(t);
+        const Vector4 hinted = track.Sample(t, hint), searched = track.Sample(t);
+        EXPECT_EQ(std::memcmp(&hinted, &searched, sizeof hinted), 0);
+        EXPECT_LT(hint + 1, track.keys.size());
     }
 }
