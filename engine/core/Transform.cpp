@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Engine.h"
@@ -61,28 +62,59 @@ using Lanes = float __attribute__((vector_size(16)));
     return a0 * DF_LANE(b, 0) + a1 * DF_LANE(b, 1) + a2 * DF_LANE(b, 2) + a3 * DF_LANE(b, 3);
 }
 
+// translate(I, p): its last column I[0] * p.x + I[1] * p.y + I[2] * p.z + I[3].
+[[gnu::always_inline]] inline Lanes Moved(const Vector3& p) {
+    const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
+    return e0 * p.x + e1 * p.y + e2 * p.z + e3;
+}
+
+// The last column of translate * mat4_cast(q).
+[[gnu::always_inline]] inline Lanes Translation(Lanes moved) {
+    const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
+    return Product(e0, e1, e2, moved, e3);
+}
+
 // The first `N` columns of the world matrix: the local one, translate(I, p) * mat4_cast(q) *
 // scale(I, s), then parent * local. Every column takes the same operations whatever N is.
+// `zeros`: the sum of products by zero in the local matrix's last column, which with the
+// translation makes that column.
 template <int N>
 [[gnu::always_inline]] inline void WorldColumns(const Matrix4x4* parent, const Vector3& p,
-                                                const Quaternion& q, const Vector3& s, Lanes (&out)[N]) {
+                                                const Quaternion& q, const Vector3& s, Lanes (&out)[N],
+                                                Lanes* zeros = nullptr) {
     const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
-    // translate(I, p): its last column I[0] * p.x + I[1] * p.y + I[2] * p.z + I[3].
-    const Lanes moved = e0 * p.x + e1 * p.y + e2 * p.z + e3;
+    const Lanes moved = Moved(p);
     const glm::mat3 r = glm::mat3_cast(q);
     const Lanes r0{r[0][0], r[0][1], r[0][2], 0}, r1{r[1][0], r[1][1], r[1][2], 0},
         r2{r[2][0], r[2][1], r[2][2], 0};
     // translate * mat4_cast(q)
     const Lanes t0 = Product(e0, e1, e2, moved, r0), t1 = Product(e0, e1, e2, moved, r1),
-                t2 = Product(e0, e1, e2, moved, r2), t3 = Product(e0, e1, e2, moved, e3);
+                t2 = Product(e0, e1, e2, moved, r2), t3 = Translation(moved);
     // ... * scale(I, s)
     const Lanes scaled[4] = {e0 * s.x, e1 * s.y, e2 * s.z, e3};
     for (int c = 0; c < N; ++c) out[c] = Product(t0, t1, t2, t3, scaled[c]);
+    // Product(t0, t1, t2, t3, e3) summed as it sums.
+    if (zeros) *zeros = t0 * 0.0f + t1 * 0.0f + t2 * 0.0f;
     if (parent) {
         Lanes a[4];
         std::memcpy(a, parent, sizeof a);
         for (Lanes& c : out) c = Product(a[0], a[1], a[2], a[3], c);
     }
+}
+
+// Per component of a position, 1 when positive, 2 when negative, 0 for a zero of either sign;
+// NOT_FINITE when one is not finite. Besides the turn and the scale, a root's first three
+// columns depend on the position only through its products by zero, which these classes decide.
+constexpr uint8_t NOT_FINITE = 0xFF;
+uint8_t SignClasses(const Vector3& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return NOT_FINITE;
+    auto of = [](float v) { return v > 0 ? 1 : v < 0 ? 2 : 0; };
+    return static_cast<uint8_t>(of(p.x) | of(p.y) << 2 | of(p.z) << 4);
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 void WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s,
@@ -101,6 +133,32 @@ void WorldAxes(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, c
 }
 
 #undef DF_LANE
+
+}  // namespace
+
+// Only the last column is made again when just the position moved and kept its signs: the rest
+// is what the full product would give, bit for bit.
+void Transform::MakeRootMatrix() const {
+    const uint8_t signs = SignClasses(_localPosition);
+    if (_rootKept && signs == _rootSigns && SameBits(_localRotation, _rootRotation) &&
+        SameBits(_localScale, _rootScale)) {
+        Lanes zeros;
+        std::memcpy(&zeros, &_rootZeros, sizeof zeros);
+        const Lanes last = zeros + Translation(Moved(_localPosition));
+        std::memcpy(&_world[3], &last, sizeof last);
+        return;
+    }
+    Lanes columns[4], zeros;
+    WorldColumns(nullptr, _localPosition, _localRotation, _localScale, columns, &zeros);
+    std::memcpy(&_world, columns, sizeof _world);
+    std::memcpy(&_rootZeros, &zeros, sizeof zeros);
+    _rootRotation = _localRotation;
+    _rootScale = _localScale;
+    _rootSigns = signs;
+    _rootKept = signs != NOT_FINITE;
+}
+
+namespace {
 
 // A point carried up the chain, in lanes x, y, z (the fourth is left over).
 using Point = Lanes;
@@ -130,6 +188,14 @@ void WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q,
     out = parent ? *parent * local : local;
 }
 
+}  // namespace
+
+void Transform::MakeRootMatrix() const {
+    WorldMatrix(nullptr, _localPosition, _localRotation, _localScale, _world);
+}
+
+namespace {
+
 void WorldAxes(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s, Vector4& x,
                Vector4& y) {
     Matrix4x4 m;
@@ -150,9 +216,13 @@ Point Place(const Quaternion& q, const Vector3& s, const Vector3& at, const Poin
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (!_worldValid) {
-        // Made in place: the parent's kept matrix is read where it is, never copied.
-        WorldMatrix(_parent ? &_parent->localToWorldMatrix() : nullptr, _localPosition, _localRotation,
-                    _localScale, _world);
+        if (_parent) {
+            // Made in place: the parent's kept matrix is read where it is, never copied.
+            WorldMatrix(&_parent->localToWorldMatrix(), _localPosition, _localRotation, _localScale, _world);
+            _rootKept = false;
+        } else {
+            MakeRootMatrix();
+        }
         _worldValid = true;
         ++_worldStamp;
     }

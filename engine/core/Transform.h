@@ -110,6 +110,7 @@ private:
     // without one none has one, so the walk stops there.
     void InvalidateWorld();
     void CountLayoutChangeOfParents(const Transform* oldParent);
+    void MakeRootMatrix() const;
 
     // Change stamps for caches, which only compare a stamp with the one they last read. They
     // are kept for the whole process, not per engine: a stamp only grows, so sharing it between
@@ -130,6 +131,13 @@ private:
     bool _movedByCode = false;
     bool _watched = false;
     mutable uint32_t _worldStamp = 0;
+    // What the last matrix made as a root was made from (position by its signs alone), and its
+    // last column's products by zero.
+    mutable bool _rootKept = false;
+    mutable uint8_t _rootSigns = 0;
+    mutable Quaternion _rootRotation{1, 0, 0, 0};
+    mutable Vector3 _rootScale{1};
+    mutable Vector4 _rootZeros{0};
     std::shared_ptr<uint64_t> _layoutCount;
 };
 

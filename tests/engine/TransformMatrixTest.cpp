@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,45 @@ TEST(TransformMatrixTest, WorldMatrixAndPointsAreGlmsBitForBit) {
                               wanted = t->parent() ? ExpectedPoint(*t->parent(), t->localPosition())
                                                    : t->localPosition();
                 EXPECT_EQ(std::memcmp(&at, &wanted, sizeof at), 0) << where;
+            }
+        }
+    }
+}
+
+// A root moved, made again after each move: the signs of its position, zeros of either sign and
+// infinities all show in the matrix, as do a turn or a scale between moves.
+TEST(TransformMatrixTest, ARootsMatrixAfterMovesIsGlmsBitForBit) {
+    const float nz = -0.0f, inf = std::numeric_limits<float>::infinity();
+    const std::vector<Vector3> positions = {
+        {1, 2, 0},    {3, 5, 0},   {3, 5, nz}, {-3, 5, 0},       {-3, -5, 0}, {0, -5, 0},
+        {nz, -5, 0},  {nz, nz, 0}, {0, 0, 0},  {2, 0, 1},        {inf, 1, 0}, {inf, 2, 0},
+        {1, -inf, 0}, {4, 1, 0},   {4, 2, 0},  {1e-7f, 4e5f, 0},
+    };
+    const std::vector<std::pair<Quaternion, Vector3>> poses = {
+        {{1, 0, 0, 0}, {1, 1, 1}},
+        {{1, 0, 0, 0}, {-1, 1, 1}},
+        {{1, nz, nz, nz}, {1, 1, 1}},
+        {Euler({0, 0, 90}), {1, 1, 1}},
+        {Quaternion(0, 0, 0, 1), {-1, 1, 1}},
+        {Euler({20, 35, -75}), {nz, 2, 1}},
+    };
+    Engine engine;
+    Transform& root = GameObject::Create("root").transform();
+    Transform& child = GameObject::Create("child", &root).transform();
+    child.SetLocalPosition({0.5f, nz, 0});
+    for (size_t i = 0; i < poses.size(); ++i) {
+        root.SetLocalRotation(poses[i].first);
+        root.SetLocalScale(poses[i].second);
+        for (size_t j = 0; j < positions.size(); ++j) {
+            if (j % 2) {
+                root.SetLocalPosition(positions[j]);
+            } else {
+                detail::PhysicsAccess::SetWorldPose(root, positions[j], root.localRotation());
+            }
+            for (const Transform* t : {&root, &child}) {
+                const Matrix4x4 got = t->localToWorldMatrix(), want = Expected(*t);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << t->gameObject().name << " at " << j << " posed " << i;
             }
         }
     }
