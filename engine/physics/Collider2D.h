@@ -22,6 +22,7 @@ class ConveyorSurface2D;
 namespace detail {
 class PhysicsWorld;
 struct PhysicsAccess;
+struct StagedShape;
 }  // namespace detail
 
 class Collider2D : public Behaviour {
@@ -109,6 +110,8 @@ private:
     // Whether its data makes shapes at a scale of 1 (so that only the scale took them away).
     bool BuildsUnscaled(ShapeFrame frame);
     void AddShapeWith(const b2Shape& shape, const b2MassData* mass);
+    // The physics world's next staging place, kept from earlier reshapes.
+    detail::StagedShape& NextStagedShape();
     // A fixture's mass data as b2Fixture::GetMassData gives it, kept until its shape changes:
     // a body's mass is summed again whenever one of its colliders reshapes.
     void MassOf(const b2Fixture& fixture, b2MassData& out) const;
