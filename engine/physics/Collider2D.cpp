@@ -361,25 +361,6 @@ void Collider2D::AddShapeWith(const b2Shape& shape, const b2MassData* mass) {
     _fixtureMass.push_back(kept);
 }
 
-void Collider2D::MassOf(const b2Fixture& fixture, b2MassData& out) const {
-    // Kept only at the density every collider gives its fixtures.
-    size_t i = 0;
-    while (i < _fixtures.size() && _fixtures[i] != &fixture) ++i;
-    if (i == _fixtures.size() || fixture.GetDensity() != 1.0f) {
-        fixture.GetMassData(&out);
-        return;
-    }
-    KeptMass& kept = _fixtureMass[i];
-    if (!kept.known) {
-        fixture.GetMassData(&out);
-        kept = {out.mass, ToVec(out.center), out.I, true};
-        return;
-    }
-    out.mass = kept.mass;
-    out.center.Set(kept.center.x, kept.center.y);
-    out.I = kept.inertia;
-}
-
 std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
     if (count < 3 || count > static_cast<size_t>(b2_maxPolygonVertices))
         return "a polygon needs 3 to " + std::to_string(b2_maxPolygonVertices) + " points (got " +
