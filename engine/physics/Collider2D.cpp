@@ -256,11 +256,11 @@ void Collider2D::Rebuild() {
 
 bool Collider2D::BuildsUnscaled(ShapeFrame frame) {
     frame.scale = {1, 1};
-    _physics->stagedShapes.clear();
+    _physics->stagedCount = 0;
     _staging = true;
     const bool built = BuildShapes(frame).empty();
     _staging = false;
-    _physics->stagedShapes.clear();
+    _physics->stagedCount = 0;
     return built;
 }
 
@@ -276,12 +276,12 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
     if (!_body || _fixtures.empty() || NearestBody() != _attached) return false;
     const ShapeFrame frame = FrameFor(_attached, origin, angle, scale);
     // The world's staging list: a collider builds no other's shapes while it stages its own.
-    std::vector<detail::StagedShape>& staged = _physics->stagedShapes;
-    staged.clear();
+    const std::vector<detail::StagedShape>& staged = _physics->stagedShapes;
+    _physics->stagedCount = 0;
     _staging = true;
     const std::string error = BuildShapes(frame);
     _staging = false;
-    if (!error.empty() || staged.size() != _fixtures.size()) return false;
+    if (!error.empty() || _physics->stagedCount != _fixtures.size()) return false;
     for (size_t i = 0; i < _fixtures.size(); ++i)
         if (staged[i].type != _fixtures[i]->GetType()) return false;
     for (size_t i = 0; i < _fixtures.size(); ++i) {
@@ -319,13 +319,19 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
     return true;
 }
 
+detail::StagedShape& Collider2D::NextStagedShape() {
+    std::vector<detail::StagedShape>& staged = _physics->stagedShapes;
+    if (_physics->stagedCount == staged.size()) staged.emplace_back();
+    return staged[_physics->stagedCount++];
+}
+
 void Collider2D::AddShape(const b2Shape& shape) { AddShapeWith(shape, nullptr); }
 
 void Collider2D::AddShape(const b2Shape& shape, const b2MassData& mass) { AddShapeWith(shape, &mass); }
 
 void Collider2D::AddShapeWith(const b2Shape& shape, const b2MassData* mass) {
     if (_staging) {
-        detail::StagedShape& s = _physics->stagedShapes.emplace_back();
+        detail::StagedShape& s = NextStagedShape();
         s.massKnown = mass != nullptr;
         if (mass) s.mass = *mass;
         s.type = shape.GetType();
@@ -353,25 +359,6 @@ void Collider2D::AddShapeWith(const b2Shape& shape, const b2MassData* mass) {
     KeptMass kept;
     if (mass) kept = {mass->mass, ToVec(mass->center), mass->I, true};
     _fixtureMass.push_back(kept);
-}
-
-void Collider2D::MassOf(const b2Fixture& fixture, b2MassData& out) const {
-    // Kept only at the density every collider gives its fixtures.
-    size_t i = 0;
-    while (i < _fixtures.size() && _fixtures[i] != &fixture) ++i;
-    if (i == _fixtures.size() || fixture.GetDensity() != 1.0f) {
-        fixture.GetMassData(&out);
-        return;
-    }
-    KeptMass& kept = _fixtureMass[i];
-    if (!kept.known) {
-        fixture.GetMassData(&out);
-        kept = {out.mass, ToVec(out.center), out.I, true};
-        return;
-    }
-    out.mass = kept.mass;
-    out.center.Set(kept.center.x, kept.center.y);
-    out.I = kept.inertia;
 }
 
 std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
@@ -430,10 +417,22 @@ std::string Collider2D::AddRectangle(const Vector2* corners) {
         inRange = inRange && std::abs(p[i].x) <= PhysicsRange::MAX_LENGTH &&
                   std::abs(p[i].y) <= PhysicsRange::MAX_LENGTH;
     }
-    // Anything else (out of range, small, nearly flat) takes the general path and its errors.
+    // Out of range, small or nearly flat rectangles take the general path and its errors.
+    if (!inRange) return AddPolygon(corners, 4);
+    if (_staging) {
+        // Made in its staging place: a reshape copies it once, into the fixture.
+        detail::StagedShape& s = NextStagedShape();
+        if (detail::MakeRectangleShape(p, s.polygon, s.mass)) {
+            s.type = b2Shape::e_polygon;
+            s.massKnown = true;
+            return {};
+        }
+        --_physics->stagedCount;
+        return AddPolygon(corners, 4);
+    }
     b2PolygonShape poly;
     b2MassData mass;
-    if (!inRange || !detail::MakeRectangleShape(p, poly, mass)) return AddPolygon(corners, 4);
+    if (!detail::MakeRectangleShape(p, poly, mass)) return AddPolygon(corners, 4);
     AddShape(poly, mass);
     return {};
 }

@@ -22,6 +22,7 @@ class ConveyorSurface2D;
 namespace detail {
 class PhysicsWorld;
 struct PhysicsAccess;
+struct StagedShape;
 }  // namespace detail
 
 class Collider2D : public Behaviour {
@@ -109,9 +110,8 @@ private:
     // Whether its data makes shapes at a scale of 1 (so that only the scale took them away).
     bool BuildsUnscaled(ShapeFrame frame);
     void AddShapeWith(const b2Shape& shape, const b2MassData* mass);
-    // A fixture's mass data as b2Fixture::GetMassData gives it, kept until its shape changes:
-    // a body's mass is summed again whenever one of its colliders reshapes.
-    void MassOf(const b2Fixture& fixture, b2MassData& out) const;
+    // The physics world's next staging place, kept from earlier reshapes.
+    detail::StagedShape& NextStagedShape();
 
     Vector2 _offset{0};
     bool _isTrigger = false;
@@ -122,7 +122,8 @@ private:
     b2Body* _body = nullptr;     // the body holding the shapes
     b2Body* _ownBody = nullptr;  // a static body of its own, when there is no rigidbody
     InlineList<b2Fixture*, 2> _fixtures;
-    // Box2D's mass data of each fixture's shape at density 1, once known.
+    // Box2D's mass data of each fixture's shape at density 1, once known: a body's mass is summed
+    // again whenever one of its colliders reshapes.
     struct KeptMass {
         float mass = 0;
         Vector2 center{0};

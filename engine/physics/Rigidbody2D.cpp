@@ -167,10 +167,28 @@ void Rigidbody2D::ApplyMass() {
     if (!_body || _body->GetType() != b2_dynamicBody) return;
     // Box2D's sums over the shapes, with the mass data the colliders keep for them.
     b2MassData md = detail::ResetMassData(*_body, [](b2Fixture& f, b2MassData& m) {
-        if (const auto* c = reinterpret_cast<const Collider2D*>(f.GetUserData().pointer))
-            PhysicsAccess::MassOf(*c, f, m);
-        else
+        const auto* c = reinterpret_cast<const Collider2D*>(f.GetUserData().pointer);
+        // Kept only at the density every collider gives its fixtures.
+        if (!c || f.GetDensity() != 1.0f) {
             f.GetMassData(&m);
+            return;
+        }
+        const auto& fixtures = PhysicsAccess::Fixtures(*c);
+        size_t i = 0;
+        while (i < fixtures.size() && fixtures[i] != &f) ++i;
+        if (i == fixtures.size()) {
+            f.GetMassData(&m);
+            return;
+        }
+        auto& kept = PhysicsAccess::KeptMasses(*c)[i];
+        if (!kept.known) {
+            f.GetMassData(&m);
+            kept = {m.mass, {m.center.x, m.center.y}, m.I, true};
+            return;
+        }
+        m.mass = kept.mass;
+        m.center.Set(kept.center.x, kept.center.y);
+        m.I = kept.inertia;
     });
     if (md.mass > 0) {
         const float k = _mass / md.mass;

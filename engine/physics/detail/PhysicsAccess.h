@@ -46,8 +46,8 @@ struct PhysicsAccess {
     static const InlineList<uint32_t, 8>& Pairs(const Collider2D& c) { return c._pairs; }
     // Its place in the physics' list (removal swaps with the last entry).
     static size_t& Slot(Collider2D& c) { return c._slot; }
-    // A fixture's mass data at its density, kept by the collider while the shape stays.
-    static void MassOf(const Collider2D& c, const b2Fixture& f, b2MassData& out) { c.MassOf(f, out); }
+    // The mass data of its fixtures' shapes at density 1, in the fixtures' order, once known.
+    static auto& KeptMasses(const Collider2D& c) { return c._fixtureMass; }
 
     static b2Body* Body(const Rigidbody2D& r) { return r._body; }
     static void Attach(Rigidbody2D& r, Collider2D& c) { r.Attach(c); }

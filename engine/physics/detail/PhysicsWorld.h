@@ -38,6 +38,7 @@ public:
     std::vector<Collider2D*> spareColliders;
     // Shapes a collider stages while it reshapes, before they replace its fixtures'.
     std::vector<StagedShape> stagedShapes;
+    size_t stagedCount = 0;  // the entries in use; the rest are kept to be filled again
 
     void Add(Rigidbody2D& body);
     void Remove(Rigidbody2D& body);

@@ -5,6 +5,37 @@
 
 namespace engine::detail {
 
+namespace {
+
+// b2PolygonShape::ComputeMass at density 1 for four vertices. Its fan from the first vertex
+// starts and ends with a triangle of no area, whose terms add only zeros while every product
+// stays finite; the other two are summed with its operations in its order.
+void FourCornerMass(const b2Vec2* v, b2MassData& out) {
+    const b2Vec2 s = v[0];
+    const float k_inv3 = 1.0f / 3.0f;
+    b2Vec2 center(0.0f, 0.0f);
+    float area = 0.0f;
+    float inertia = 0.0f;
+    for (int i = 1; i < 3; ++i) {
+        const b2Vec2 e1 = v[i] - s;
+        const b2Vec2 e2 = v[i + 1] - s;
+        const float d = b2Cross(e1, e2);
+        const float triangleArea = 0.5f * d;
+        area += triangleArea;
+        center += triangleArea * k_inv3 * (e1 + e2);
+        const float intx2 = e1.x * e1.x + e2.x * e1.x + e2.x * e2.x;
+        const float inty2 = e1.y * e1.y + e2.y * e1.y + e2.y * e2.y;
+        inertia += (0.25f * k_inv3 * d) * (intx2 + inty2);
+    }
+    out.mass = area;
+    center *= 1.0f / area;
+    out.center = center + s;
+    out.I = inertia;
+    out.I += out.mass * (b2Dot(out.center, out.center) - b2Dot(center, center));
+}
+
+}  // namespace
+
 bool MakeRectangleShape(const b2Vec2* corners, b2PolygonShape& shape, b2MassData& mass) {
     float extent = 0;
     for (int i = 0; i < 4; ++i) {
@@ -30,7 +61,11 @@ bool MakeRectangleShape(const b2Vec2* corners, b2PolygonShape& shape, b2MassData
         shape.m_normals[i].Normalize();
     }
     // Box2D's centroid and the centre of its mass are the same sums over the same triangles.
-    shape.ComputeMass(&mass, 1.0f);
+    // Squares of such coordinates stay finite, so the empty triangles add nothing.
+    if (extent < 1e15f)
+        FourCornerMass(shape.m_vertices, mass);
+    else
+        shape.ComputeMass(&mass, 1.0f);
     shape.m_centroid = mass.center;
     return true;
 }
