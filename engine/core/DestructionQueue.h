@@ -37,6 +37,11 @@ public:
     void TakeDue(double now, std::vector<Due>& out);
 
     void Clear();
+    // Room for `count` objects and as many components before the lists grow.
+    void Reserve(size_t count) {
+        _objects.reserve(count);
+        _components.reserve(count);
+    }
 
 private:
     struct Delayed {

@@ -37,6 +37,13 @@ std::string ClassName(const Behaviour& b) {
 Engine::Engine(EngineSettings settings)
     : _settings(settings), _previous(g_current), _objectPool(ObjectPool::Create()) {
     g_current = this;
+    // Room for a busy frame's destructions, so that the rounds' kept lists seldom grow.
+    constexpr size_t ROUND = 64;
+    _finished.reserve(ROUND);
+    _spare.components.reserve(ROUND);
+    _spare.objects.reserve(ROUND);
+    _spare.doomed.reserve(ROUND);
+    _destructions.Reserve(ROUND);
     uint32_t seed = settings.seed;
     if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
@@ -210,7 +217,10 @@ void Engine::OnEnabledChanged(Behaviour& b) {
 }
 
 void Engine::OnActivationChanged(GameObject& root) {
-    std::vector<GameObject*> up, down;
+    // The lists' storage is kept for the next change (taken, so that a change made by a
+    // callback below uses its own).
+    ActivationLists lists = std::move(_spareActivation);
+    auto& [up, down, batch] = lists;
     auto recompute = [&](auto& self, GameObject& o, bool parentActive) -> void {
         const bool now = o._activeSelf && parentActive;
         if (now != o._activeInHierarchy) {
@@ -230,7 +240,6 @@ void Engine::OnActivationChanged(GameObject& root) {
             if (!o->activeInHierarchy()) Disable(*b);
         }
     }
-    std::vector<Behaviour*> batch;
     for (GameObject* o : up) {
         for (const auto& c : o->components()) {
             auto* b = ComponentCast<Behaviour>(c.get());
@@ -239,6 +248,10 @@ void Engine::OnActivationChanged(GameObject& root) {
         }
     }
     if (!batch.empty()) Awaken(batch);
+    up.clear();
+    down.clear();
+    batch.clear();
+    _spareActivation = std::move(lists);
 }
 
 void Engine::MergePendingLists() {

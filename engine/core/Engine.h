@@ -191,6 +191,10 @@ private:
         std::vector<Ref<GameObject>> objects;
         std::vector<GameObject*> doomed;
     } _spare;  // storage of the destruction rounds, kept between frames
+    struct ActivationLists {
+        std::vector<GameObject*> up, down;
+        std::vector<Behaviour*> batch;
+    } _spareActivation;  // storage of activation changes, kept for the next
     RoutineScheduler _routines;
     ModuleList _modules;
 

@@ -125,6 +125,8 @@ void ContactBook::BeginContact(b2Contact* contact) {
     if (_free.empty()) {
         id = static_cast<uint32_t>(_pairs.size());
         _pairs.emplace_back();
+        // Every id may come back at once: the free list grows with the pairs, not on an exit.
+        if (_free.capacity() < _pairs.capacity()) _free.reserve(_pairs.capacity());
     } else {
         id = _free.back();
         _free.pop_back();
