@@ -588,8 +588,7 @@ void Engine::TearDownObjects(std::vector<GameObject*>& doomed, bool compact) {
     // 3. Detach the subtree's root from a surviving parent, then free.
     GameObject* top = doomed.back();
     if (Transform* p = top->transform().parent()) {
-        auto& sib = p->_children;
-        sib.erase(std::remove(sib.begin(), sib.end(), &top->transform()), sib.end());
+        p->_children.Erase(&top->transform());
         top->transform()._parent = nullptr;
         top->transform().InvalidateWorld();
     }

@@ -79,6 +79,11 @@ public:
         }
         _data[_size++] = value;
     }
+    // `value` before the value at `index` (at the end when `index` is the size).
+    void Insert(size_t index, const T& value) {
+        push_back(value);
+        std::rotate(begin() + index, end() - 1, end());
+    }
     // Removes every value equal to `value`, keeping the order of the rest.
     void Erase(const T& value) {
         const T copy = value;

@@ -248,9 +248,7 @@ Quaternion Transform::rotation() const {
     return _parent ? _parent->rotation() * _localRotation : _localRotation;
 }
 
-Vector3 Transform::lossyScale() const {
-    return _parent ? _parent->lossyScale() * _localScale : _localScale;
-}
+Vector3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Point point = ToPoint(p);
@@ -316,8 +314,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quaternion wr = rotation();
     const Vector3 ws = lossyScale();
     if (_parent) {
-        auto& sib = _parent->_children;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        _parent->_children.Erase(this);
     }
     _parent = newParent;
     if (newParent) newParent->_children.push_back(this);
@@ -344,9 +341,9 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!_parent) return;
     auto& sib = _parent->_children;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    sib.Erase(this);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
-    sib.insert(sib.begin() + index, this);
+    sib.Insert(static_cast<size_t>(index), this);
     ++s_stamps.hierarchyChanges;
     CountLayoutChangeOfParents(_parent);
 }

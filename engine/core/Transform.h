@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InlineList.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -66,7 +67,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform& GetChild(int index) const { return *_children.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& children() const { return _children; }
+    using Children = InlineList<Transform*, 4>;
+    const Children& children() const { return _children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     // Child by name, or a path of names separated by '/'. nullptr when absent.
@@ -121,16 +123,18 @@ private:
     };
     static inline ChangeStamps s_stamps{0, 0};
 
-    Vector3 _localPosition{0};
-    Quaternion _localRotation{1, 0, 0, 0};
-    Vector3 _localScale{1};
+    // What a change's walk down the tree reads and writes first, then the pose, then the
+    // kept matrix; the children live in place, as most transforms have few.
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    mutable Matrix4x4 _world{1.0f};
     mutable bool _worldValid = false;
     bool _movedByCode = false;
     bool _watched = false;
     mutable uint32_t _worldStamp = 0;
+    Children _children;
+    Vector3 _localPosition{0};
+    Quaternion _localRotation{1, 0, 0, 0};
+    Vector3 _localScale{1};
+    mutable Matrix4x4 _world{1.0f};
     // What the last matrix made as a root was made from (position by its signs alone), and its
     // last column's products by zero.
     mutable bool _rootKept = false;

@@ -102,7 +102,7 @@ void RenderModule::AssignHierarchyOrder() {
             for (size_t i = 1; i < components.size(); ++i)
                 if (auto* r = ComponentCast<Renderer>(components[i].get())) r->_hierarchyOrder = next++;
             const auto& children = t->children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) _walk.push_back(*it);
+            for (size_t i = children.size(); i-- > 0;) _walk.push_back(children[i]);
         }
     }
 }

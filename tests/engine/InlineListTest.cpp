@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
@@ -42,6 +43,20 @@ TEST(InlineListTest, FollowsAVectorThroughGrowthErasesAndClears) {
     list.resize(1);
     list.resize(2);
     EXPECT_EQ(Values(list), (std::vector<int>{10, 0}));
+}
+
+// Inserts at the front, the middle and the end against a std::vector, in place and past it.
+TEST(InlineListTest, InsertsKeepTheOrderOfTheRest) {
+    InlineList<int, 3> list;
+    std::vector<int> expected;
+    const size_t places[] = {0, 0, 1, 3, 2, 0, 6, 3};
+    int value = 1;
+    for (size_t at : places) {
+        list.Insert(at, value);
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), value);
+        ASSERT_EQ(Values(list), expected) << "after inserting " << value << " at " << at;
+        ++value;
+    }
 }
 
 // Copies and moves, in place and on the heap, leave two lists that do not share storage.
