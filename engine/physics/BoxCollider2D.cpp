@@ -20,7 +20,7 @@ void BoxCollider2D::SetSize(Vector2 s) {
     Rebuild();
 }
 
-std::string BoxCollider2D::BuildShapes(const ShapeFrame& frame) {
+ShapeError BoxCollider2D::BuildShapes(const ShapeFrame& frame) {
     if (!(_size.x > 0) || !(_size.y > 0) || !std::isfinite(_size.x) || !std::isfinite(_size.y))
         return "size must be above 0 on both sides (got " + std::to_string(_size.x) + ", " +
                std::to_string(_size.y) + ")";

@@ -12,7 +12,7 @@ public:
     void SetSize(Vector2 s);
 
 protected:
-    std::string BuildShapes(const ShapeFrame& frame) override;
+    ShapeError BuildShapes(const ShapeFrame& frame) override;
     const char* ColliderTypeName() const override { return "BoxCollider2D"; }
 
 private:

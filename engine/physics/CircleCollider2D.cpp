@@ -23,7 +23,7 @@ void CircleCollider2D::SetRadius(float r) {
     Rebuild();
 }
 
-std::string CircleCollider2D::BuildShapes(const ShapeFrame& frame) {
+ShapeError CircleCollider2D::BuildShapes(const ShapeFrame& frame) {
     if (!(_radius > 0) || !std::isfinite(_radius))
         return "radius must be above 0 (got " + std::to_string(_radius) + ")";
     const float r = _radius * frame.RadiusScale();

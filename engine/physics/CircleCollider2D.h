@@ -12,7 +12,7 @@ public:
     void SetRadius(float r);
 
 protected:
-    std::string BuildShapes(const ShapeFrame& frame) override;
+    ShapeError BuildShapes(const ShapeFrame& frame) override;
     const char* ColliderTypeName() const override { return "CircleCollider2D"; }
 
 private:

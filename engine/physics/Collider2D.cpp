@@ -218,16 +218,16 @@ void Collider2D::Attach() {
     _builtScale = frame.scale;
     Vector2 scale;
     RelativePose(rb ? &rb->transform() : nullptr, _builtOrigin, _builtAngle, scale);
-    const std::string error = BuildShapes(frame);
+    const ShapeError error = BuildShapes(frame);
     if (!error.empty()) {
         // Shapes made before the bad part are taken back: the collider has none.
         for (b2Fixture* f : _fixtures) _body->DestroyFixture(f);
         _fixtures.clear();
         _fixtureMass.clear();
         if (!_shapedOnce || !BuildsUnscaled(frame))
-            Log::Error(
-                gameObject().name + ": " + ColliderTypeName() + ": " + error + "; the collider has no shape",
-                this);
+            Log::Error(gameObject().name + ": " + ColliderTypeName() + ": " + error.Text() +
+                           "; the collider has no shape",
+                       this);
     } else {
         _shapedOnce = true;
     }
@@ -279,7 +279,7 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
     const std::vector<detail::StagedShape>& staged = _physics->stagedShapes;
     _physics->stagedCount = 0;
     _staging = true;
-    const std::string error = BuildShapes(frame);
+    const ShapeError error = BuildShapes(frame);
     _staging = false;
     if (!error.empty() || _physics->stagedCount != _fixtures.size()) return false;
     for (size_t i = 0; i < _fixtures.size(); ++i)
@@ -361,7 +361,7 @@ void Collider2D::AddShapeWith(const b2Shape& shape, const b2MassData* mass) {
     _fixtureMass.push_back(kept);
 }
 
-std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
+ShapeError Collider2D::AddPolygon(const Vector2* points, size_t count) {
     if (count < 3 || count > static_cast<size_t>(b2_maxPolygonVertices))
         return "a polygon needs 3 to " + std::to_string(b2_maxPolygonVertices) + " points (got " +
                std::to_string(count) + ")";
@@ -409,7 +409,7 @@ std::string Collider2D::AddPolygon(const Vector2* points, size_t count) {
     return {};
 }
 
-std::string Collider2D::AddRectangle(const Vector2* corners) {
+ShapeError Collider2D::AddRectangle(const Vector2* corners) {
     b2Vec2 p[4];
     bool inRange = true;
     for (int i = 0; i < 4; ++i) {

@@ -11,6 +11,7 @@
 #include "engine/core/InlineList.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/ShapeError.h"
 #include "engine/physics/detail/Box2DForward.h"
 #include "engine/physics/detail/ContactReceivers.h"
 
@@ -71,8 +72,8 @@ protected:
         Vector2 Map(Vector2 p) const;
         float RadiusScale() const;
     };
-    // Adds the shapes with AddShape; returns an error text when the data cannot make a shape.
-    virtual std::string BuildShapes(const ShapeFrame& frame) = 0;
+    // Adds the shapes with AddShape; returns why when the data cannot make a shape.
+    virtual ShapeError BuildShapes(const ShapeFrame& frame) = 0;
     // The class's name, for error messages.
     virtual const char* ColliderTypeName() const = 0;
     void AddShape(const b2Shape& shape);
@@ -82,10 +83,10 @@ protected:
     // count are changed in place, so touching contacts go on (no exit and enter again).
     void Rebuild();
     // Points to a convex polygon Box2D accepts (welded, hull, counter-clockwise) or an error.
-    std::string AddPolygon(const Vector2* points, size_t count);
+    ShapeError AddPolygon(const Vector2* points, size_t count);
     // The same for the four corners of a rectangle in order around it, either way: the same
     // polygon, without the general hull when the sides are long enough to be certain of it.
-    std::string AddRectangle(const Vector2* corners);
+    ShapeError AddRectangle(const Vector2* corners);
 
     void OnEnable() override;
     void OnDisable() override;

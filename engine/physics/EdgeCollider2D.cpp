@@ -23,7 +23,7 @@ void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
     Rebuild();
 }
 
-std::string EdgeCollider2D::BuildShapes(const ShapeFrame& frame) {
+ShapeError EdgeCollider2D::BuildShapes(const ShapeFrame& frame) {
     if (_points.size() < 2)
         return "an edge needs at least 2 points (got " + std::to_string(_points.size()) + ")";
     for (const Vector2& p : _points)

@@ -21,7 +21,7 @@ void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
     Rebuild();
 }
 
-std::string PolygonCollider2D::BuildShapes(const ShapeFrame& frame) {
+ShapeError PolygonCollider2D::BuildShapes(const ShapeFrame& frame) {
     if (_points.size() < 3 || _points.size() > static_cast<size_t>(b2_maxPolygonVertices))
         return "a polygon needs 3 to " + std::to_string(b2_maxPolygonVertices) + " points (got " +
                std::to_string(_points.size()) + ")";

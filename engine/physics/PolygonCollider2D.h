@@ -14,7 +14,7 @@ public:
     void SetPoints(std::vector<Vector2> points);
 
 protected:
-    std::string BuildShapes(const ShapeFrame& frame) override;
+    ShapeError BuildShapes(const ShapeFrame& frame) override;
     const char* ColliderTypeName() const override { return "PolygonCollider2D"; }
 
 private:
