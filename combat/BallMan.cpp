@@ -58,15 +58,13 @@ void BallMan::LateUpdate() {
     if (!badge || !badge->parent()) return;
     // The parent as drawn: the roll, the body's own sway and the facing mirror (a scale tween
     // may have set the facing afresh since LookAt).
-    // Its x and y axes only: the whole matrix is made where it is drawn, if it is.
-    engine::Vector4 right, up;
-    badge->parent()->WorldXYAxes(right, up);
-    const bool mirrored = right[0] * up[1] - right[1] * up[0] < 0;
+    const engine::Matrix4x4 drawn = badge->parent()->localToWorldMatrix();
+    const bool mirrored = drawn[0][0] * drawn[1][1] - drawn[0][1] * drawn[1][0] < 0;
     MirrorBack(*badge, mirrored);
     // The turn taking the parent's up axis to the screen's, by its half angle (no trigonometry):
     // (1 + cos, sin) points along (cos/2, sin/2). Under a mirror, mirrored back, it reads the
     // other way round.
-    const float upX = up[0], upY = up[1];
+    const float upX = drawn[1][0], upY = drawn[1][1];
     const float length = std::sqrt(upX * upX + upY * upY);
     const float sine = mirrored ? -upX : upX;
     const engine::Quaternion upright = length + upY > 1e-6f * length

@@ -74,13 +74,11 @@ using Lanes = float __attribute__((vector_size(16)));
     return Product(e0, e1, e2, moved, e3);
 }
 
-// The first `N` columns of the world matrix: the local one, translate(I, p) * mat4_cast(q) *
-// scale(I, s), then parent * local. Every column takes the same operations whatever N is.
-// `zeros`: the sum of products by zero in the local matrix's last column, which with the
+// The world matrix: the local one, translate(I, p) * mat4_cast(q) * scale(I, s), then parent *
+// local. `zeros`: the sum of products by zero in the local matrix's last column, which with the
 // translation makes that column.
-template <int N>
 [[gnu::always_inline]] inline void WorldColumns(const Matrix4x4* parent, const Vector3& p,
-                                                const Quaternion& q, const Vector3& s, Lanes (&out)[N],
+                                                const Quaternion& q, const Vector3& s, Lanes (&out)[4],
                                                 Lanes* zeros = nullptr) {
     const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
     const Lanes moved = Moved(p);
@@ -91,8 +89,10 @@ template <int N>
     const Lanes t0 = Product(e0, e1, e2, moved, r0), t1 = Product(e0, e1, e2, moved, r1),
                 t2 = Product(e0, e1, e2, moved, r2), t3 = Translation(moved);
     // ... * scale(I, s)
-    const Lanes scaled[4] = {e0 * s.x, e1 * s.y, e2 * s.z, e3};
-    for (int c = 0; c < N; ++c) out[c] = Product(t0, t1, t2, t3, scaled[c]);
+    out[0] = Product(t0, t1, t2, t3, e0 * s.x);
+    out[1] = Product(t0, t1, t2, t3, e1 * s.y);
+    out[2] = Product(t0, t1, t2, t3, e2 * s.z);
+    out[3] = Product(t0, t1, t2, t3, e3);
     // Product(t0, t1, t2, t3, e3) summed as it sums.
     if (zeros) *zeros = t0 * 0.0f + t1 * 0.0f + t2 * 0.0f;
     if (parent) {
@@ -122,14 +122,6 @@ void WorldMatrix(const Matrix4x4* parent, const Vector3& p, const Quaternion& q,
     Lanes local[4];
     WorldColumns(parent, p, q, s, local);
     std::memcpy(&out, local, sizeof out);
-}
-
-void WorldAxes(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s, Vector4& x,
-               Vector4& y) {
-    Lanes axes[2];
-    WorldColumns(parent, p, q, s, axes);
-    std::memcpy(&x, &axes[0], sizeof x);
-    std::memcpy(&y, &axes[1], sizeof y);
 }
 
 #undef DF_LANE
@@ -196,14 +188,6 @@ void Transform::MakeRootMatrix() const {
 
 namespace {
 
-void WorldAxes(const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s, Vector4& x,
-               Vector4& y) {
-    Matrix4x4 m;
-    WorldMatrix(parent, p, q, s, m);
-    x = m[0];
-    y = m[1];
-}
-
 using Point = Vector3;
 Point ToPoint(const Vector3& p) { return p; }
 Vector3 FromPoint(const Point& p) { return p; }
@@ -227,17 +211,6 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
         ++_worldStamp;
     }
     return _world;
-}
-
-void Transform::WorldXYAxes(Vector4& x, Vector4& y) const {
-    if (_worldValid) {
-        x = _world[0];
-        y = _world[1];
-    } else if (_parent) {
-        WorldAxes(&_parent->localToWorldMatrix(), _localPosition, _localRotation, _localScale, x, y);
-    } else {
-        WorldAxes(nullptr, _localPosition, _localRotation, _localScale, x, y);
-    }
 }
 
 Vector3 Transform::position() const {

@@ -46,9 +46,6 @@ public:
     // Kept until this transform or one above it changes (the same product of the parent chain's
     // local matrices as computed afresh).
     const Matrix4x4& localToWorldMatrix() const;
-    // The first two columns of localToWorldMatrix() (the world x and y axes), bit for bit: from
-    // the kept matrix, else made without keeping one (the parent's is made and kept as usual).
-    void WorldXYAxes(Vector4& x, Vector4& y) const;
     // Grows each time the world matrix is made again (after a change of this transform or of one
     // above): what is drawn from the matrix may be kept while this number stays.
     uint32_t worldMatrixStamp() const {

@@ -133,19 +133,6 @@ TEST(TransformMatrixTest, WorldMatrixAndPointsAreGlmsBitForBit) {
                 t->SetLocalRotation(pose.rotation);
                 t->SetLocalScale(pose.scale);
             }
-            // The axes alone: made before any matrix is kept, then read from the kept ones.
-            for (bool kept : {false, true}) {
-                for (const Transform* t : {&child, &parent}) {
-                    if (kept) (void)t->localToWorldMatrix();
-                    Vector4 x, y;
-                    t->WorldXYAxes(x, y);
-                    const Matrix4x4 want = Expected(*t);
-                    EXPECT_EQ(std::memcmp(&x, &want[0], sizeof x), 0)
-                        << t->gameObject().name << " kept " << kept;
-                    EXPECT_EQ(std::memcmp(&y, &want[1], sizeof y), 0)
-                        << t->gameObject().name << " kept " << kept;
-                }
-            }
             for (const Transform* t : {&parent, &child}) {
                 const std::string where = t->gameObject().name + " at " +
                                           std::to_string(&own - poses.data()) + " under " +
