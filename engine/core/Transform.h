@@ -48,7 +48,7 @@ public:
     // Grows each time the world matrix is made again (after a change of this transform or of one
     // above): what is drawn from the matrix may be kept while this number stays.
     uint32_t worldMatrixStamp() const {
-        if (!_worldValid) localToWorldMatrix();
+        if (!WorldKept()) World();
         return _worldStamp;
     }
     Vector3 TransformPoint(const Vector3& p) const;
@@ -100,11 +100,17 @@ private:
     // Physics reads and clears the moved mark, and writes body poses back without setting it.
     friend struct detail::PhysicsAccess;
     void SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q);
+    // The kept world matrix, made again first if this transform or one above it changed since.
+    const Matrix4x4& World() const;
+    // Whether the kept matrix is known current without looking above: no body pose was written
+    // back since this one last checked its parent's stamp.
+    bool WorldKept() const { return _worldValid && (!_parent || _seenPoseWrites == s_stamps.poseWrites); }
     // `movesSelf`: the change moves this transform's own world position (a rotation or scale of
     // its own moves only its children).
     void MarkChanged(bool movesSelf = true);
     // Drops the kept world matrix of this transform and those below it. Below a transform
-    // without one none has one, so the walk stops there.
+    // without one, none has one still in use (those under a pose written by physics are checked
+    // against their parent's stamp), so the walk stops there.
     void InvalidateWorld();
     void CountLayoutChangeOfParents(const Transform* oldParent);
 
@@ -114,8 +120,11 @@ private:
     struct ChangeStamps {
         uint64_t watchedMoves;
         uint64_t hierarchyChanges;
+        // Body poses written back by physics, whose children keep their matrices: a child
+        // compares its parent's _worldStamp when this moved since it last looked.
+        uint64_t poseWrites;
     };
-    static inline ChangeStamps s_stamps{0, 0};
+    static inline ChangeStamps s_stamps{0, 0, 0};
 
     Vector3 _localPosition{0};
     Quaternion _localRotation{1, 0, 0, 0};
@@ -127,6 +136,8 @@ private:
     bool _movedByCode = false;
     bool _watched = false;
     mutable uint32_t _worldStamp = 0;
+    mutable uint32_t _parentStamp = 0;     // the parent's _worldStamp when _world was made
+    mutable uint64_t _seenPoseWrites = 0;  // s_stamps.poseWrites when _world was last checked
     std::shared_ptr<uint64_t> _layoutCount;
 };
 
