@@ -198,18 +198,28 @@ Point Place(const Quaternion& q, const Vector3& s, const Vector3& at, const Poin
 
 }  // namespace
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    if (!_worldValid) {
-        if (_parent) {
-            // Made in place: the parent's kept matrix is read where it is, never copied.
-            WorldMatrix(&_parent->localToWorldMatrix(), _localPosition, _localRotation, _localScale, _world);
-            _rootKept = false;
-        } else {
+const Matrix4x4& Transform::localToWorldMatrix() const { return WorldKept() ? _world : World(); }
+
+const Matrix4x4& Transform::World() const {
+    if (!_parent) {
+        if (!_worldValid) {
             MakeRootMatrix();
+            _worldValid = true;
+            ++_worldStamp;
         }
+        return _world;
+    }
+    if (WorldKept()) return _world;
+    const Matrix4x4& above = _parent->World();
+    if (!_worldValid || _parentStamp != _parent->_worldStamp) {
+        // Made in place: the parent's kept matrix is read where it is, never copied.
+        WorldMatrix(&above, _localPosition, _localRotation, _localScale, _world);
+        _rootKept = false;
+        _parentStamp = _parent->_worldStamp;
         _worldValid = true;
         ++_worldStamp;
     }
+    _seenPoseWrites = s_stamps.poseWrites;
     return _world;
 }
 
@@ -261,7 +271,10 @@ void Transform::SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
     hasChanged = true;
-    InvalidateWorld();
+    // Children are not walked: they see the new pose by this one's stamp when they next read
+    // their matrix (the walk would touch every child of every awake body after each step).
+    _worldValid = false;
+    ++s_stamps.poseWrites;
     if (_watched) ++s_stamps.watchedMoves;
     CountLayoutChange();
     // Children follow without being teleported themselves.

@@ -49,7 +49,7 @@ public:
     // Grows each time the world matrix is made again (after a change of this transform or of one
     // above): what is drawn from the matrix may be kept while this number stays.
     uint32_t worldMatrixStamp() const {
-        if (!_worldValid) localToWorldMatrix();
+        if (!WorldKept()) World();
         return _worldStamp;
     }
     Vector3 TransformPoint(const Vector3& p) const;
@@ -102,11 +102,17 @@ private:
     // Physics reads and clears the moved mark, and writes body poses back without setting it.
     friend struct detail::PhysicsAccess;
     void SetWorldPoseFromPhysics(const Vector3& p, const Quaternion& q);
+    // The kept world matrix, made again first if this transform or one above it changed since.
+    const Matrix4x4& World() const;
+    // Whether the kept matrix is known current without looking above: no body pose was written
+    // back since this one last checked its parent's stamp.
+    bool WorldKept() const { return _worldValid && (!_parent || _seenPoseWrites == s_stamps.poseWrites); }
     // `movesSelf`: the change moves this transform's own world position (a rotation or scale of
     // its own moves only its children).
     void MarkChanged(bool movesSelf = true);
     // Drops the kept world matrix of this transform and those below it. Below a transform
-    // without one none has one, so the walk stops there.
+    // without one, none has one still in use (those under a pose written by physics are checked
+    // against their parent's stamp), so the walk stops there.
     void InvalidateWorld();
     void CountLayoutChangeOfParents(const Transform* oldParent);
     void MakeRootMatrix() const;
@@ -117,8 +123,11 @@ private:
     struct ChangeStamps {
         uint64_t watchedMoves;
         uint64_t hierarchyChanges;
+        // Body poses written back by physics, whose children keep their matrices: a child
+        // compares its parent's _worldStamp when this moved since it last looked.
+        uint64_t poseWrites;
     };
-    static inline ChangeStamps s_stamps{0, 0};
+    static inline ChangeStamps s_stamps{0, 0, 0};
 
     // What a change's walk down the tree reads and writes first, then the pose, then the
     // kept matrix; the children live in place, as most transforms have few.
@@ -132,6 +141,8 @@ private:
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1};
     mutable Matrix4x4 _world{1.0f};
+    mutable uint32_t _parentStamp = 0;     // the parent's _worldStamp when _world was made
+    mutable uint64_t _seenPoseWrites = 0;  // s_stamps.poseWrites when _world was last checked
     // What the last matrix made as a root was made from (position by its signs alone), and its
     // last column's products by zero.
     mutable bool _rootKept = false;

@@ -103,6 +103,69 @@ TEST(TransformMatrixTest, KeptWorldMatrixFollowsEveryChangeAbove) {
     }
 }
 
+// A pose written back by physics leaves the children's kept matrices alone: each must still be
+// made again when next read, whatever is read first, and only then (its stamp says which).
+TEST(TransformMatrixTest, ChildrenOfAPoseWrittenByPhysicsAreRemadeWhenNextRead) {
+    struct Case {
+        std::string name;
+        std::function<void(Chain&)> change;
+        bool leafRemade;
+    };
+    const std::vector<Case> cases = {
+        {"root posed",
+         [](Chain& k) {
+             detail::PhysicsAccess::SetWorldPose(*k.root, {-7, 3, 0}, Euler({0, 0, 10}));
+         },
+         true},
+        {"root posed twice",
+         [](Chain& k) {
+             detail::PhysicsAccess::SetWorldPose(*k.root, {1, 1, 0}, Euler({0, 0, 20}));
+             detail::PhysicsAccess::SetWorldPose(*k.root, {2, 1, 0}, Euler({0, 0, 25}));
+         },
+         true},
+        {"root then middle posed",
+         [](Chain& k) {
+             detail::PhysicsAccess::SetWorldPose(*k.root, {4, 0, 0}, Euler({0, 0, -30}));
+             detail::PhysicsAccess::SetWorldPose(*k.middle, {0, 6, 0}, Euler({0, 0, 90}));
+         },
+         true},
+        {"root posed, then moved by code",
+         [](Chain& k) {
+             detail::PhysicsAccess::SetWorldPose(*k.root, {3, 3, 0}, Euler({0, 0, 5}));
+             k.root->SetLocalPosition({-2, 0, 0});
+         },
+         true},
+        {"root posed, then middle made a root",
+         [](Chain& k) {
+             detail::PhysicsAccess::SetWorldPose(*k.root, {8, -1, 0}, Euler({0, 0, 15}));
+             k.middle->SetParent(nullptr, true);
+         },
+         true},
+        {"another root posed",
+         [](Chain& k) {
+             detail::PhysicsAccess::SetWorldPose(*k.other, {0, -5, 0}, Euler({0, 0, 40}));
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        Engine engine;
+        Chain c{};
+        c.root = &GameObject::Create("root").transform();
+        c.middle = &GameObject::Create("middle", c.root).transform();
+        c.leaf = &GameObject::Create("leaf", c.middle).transform();
+        c.other = &GameObject::Create("other").transform();
+        c.root->SetLocalPosition({1, 2, 0});
+        c.middle->SetLocalScale({2, -1, 1});
+        c.leaf->SetLocalPosition({0.5f, 0.25f, 0});
+        const uint32_t before = c.leaf->worldMatrixStamp();
+        test.change(c);
+        // The leaf first: it has to look up the chain for what moved.
+        for (Transform* t : {c.leaf, c.middle, c.root, c.other})
+            EXPECT_EQ(t->localToWorldMatrix(), Expected(*t)) << test.name << ": " << t->gameObject().name;
+        EXPECT_EQ(c.leaf->worldMatrixStamp() != before, test.leafRemade) << test.name;
+    }
+}
+
 // Bit for bit GLM's products, signed zeros included: a zero's sign shows in what is drawn and
 // read from the matrix (a mirror's determinant, an angle taken from two entries), and world
 // positions feed the physics and the game.
