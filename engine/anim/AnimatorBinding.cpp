@@ -196,7 +196,7 @@ void AnimatorBinding::TakeSnapshot() {
         _snapshot = _last;  // same sizes: no allocation
 }
 
-void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
+inline void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
     switch (slot.property) {
         case ClipProperty::LocalPosition:
             slot.transform->SetLocalPosition(Vector3(v));
@@ -215,12 +215,12 @@ void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
     }
 }
 
-bool AnimatorBinding::OneTrackPerSlot(int state) const {
+inline bool AnimatorBinding::OneTrackPerSlot(int state) const {
     return state >= 0 && state < static_cast<int>(_states.size()) &&
            _states[static_cast<size_t>(state)].oneTrackPerSlot;
 }
 
-const std::shared_ptr<Sprite>* AnimatorBinding::SpriteAt(const BoundTrack& b, float at) {
+inline const std::shared_ptr<Sprite>* AnimatorBinding::SpriteAt(const BoundTrack& b, float at) {
     const int k = b.track->SpriteKeyAt(at);
     if (k < 0 || !b.sprites[static_cast<size_t>(k)]) return nullptr;
     return &b.sprites[static_cast<size_t>(k)];
