@@ -33,7 +33,8 @@ float SampleTime(float t, bool loop) {
 }
 
 // `to` weighed by `weight` against `from`; a turn goes the short way round.
-Vector4 Blend(ClipProperty property, const Vector4& from, const Vector4& to, float weight) {
+[[gnu::always_inline]] inline Vector4 Blend(ClipProperty property, const Vector4& from, const Vector4& to,
+                                            float weight) {
     Vector4 v = to;
     if (property == ClipProperty::LocalRotation)
         v.x = from.x + DeltaAngle(from.x, to.x) * weight;
@@ -196,7 +197,7 @@ void AnimatorBinding::TakeSnapshot() {
         _snapshot = _last;  // same sizes: no allocation
 }
 
-inline void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
+[[gnu::always_inline]] inline void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
     switch (slot.property) {
         case ClipProperty::LocalPosition:
             slot.transform->SetLocalPosition(Vector3(v));
