@@ -86,7 +86,7 @@ size_t KeyAfter(const std::vector<ClipKey>& keys, float t) {
         keys.begin());
 }
 
-Vector4 Between(const ClipKey& a, const ClipKey& b, float t) {
+[[gnu::always_inline]] inline Vector4 Between(const ClipKey& a, const ClipKey& b, float t) {
     const float span = b.time - a.time;
     const float s = span > 0 ? (t - a.time) / span : 1.0f;
     return a.value * (1.0f - s) + b.value * s;

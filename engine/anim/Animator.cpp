@@ -63,11 +63,11 @@ bool Animator::CheckLayer(int layer) const {
     return false;
 }
 
-float Animator::Multiplier(const CompiledState& s) const {
+inline float Animator::Multiplier(const CompiledState& s) const {
     return s.speedParameter ? GetFloat(s.speedParameter) : 1.0f;
 }
 
-void Animator::Step(Playing& p, float dt) const {
+inline void Animator::Step(Playing& p, float dt) const {
     if (p.state < 0) return;
     const CompiledState& s = _compiled->states[static_cast<size_t>(p.state)];
     if (s.length <= 0) return;

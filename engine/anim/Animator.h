@@ -84,8 +84,8 @@ private:
     bool EnsureBound();
     bool CheckLayer(int layer) const;
     void Switch(int state, float normalizedTime, float seconds);
-    void Step(Playing& p, float dt) const;
-    float Multiplier(const CompiledState& s) const;
+    inline void Step(Playing& p, float dt) const;
+    inline float Multiplier(const CompiledState& s) const;
     AnimatorStateInfo Info(const Playing& p) const;
 
     std::shared_ptr<AnimatorController> _controller;

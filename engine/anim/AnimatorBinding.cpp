@@ -33,7 +33,8 @@ float SampleTime(float t, bool loop) {
 }
 
 // `to` weighed by `weight` against `from`; a turn goes the short way round.
-Vector4 Blend(ClipProperty property, const Vector4& from, const Vector4& to, float weight) {
+[[gnu::always_inline]] inline Vector4 Blend(ClipProperty property, const Vector4& from, const Vector4& to,
+                                            float weight) {
     Vector4 v = to;
     if (property == ClipProperty::LocalRotation)
         v.x = from.x + DeltaAngle(from.x, to.x) * weight;
@@ -196,7 +197,7 @@ void AnimatorBinding::TakeSnapshot() {
         _snapshot = _last;  // same sizes: no allocation
 }
 
-void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
+[[gnu::always_inline]] inline void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
     switch (slot.property) {
         case ClipProperty::LocalPosition:
             slot.transform->SetLocalPosition(Vector3(v));
@@ -215,12 +216,12 @@ void AnimatorBinding::Put(Slot& slot, const Vector4& v) {
     }
 }
 
-bool AnimatorBinding::OneTrackPerSlot(int state) const {
+inline bool AnimatorBinding::OneTrackPerSlot(int state) const {
     return state >= 0 && state < static_cast<int>(_states.size()) &&
            _states[static_cast<size_t>(state)].oneTrackPerSlot;
 }
 
-const std::shared_ptr<Sprite>* AnimatorBinding::SpriteAt(const BoundTrack& b, float at) {
+inline const std::shared_ptr<Sprite>* AnimatorBinding::SpriteAt(const BoundTrack& b, float at) {
     const int k = b.track->SpriteKeyAt(at);
     if (k < 0 || !b.sprites[static_cast<size_t>(k)]) return nullptr;
     return &b.sprites[static_cast<size_t>(k)];

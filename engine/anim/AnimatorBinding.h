@@ -84,10 +84,10 @@ private:
     int SlotFor(Transform& object, ClipProperty property, std::string& problem);
     void ResetPose(Pose& p) const;
     // Whether `state` exists and keys each slot at most once (its tracks can be written in turn).
-    bool OneTrackPerSlot(int state) const;
-    static void Put(Slot& slot, const Vector4& v);
+    inline bool OneTrackPerSlot(int state) const;
+    static inline void Put(Slot& slot, const Vector4& v);
     // The sprite a sprite track shows at `at`, or nullptr when it shows none there.
-    static const std::shared_ptr<Sprite>* SpriteAt(const BoundTrack& b, float at);
+    static inline const std::shared_ptr<Sprite>* SpriteAt(const BoundTrack& b, float at);
 
     std::vector<Slot> _slots;
     std::vector<BoundState> _states;

@@ -15,7 +15,17 @@ void Transform::MarkChanged(bool movesSelf) {
     _movedByCode = true;
     _worldValid = false;
     if (_watched && movesSelf) ++s_stamps.watchedMoves;
-    for (Transform* c : _children) c->MarkChanged();
+    for (Transform* c : _children) {
+        if (!c->_children.empty()) {
+            c->MarkChanged();
+            continue;
+        }
+        // Most children are leaves (a badge, a weapon): marked here, without a call.
+        c->hasChanged = true;
+        c->_movedByCode = true;
+        c->_worldValid = false;
+        if (c->_watched) ++s_stamps.watchedMoves;
+    }
 }
 
 void Transform::WatchPosition() {
