@@ -123,32 +123,37 @@ void AnimatorBinding::Bind(const CompiledController& controller, Transform& root
         const CompiledState& state = controller.states[si];
         _states[si].loop = state.loop;
         if (!state.clip) continue;
+        _states[si].tracks.reserve(state.clip->tracks.size());
         for (const AnimationTrack& track : state.clip->tracks) {
-            const std::string where = "Animator: state \"" + state.name + "\", track \"" + track.path +
-                                      "\" " + PropertyName(track.property);
+            // Made only for a warning: every instance of a template binds its animator.
+            auto where = [&] {
+                return "Animator: state \"" + state.name + "\", track \"" + track.path + "\" " +
+                       PropertyName(track.property);
+            };
             Transform* object = track.path.empty() ? &root : root.Find(track.path);
             if (!object) {
-                Log::Warning(where + ": no object at that path; the track is skipped", &context);
+                Log::Warning(where() + ": no object at that path; the track is skipped", &context);
                 continue;
             }
             std::string problem;
             const int slot = SlotFor(*object, track.property, problem);
             if (slot < 0) {
-                Log::Warning(where + ": the object " + problem + "; the track is skipped", &context);
+                Log::Warning(where() + ": the object " + problem + "; the track is skipped", &context);
                 continue;
             }
             BoundTrack bound{&track, slot, {}, 0};
             if (track.property == ClipProperty::Sprite) {
                 if (!sprites) {
                     if (!warnedNoResolver)
-                        Log::Warning(where + ": no sprite loader is set; sprite tracks are skipped",
+                        Log::Warning(where() + ": no sprite loader is set; sprite tracks are skipped",
                                      &context);
                     warnedNoResolver = true;
                     continue;
                 }
+                bound.sprites.reserve(track.spriteKeys.size());
                 for (const SpriteKey& k : track.spriteKeys) {
                     std::shared_ptr<Sprite> s = sprites(k.sprite);
-                    if (!s) Log::Warning(where + ": no sprite \"" + k.sprite + "\"", &context);
+                    if (!s) Log::Warning(where() + ": no sprite \"" + k.sprite + "\"", &context);
                     bound.sprites.push_back(std::move(s));
                 }
             }

@@ -65,7 +65,7 @@ struct FieldCodec<Ref<T>,
             throw FieldError("expected a reference \"#path\" or \"#path:Type\"");
         auto [path, type] = detail::SplitTyped(std::string_view(j.get_ref<const std::string&>()).substr(1));
         Ref<T>* field = &v;
-        ctx.DeferRef(path, type, DisplayTypeName(typeid(T)), [field](Object* target) {
+        ctx.DeferRef(path, type, &typeid(T), [field](Object* target) {
             T* t = detail::RefTarget<T>(target);
             if (!t) return false;
             *field = Ref<T>(t);
@@ -93,10 +93,10 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
                 throw FieldError("\":" + std::string(type) + "\" names a component, but the field holds a " +
                                  DisplayTypeName(typeid(T)));
             v = std::static_pointer_cast<T>(
-                LoadContext::FindAsset(path, AssetKindsOf<T>(), &IsAssetOf<T>, DisplayTypeName(typeid(T))));
+                LoadContext::FindAsset(path, AssetKindsOf<T>(), &IsAssetOf<T>, typeid(T)));
         } else {
             auto prefab = std::static_pointer_cast<Prefab>(
-                LoadContext::FindAsset(path, FILE_TEMPLATE, &IsAssetOf<Prefab>, "template"));
+                LoadContext::FindAsset(path, FILE_TEMPLATE, &IsAssetOf<Prefab>, typeid(Prefab)));
             auto part = PartOfTemplate<T>(prefab, type);
             if (!part)
                 throw FieldError("no " + (type.empty() ? DisplayTypeName(typeid(T)) : std::string(type)) +

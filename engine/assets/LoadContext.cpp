@@ -1,11 +1,12 @@
 #include "engine/assets/LoadContext.h"
 
 #include "engine/assets/ResourceCache.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 
-void LoadContext::DeferRef(std::string_view path, std::string_view type, std::string_view expected,
+void LoadContext::DeferRef(std::string_view path, std::string_view type, const std::type_info* expected,
                            std::function<bool(Object*)> assign) {
     if (!refsAllowed)
         throw FieldError("\"#\" refs name objects of a template or scene; a data asset has none");
@@ -16,7 +17,7 @@ void LoadContext::DeferRef(std::string_view path, std::string_view type, std::st
     p.type.assign(type);
     WriteWhere(p.where);
     p.assign = std::move(assign);
-    p.expected.assign(expected);
+    p.expected = expected;
     p.scopeRoot = scopeRoot;
     p.sceneRoots = sceneRoots;
 }
@@ -47,7 +48,7 @@ void LoadContext::WriteWhere(std::string& where) const {
 }
 
 std::shared_ptr<Asset> LoadContext::FindAsset(std::string_view path, unsigned kinds,
-                                              bool (*accepts)(const Asset&), std::string_view expected) {
+                                              bool (*accepts)(const Asset&), const std::type_info& expected) {
     const auto found = Engine::Current().Module<ResourceCache>().Find(path, kinds, accepts);
     if (found.status == ResourceCache::Status::Found) return found.asset;
     const std::string quoted = "\"" + std::string(path) + "\"";
@@ -61,7 +62,7 @@ std::shared_ptr<Asset> LoadContext::FindAsset(std::string_view path, unsigned ki
         case ResourceCache::Status::OtherKind:
             break;
     }
-    throw FieldError(quoted + " is not a " + std::string(expected));
+    throw FieldError(quoted + " is not a " + DisplayTypeName(expected));
 }
 
 }  // namespace engine

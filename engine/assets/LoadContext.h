@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -58,7 +59,8 @@ public:
         std::string type;
         std::string where;  // file: object/Component.field, for the error
         std::function<bool(Object* target)> assign;
-        std::string expected;  // what the field holds, for the error ("PinDoor")
+        // What the field holds, named only in the error (the name is looked up and demangled).
+        const std::type_info* expected = nullptr;
         GameObject* scopeRoot = nullptr;
         const std::vector<GameObject*>* sceneRoots = nullptr;
     };
@@ -70,9 +72,9 @@ public:
     // Throws FieldError where refs cannot be resolved (data assets, properties).
     // The strings are copied into the kept pending ref, whose room serves the next.
     void DeferRef(std::string_view path, std::string_view type, std::function<bool(Object*)> assign) {
-        DeferRef(path, type, {}, std::move(assign));
+        DeferRef(path, type, nullptr, std::move(assign));
     }
-    void DeferRef(std::string_view path, std::string_view type, std::string_view expected,
+    void DeferRef(std::string_view path, std::string_view type, const std::type_info* expected,
                   std::function<bool(Object*)> assign);
     std::string Where() const;
     void WriteWhere(std::string& out) const;
@@ -80,10 +82,10 @@ public:
     void Reset();
 
     // An "@path" ref: the asset at `path` among files of `kinds` for which `accepts` holds.
-    // Throws FieldError when it is missing, has errors or is of another kind (`expected` names
-    // the kind wanted, for the message).
+    // Throws FieldError when it is missing, has errors or is of another kind (`expected`, the
+    // type wanted, is named in the message).
     static std::shared_ptr<Asset> FindAsset(std::string_view path, unsigned kinds,
-                                            bool (*accepts)(const Asset&), std::string_view expected);
+                                            bool (*accepts)(const Asset&), const std::type_info& expected);
 };
 
 }  // namespace engine

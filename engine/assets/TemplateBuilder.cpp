@@ -296,6 +296,10 @@ void TemplateBuilder::AddComponents(GameObject& obj, const Json& list) {
     // Fields after every component exists, so that refs to the root's components resolve.
     for (size_t i = 0; i < list.size(); ++i) {
         const auto [component, info] = made[i];
+        // The component seen as the type declaring the field: one cast per declaring type, not
+        // per field (a cast across libraries compares type names).
+        const TypeInfo* castFor = nullptr;
+        void* self = nullptr;
         for (auto it = list[i].begin(); it != list[i].end(); ++it) {
             if (it.key() == "type") continue;
             // Written in place: the string keeps its storage from one field to the next.
@@ -303,7 +307,11 @@ void TemplateBuilder::AddComponents(GameObject& obj, const Json& list) {
             const TypeInfo* owner = nullptr;
             const FieldInfo* f = info->FindField(it.key(), &owner);
             if (!f) Fail(_ctx.field, "unknown field");
-            ReadField(*f, owner->cast ? owner->cast(component) : component, it.value(), _ctx.field);
+            if (owner != castFor) {
+                self = owner->cast ? owner->cast(component) : component;
+                castFor = owner;
+            }
+            ReadField(*f, self, it.value(), _ctx.field);
         }
     }
 }
@@ -399,7 +407,7 @@ void TemplateBuilder::ResolveRefs(size_t from) {
         }
         if (!p.assign(target))
             throw LoadError(p.where + ": " + text() + " is not a " +
-                            (p.expected.empty() ? "fit for the field" : p.expected));
+                            (p.expected ? DisplayTypeName(*p.expected) : "fit for the field"));
     }
     _ctx.pendingCount = from;
 }
