@@ -101,8 +101,13 @@ const engine::Ref<Entity>* RosterIndex::NearestAliveEntry(const Entity& source,
     };
     // The squared distance is never below dx * dx, so a side ends where dx * dx passes the best;
     // an entry at exactly the best may still tie and is looked at.
-    const auto split = std::lower_bound(_entries.begin(), _entries.end(), from.x,
-                                        [](const Entry& e, float x) { return e.x < x; });
+    // A source is mostly beyond one end of its enemies' entries: those ends need no search.
+    auto split = _entries.begin();
+    if (!_entries.empty() && _entries.front().x < from.x)
+        split = _entries.back().x < from.x
+                    ? _entries.end()
+                    : std::lower_bound(_entries.begin() + 1, _entries.end() - 1, from.x,
+                                       [](const Entry& e, float x) { return e.x < x; });
     auto right = split;
     auto left = split;
     bool rightOpen = right != _entries.end(), leftOpen = left != _entries.begin();

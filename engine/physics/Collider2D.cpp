@@ -224,6 +224,7 @@ void Collider2D::Attach() {
         for (b2Fixture* f : _fixtures) _body->DestroyFixture(f);
         _fixtures.clear();
         _fixtureMass.clear();
+        _extentsKnown = false;
         if (!_shapedOnce || !BuildsUnscaled(frame))
             Log::Error(gameObject().name + ": " + ColliderTypeName() + ": " + error.Text() +
                            "; the collider has no shape",
@@ -240,6 +241,7 @@ void Collider2D::Detach() {
     for (b2Fixture* f : _fixtures) _body->DestroyFixture(f);
     _fixtures.clear();
     _fixtureMass.clear();
+    _extentsKnown = false;
     PhysicsWorld& physics = PhysicsWorld::Current();
     if (_ownBody) physics.world.DestroyBody(_ownBody);
     _ownBody = nullptr;
@@ -284,6 +286,7 @@ bool Collider2D::Reshape(Vector2 origin, float angle, Vector2 scale) {
     if (!error.empty() || _physics->stagedCount != _fixtures.size()) return false;
     for (size_t i = 0; i < _fixtures.size(); ++i)
         if (staged[i].type != _fixtures[i]->GetType()) return false;
+    _extentsKnown = false;
     for (size_t i = 0; i < _fixtures.size(); ++i) {
         b2Shape* shape = _fixtures[i]->GetShape();
         switch (staged[i].type) {
@@ -356,6 +359,7 @@ void Collider2D::AddShapeWith(const b2Shape& shape, const b2MassData* mass) {
     def.isSensor = _isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _fixtures.push_back(_body->CreateFixture(&def));
+    _extentsKnown = false;
     KeptMass kept;
     if (mass) kept = {mass->mass, ToVec(mass->center), mass->I, true};
     _fixtureMass.push_back(kept);
@@ -552,10 +556,17 @@ Bounds Collider2D::bounds() const {
 
 Vector2 Collider2D::extents() const {
     if (_fixtures.empty()) return Vector2(0);
+    const b2Transform& xf = _body->GetTransform();
+    const uint32_t key[4] = {std::bit_cast<uint32_t>(xf.p.x), std::bit_cast<uint32_t>(xf.p.y),
+                             std::bit_cast<uint32_t>(xf.q.s), std::bit_cast<uint32_t>(xf.q.c)};
+    if (_extentsKnown && std::equal(key, key + 4, _extentsKey)) return _extents;
     b2Vec2 lo, hi;
-    WorldBox(_body->GetTransform(), _fixtures, lo, hi);
+    WorldBox(xf, _fixtures, lo, hi);
     // As Bounds::SetMinMax computes it.
-    return (Vector2(hi.x, hi.y) - Vector2(lo.x, lo.y)) * 0.5f;
+    _extents = (Vector2(hi.x, hi.y) - Vector2(lo.x, lo.y)) * 0.5f;
+    std::copy(key, key + 4, _extentsKey);
+    _extentsKnown = true;
+    return _extents;
 }
 
 Vector2 Collider2D::ClosestPoint(Vector2 point) const {

@@ -144,6 +144,11 @@ private:
     mutable float _turnAngle = 0;
     mutable float _turnCos = 1;
     mutable float _turnSin = 0;
+    // extents() of the last call, kept while the body's pose keeps its bits and the shapes stay
+    // as they were: many fighters ask for the same target's in one frame.
+    mutable uint32_t _extentsKey[4] = {0, 0, 0, 0};
+    mutable Vector2 _extents{0};
+    mutable bool _extentsKnown = false;
     // It has made shapes before: its data is good, so a later scale to nothing (a shrink that
     // hides it) leaves it without shapes quietly until it grows again.
     bool _shapedOnce = false;

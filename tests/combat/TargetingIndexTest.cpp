@@ -91,6 +91,13 @@ TEST(TargetingIndex, ChoosesExactlyWhatThePlainScanChoosesOnRandomRosters) {
             RosterIndex index;
             std::vector<Ref<Entity>> sources;
             for (int s = 0; s < 6; ++s) sources.push_back(Make(random.Position(), 10));
+            // At and just past the roster's ends, where the search for the split is skipped.
+            for (const auto& e : roster) {
+                if (!e || random.Int(0, 7) != 0) continue;
+                const Vector3 at = e->transform().position();
+                for (float dx : {0.0f, -0.5f, 0.5f, -100.0f, 100.0f})
+                    sources.push_back(Make(at + Vector3(dx, 0, 0), 10));
+            }
             for (const auto& e : roster)
                 if (e && random.Int(0, 3) == 0) sources.push_back(e);  // a listed source finds itself
             for (const auto& s : sources) ExpectSameChoice(index, *s, roster);

@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "PhysicsScene.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -234,6 +237,77 @@ TEST(PhysicsMirroredChild, AChildFollowsItsBodyTurnedByCodeBetweenSteps) {
         const Vector2 at(blade.transform().position());
         EXPECT_EQ(Physics2D::OverlapPoint(at), box);
         EXPECT_EQ(Physics2D::OverlapPoint(-at), nullptr);
+    }
+}
+
+TEST_F(PhysicsQueryTest, ExtentsFollowEveryChangeOfTheShapesAndTheBody) {
+    // Asked again after each change, the extents must be those of the shapes as they are now,
+    // never the ones of an earlier ask.
+    auto& ball = Ball("Ball", {1000.3f, 5});
+    auto* rb = ball.GetComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    auto* cc = ball.GetComponent<CircleCollider2D>();
+    auto& box = GameObject::Create("Box");
+    box.transform().SetParent(&ball.transform());
+    box.transform().SetLocalPosition({0.7f, 0.1f, 0});
+    auto* bc = box.AddComponent<BoxCollider2D>();
+    bc->SetSize({0.4f, 0.9f});
+    engine.Frame(STEP);
+
+    using Bits = std::pair<uint32_t, uint32_t>;
+    auto bits = [](Vector2 v) { return Bits(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)); };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool alters;  // the extents of one of the two differ afterwards
+    };
+    const Change changes[] = {
+        {"radius", [&] { cc->SetRadius(0.8f); }, true},
+        {"offset",
+         [&] {
+             cc->SetOffset({0.3f, -0.2f});
+         },
+         false},
+        {"box size",
+         [&] {
+             bc->SetSize({1.1f, 0.3f});
+         },
+         true},
+        {"turned by a step",
+         [&] {
+             rb->SetAngularVelocity(3);
+             engine.Frame(STEP);
+         },
+         true},
+        {"moved by a step",
+         [&] {
+             rb->SetVelocity({-40, 13});
+             engine.Frame(STEP);
+         },
+         false},
+        {"scaled",
+         [&] {
+             ball.transform().SetLocalScale({1.7f, 0.6f, 1});
+             engine.Frame(STEP);
+         },
+         true},
+        {"disabled", [&] { cc->SetEnabled(false); }, true},
+        {"enabled", [&] { cc->SetEnabled(true); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const Bits before[] = {bits(cc->extents()), bits(bc->extents())};
+        change.apply();
+        const Bits after[] = {bits(cc->extents()), bits(bc->extents())};
+        for (const Collider2D* c : {static_cast<const Collider2D*>(cc), static_cast<const Collider2D*>(bc)}) {
+            SCOPED_TRACE(c->gameObject().name);
+            const Bounds b = c->bounds();
+            EXPECT_EQ(bits(c->extents()), bits(Vector2(b.extents)));
+            EXPECT_EQ(bits(c->extents()), bits(Vector2(b.extents))) << "asked twice";
+        }
+        if (change.alters) {
+            EXPECT_TRUE(before[0] != after[0] || before[1] != after[1]);
+        }
     }
 }
 
