@@ -12,6 +12,7 @@ namespace engine {
 class TrailRenderer : public Renderer {
 public:
     DF_REFLECTED(TrailRenderer);
+    TrailRenderer() : Renderer(true) {}
 
     float time = 5.0f;
     float startWidth = 1.0f;
