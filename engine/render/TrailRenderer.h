@@ -39,6 +39,10 @@ private:
         Vector3 position;
         double birth;
     };
+    // Most trails are idle most frames: the work of one that has points or emits is kept apart.
+    void DropOlderThan(double oldest);
+    void Record();
+
     std::vector<Point> _points;  // oldest first
     double _now = 0;
 };
