@@ -316,6 +316,7 @@ void Engine::RunStarts() {
     _spareStartQueue = std::move(queue);
 }
 
+template <void (Behaviour::*Hook)()>
 void Engine::CallAll(FramePass& pass) {
     ++_iterationDepth;
     // Behaviours listed during the pass join from the next one.
@@ -330,7 +331,7 @@ void Engine::CallAll(FramePass& pass) {
                 Behaviour* b = pass.list[i];
                 if (!b || !b->_activeAndEnabled || !b->_started || b->_destroying) continue;
                 current = b;
-                (b->*pass.call)();
+                (b->*Hook)();
             }
         } catch (const std::exception& e) {
             Log::Error(ClassName(*current) + "." + pass.name + ": " + e.what(), current);
@@ -351,7 +352,7 @@ void Engine::RunFixedSteps() {
         _fixedAccumulator -= step;
         _fixedTime += step;
         _inFixedStep = true;
-        CallAll(_passes[FIXED_PASS]);
+        CallAll<&Behaviour::FixedUpdate>(_passes[FIXED_PASS]);
         _modules.Call(&EngineModule::OnFixedStepBegin, static_cast<float>(step));
         _modules.Call(&EngineModule::OnFixedStep, static_cast<float>(step));
         _inFixedStep = false;
@@ -374,12 +375,12 @@ void Engine::Frame(float realDt) {
     RunStarts();                                         // 2
     RunFixedSteps();                                     // 3
     _modules.Call(&EngineModule::OnPointerEvents);       // 4
-    CallAll(_passes[UPDATE_PASS]);                       // 5
+    CallAll<&Behaviour::Update>(_passes[UPDATE_PASS]);   // 5
     _routines.ResumeDue(_frameCount, _time, _realtime);  // 6
     _modules.Call(&EngineModule::OnFrameTweens);         // 7
     _modules.Call(&EngineModule::OnAnimate);
-    CallAll(_passes[LATE_PASS]);             // 8
-    _modules.Call(&EngineModule::OnRender);  // 9
+    CallAll<&Behaviour::LateUpdate>(_passes[LATE_PASS]);  // 8
+    _modules.Call(&EngineModule::OnRender);               // 9
 
     // 10. End of frame.
     QueueDueDestructions();

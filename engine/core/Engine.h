@@ -127,7 +127,6 @@ private:
     // A per-frame pass: its hook, and the behaviours that override it by (order, sequence).
     struct FramePass {
         uint8_t hook;
-        void (Behaviour::*call)();
         const char* name;
         std::vector<Behaviour*> list;
     };
@@ -140,6 +139,9 @@ private:
     void MergePendingLists();
     void RunStarts();
     void RunFixedSteps();
+    // `Hook` is the pass's own hook, named at compile time so that each call is a plain virtual
+    // call rather than one through a member pointer.
+    template <void (Behaviour::*Hook)()>
     void CallAll(FramePass& pass);
     void QueueDueDestructions();
     void ProcessDestructions();
@@ -163,9 +165,9 @@ private:
     // Every awoken behaviour, by (order, sequence).
     std::vector<Behaviour*> _behaviours;
     std::array<FramePass, 3> _passes{{
-        {Behaviour::HOOK_FIXED, &Behaviour::FixedUpdate, "FixedUpdate", {}},
-        {Behaviour::HOOK_UPDATE, &Behaviour::Update, "Update", {}},
-        {Behaviour::HOOK_LATE, &Behaviour::LateUpdate, "LateUpdate", {}},
+        {Behaviour::HOOK_FIXED, "FixedUpdate", {}},
+        {Behaviour::HOOK_UPDATE, "Update", {}},
+        {Behaviour::HOOK_LATE, "LateUpdate", {}},
     }};
     // Behaviours finished since the lists were last purged: the purge finds them in the long
     // lists by address instead of reading every listed behaviour.

@@ -61,6 +61,7 @@ class ParticleSystem : public Renderer {
 public:
     DF_REFLECTED(ParticleSystem);
     static constexpr float GRAVITY = -9.81f;
+    ParticleSystem() : Renderer(true) {}
     // Gives the particle storage back to the engine's kept buffers.
     ~ParticleSystem() override;
 

@@ -29,6 +29,7 @@ struct CameraPlacement final : EngineModule {
 
 RenderModule::RenderModule() : _backend(std::make_unique<NullRenderBackend>()) {
     _renderers.reserve(256);
+    _simulated.reserve(256);
     _walk.reserve(256);
     Engine::Current().Module<CameraPlacement>();
 }
@@ -54,6 +55,7 @@ void RenderModule::Register(Renderer& r) {
     if (r._registered) return;
     r._registered = true;
     _renderers.push_back(&r);
+    if (r._simulates) _simulated.push_back(&r);
     _orderDirty = true;
 }
 void RenderModule::Unregister(Renderer& r) {
@@ -61,6 +63,7 @@ void RenderModule::Unregister(Renderer& r) {
     r._registered = false;
     r._visible = false;
     Remove(_renderers, &r);
+    if (r._simulates) Remove(_simulated, &r);
     // The others keep their order among themselves: only a renderer that joins needs a walk.
 }
 void RenderModule::Register(Camera& c) {
@@ -111,7 +114,7 @@ void RenderModule::OnRender() {
     const float dt = Time::deltaTime();
     Camera* cam = mainCamera();
 
-    for (size_t i = 0; i < _renderers.size(); ++i) _renderers[i]->Simulate(dt);
+    for (size_t i = 0; i < _simulated.size(); ++i) _simulated[i]->Simulate(dt);
 
     _list.Clear();
     _visibleCount = 0;
@@ -126,6 +129,7 @@ void RenderModule::OnRender() {
         const Bounds view = cam->viewBounds(worldToScreen);
         const std::vector<int>& ranks = SortingLayer::rankById();
         const int defaultRank = SortingLayer::GetLayerValueFromID(0);
+        _anyVisible = true;
         for (Renderer* r : _renderers) {
             r->_visible = r->Cull(view);
             if (!r->_visible) continue;
@@ -135,8 +139,10 @@ void RenderModule::OnRender() {
             const RenderKey key{RenderPass::World, rank, r->sortingOrder, r->_hierarchyOrder};
             r->Draw(_list, key);
         }
-    } else {
+        _anyVisible = _visibleCount > 0;
+    } else if (_anyVisible) {
         for (Renderer* r : _renderers) r->_visible = false;
+        _anyVisible = false;
     }
     for (size_t i = 0; i < _sources.size(); ++i) _sources[i]->AddRenderItems(_list);
     _list.Sort();

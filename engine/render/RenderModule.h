@@ -83,6 +83,9 @@ private:
 
     std::unique_ptr<RenderBackend> _backend;
     std::vector<Renderer*> _renderers;
+    std::vector<Renderer*> _simulated;  // those of _renderers that simulate, in the same order
+    // Whether some renderer may still be marked visible: a frame without a camera then clears them.
+    bool _anyVisible = false;
     std::vector<Camera*> _cameras;
     std::vector<VirtualCamera*> _virtualCameras;
     std::vector<IRenderSource*> _sources;

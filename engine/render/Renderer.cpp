@@ -12,9 +12,10 @@
 namespace engine {
 
 // The own material comes from the engine's pool: an instance's renderers are made often.
-Renderer::Renderer()
+Renderer::Renderer(bool simulates)
     : _materials{std::allocate_shared<Material>(ObjectPoolAllocator<Material>(ObjectPool::Current()))},
-      _ownFirst{1} {}
+      _ownFirst{1},
+      _simulates{simulates} {}
 
 Renderer::~Renderer() {
     if (_registered && Engine::HasCurrent())

@@ -22,7 +22,7 @@ class RenderList;
 class Renderer : public Behaviour {
 public:
     DF_REFLECTED(Renderer);
-    Renderer();
+    Renderer() : Renderer(false) {}
     ~Renderer() override;
 
     int sortingOrder = 0;
@@ -57,6 +57,8 @@ public:
 
 protected:
     friend class RenderModule;
+    // A renderer that overrides Simulate says so here: the others are not visited for it.
+    explicit Renderer(bool simulates);
     // Advances per-frame state (trails, particles) by `dt` seconds of game time, once per frame
     // before drawing, for every enabled renderer, visible or not.
     virtual void Simulate(float dt) {}
@@ -89,6 +91,7 @@ private:
     std::vector<bool> _ownBeyond;
     bool _visible = false;
     bool _registered = false;
+    const bool _simulates;
     uint32_t _hierarchyOrder = 0;
 };
 

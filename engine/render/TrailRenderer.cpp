@@ -8,11 +8,17 @@ namespace engine {
 
 void TrailRenderer::Simulate(float) {
     _now = Engine::Current().time();
-    const double oldest = _now - static_cast<double>(std::max(time, 0.0f));
+    if (!_points.empty()) DropOlderThan(_now - static_cast<double>(std::max(time, 0.0f)));
+    if (emitting) Record();
+}
+
+void TrailRenderer::DropOlderThan(double oldest) {
     size_t dead = 0;
     while (dead < _points.size() && _points[dead].birth < oldest) ++dead;
     if (dead) _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(dead));
-    if (!emitting) return;
+}
+
+void TrailRenderer::Record() {
     const Vector3 p = transform().position();
     if (_points.empty() || glm::distance(p, _points.back().position) >= minVertexDistance) {
         if (_points.capacity() == _points.size()) _points.reserve(std::max<size_t>(64, _points.size() * 2));

@@ -12,6 +12,7 @@ namespace engine {
 class TrailRenderer : public Renderer {
 public:
     DF_REFLECTED(TrailRenderer);
+    TrailRenderer() : Renderer(true) {}
 
     float time = 5.0f;
     float startWidth = 1.0f;
@@ -38,6 +39,10 @@ private:
         Vector3 position;
         double birth;
     };
+    // Most trails are idle most frames: the work of one that has points or emits is kept apart.
+    void DropOlderThan(double oldest);
+    void Record();
+
     std::vector<Point> _points;  // oldest first
     double _now = 0;
 };

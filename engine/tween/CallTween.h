@@ -6,7 +6,7 @@ namespace engine::tween {
 
 class CallTween final : public TweenCore {
 public:
-    explicit CallTween(float delay) : TweenCore(delay, nullptr, nullptr) {}
+    explicit CallTween(float delay) : TweenCore(delay, nullptr, nullptr, false) {}
     bool IsDelayedCall() const override { return true; }
 
 protected:

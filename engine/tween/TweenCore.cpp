@@ -9,15 +9,13 @@
 namespace engine::tween {
 
 TweenCore::TweenCore(float duration, TweenTarget target, std::shared_ptr<LifeToken> targetLife)
-    : _duration(duration > 0 ? duration : 0), _target(target), _targetLife(std::move(targetLife)) {}
+    : TweenCore(duration, target, std::move(targetLife), true) {}
 
-bool TweenCore::TargetAlive() const {
-    if (_targetLife && !_targetLife->alive) return false;
-    if (_link && !_link->alive) return false;
-    return true;
-}
-
-bool TweenCore::IsActive() const { return _state == State::Playing && TargetAlive(); }
+TweenCore::TweenCore(float duration, TweenTarget target, std::shared_ptr<LifeToken> targetLife, bool applies)
+    : _duration(duration > 0 ? duration : 0),
+      _target(target),
+      _targetLife(std::move(targetLife)),
+      _applies(applies) {}
 
 void TweenCore::Begin() {
     if (_begun) return;
@@ -25,8 +23,9 @@ void TweenCore::Begin() {
     Capture();
 }
 
-void TweenCore::ApplyProgress(int loop, float s) {
-    if (_loopType == LoopType::Yoyo && loop % 2 == 1) s = 1.0f - s;
+void TweenCore::ApplyProgress(bool backward, float s) {
+    if (!_applies) return;
+    if (backward) s = 1.0f - s;
     Apply(Evaluate(_ease, s, _easeSettings));
 }
 
@@ -53,9 +52,8 @@ void TweenCore::Advance(float dt) {
         Complete();
         return;
     }
-    const int loop = static_cast<int>(std::fmod(loopsDone, 2.0));
     const float s = static_cast<float>((_elapsed - loopsDone * _duration) / _duration);
-    ApplyProgress(loop, s);
+    ApplyProgress(_loopType == LoopType::Yoyo && std::fmod(loopsDone, 2.0) == 1.0, s);
 }
 
 void TweenCore::Complete() {
@@ -67,7 +65,7 @@ void TweenCore::Complete() {
     Begin();
     // The last loop's end: a Yoyo with an even number of loops ends back at the start.
     const int lastLoop = _loops > 0 ? _loops - 1 : 0;
-    ApplyProgress(lastLoop, 1.0f);
+    ApplyProgress(_loopType == LoopType::Yoyo && lastLoop % 2 == 1, 1.0f);
     _state = State::Completed;
     RunCallbacks();
 }

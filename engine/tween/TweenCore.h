@@ -29,7 +29,7 @@ public:
     TweenCore& operator=(const TweenCore&) = delete;
 
     // Playing: not yet completed nor killed, and its target is alive.
-    bool IsActive() const;
+    bool IsActive() const { return _state == State::Playing && TargetAlive(); }
     bool IsComplete() const { return _state == State::Completed; }
     float duration() const { return _duration; }
     // Seconds played since the delay ended, over all loops.
@@ -48,6 +48,8 @@ public:
 
 protected:
     TweenCore(float duration, TweenTarget target, std::shared_ptr<LifeToken> targetLife);
+    // A tween whose Apply ignores the progress (a delayed call) skips easing it every frame.
+    TweenCore(float duration, TweenTarget target, std::shared_ptr<LifeToken> targetLife, bool applies);
     // Reads the start value from the target; called once, when the tween begins to play.
     virtual void Capture() = 0;
     // Writes the value at eased progress `k` (0 start, 1 end; OutBack goes beyond 1).
@@ -58,9 +60,10 @@ private:
     friend class TweenModule;
     enum class State : uint8_t { Playing, Completed, Killed };
 
-    bool TargetAlive() const;
+    bool TargetAlive() const { return !(_targetLife && !_targetLife->alive) && !(_link && !_link->alive); }
     void Begin();
-    void ApplyProgress(int loop, float s);
+    // `backward`: a Yoyo's odd loop, played from the end.
+    void ApplyProgress(bool backward, float s);
     void RunCallbacks();
 
     float _duration;
@@ -83,6 +86,7 @@ private:
     std::vector<TweenCallback> _onComplete;
     State _state = State::Playing;
     bool _begun = false;
+    bool _applies = true;
     // When it was created, so that it first advances in a later frame or physics step.
     uint64_t _createdFrame = 0;
     uint64_t _createdStep = 0;

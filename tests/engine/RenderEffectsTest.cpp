@@ -14,11 +14,12 @@ namespace {
 
 constexpr float DT = 0.1f;
 
-void MainCamera() {
+GameObject& MainCamera() {
     auto& go = GameObject::Create("Main Camera");
     go.tag = Camera::MAIN_CAMERA_TAG;
     go.transform().SetPosition({0, 0, -10});
     go.AddComponent<Camera>()->orthographicSize = 50;
+    return go;
 }
 
 // A particle system that does nothing until told: no rate, no bursts, not playing.
@@ -79,6 +80,30 @@ TEST(RenderEffects, TrailRecordsMovementAndForgetsOldPoints) {
     EXPECT_EQ(trail->positionCount(), 1);
     trail->Clear();
     EXPECT_EQ(trail->positionCount(), 0);
+}
+
+// Without a camera nothing is seen, also what was seen before and what joins meanwhile.
+TEST(RenderEffects, VisibilityFollowsTheMainCamera) {
+    Engine engine;
+    GameObject& camera = MainCamera();
+    auto* first = GameObject::Create("first").AddComponent<TrailRenderer>();
+    engine.Frame(DT);
+    ASSERT_TRUE(first->isVisible());
+
+    camera.SetActive(false);
+    engine.Frame(DT);
+    EXPECT_FALSE(first->isVisible());
+    auto* second = GameObject::Create("second").AddComponent<TrailRenderer>();
+    engine.Frames(2, DT);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(RenderModule::Current().visibleCount(), 0u);
+
+    camera.SetActive(true);
+    engine.Frame(DT);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(RenderModule::Current().visibleCount(), 2u);
 }
 
 TEST(RenderEffects, BurstsRatesAndLoopsEmitTheRightCounts) {
