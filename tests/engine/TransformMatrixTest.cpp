@@ -34,6 +34,19 @@ struct Chain {
     Transform* other;  // a second root to move things under
 };
 
+// root > middle (mirrored in y) > leaf, each off its parent's origin, and a second root.
+Chain MakeChain() {
+    Chain c{};
+    c.root = &GameObject::Create("root").transform();
+    c.middle = &GameObject::Create("middle", c.root).transform();
+    c.leaf = &GameObject::Create("leaf", c.middle).transform();
+    c.other = &GameObject::Create("other").transform();
+    c.root->SetLocalPosition({1, 2, 0});
+    c.middle->SetLocalScale({2, -1, 1});
+    c.leaf->SetLocalPosition({0.5f, 0.25f, 0});
+    return c;
+}
+
 struct Step {
     std::string name;
     std::function<void(Chain&)> change;
@@ -43,14 +56,7 @@ struct Step {
 // after every matrix of the chain was read (and so kept).
 TEST(TransformMatrixTest, KeptWorldMatrixFollowsEveryChangeAbove) {
     Engine engine;
-    Chain c{};
-    c.root = &GameObject::Create("root").transform();
-    c.middle = &GameObject::Create("middle", c.root).transform();
-    c.leaf = &GameObject::Create("leaf", c.middle).transform();
-    c.other = &GameObject::Create("other").transform();
-    c.root->SetLocalPosition({1, 2, 0});
-    c.middle->SetLocalScale({2, -1, 1});
-    c.leaf->SetLocalPosition({0.5f, 0.25f, 0});
+    Chain c = MakeChain();
     c.other->SetLocalPosition({-3, 4, 0});
     c.other->SetLocalEulerAngles({0, 0, 30});
 
@@ -149,14 +155,7 @@ TEST(TransformMatrixTest, ChildrenOfAPoseWrittenByPhysicsAreRemadeWhenNextRead) 
     };
     for (const Case& test : cases) {
         Engine engine;
-        Chain c{};
-        c.root = &GameObject::Create("root").transform();
-        c.middle = &GameObject::Create("middle", c.root).transform();
-        c.leaf = &GameObject::Create("leaf", c.middle).transform();
-        c.other = &GameObject::Create("other").transform();
-        c.root->SetLocalPosition({1, 2, 0});
-        c.middle->SetLocalScale({2, -1, 1});
-        c.leaf->SetLocalPosition({0.5f, 0.25f, 0});
+        Chain c = MakeChain();
         const uint32_t before = c.leaf->worldMatrixStamp();
         test.change(c);
         // The leaf first: it has to look up the chain for what moved.
