@@ -17,7 +17,7 @@
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/FieldCodecs.h"
 #include "engine/core/InlineList.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/SimulatedRenderer.h"
 
 namespace engine {
 
@@ -57,11 +57,11 @@ enum class ParticleShape { Circle, Cone };
 enum class ParticleSimulationSpace { World, Local };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
-class ParticleSystem : public Renderer {
+class ParticleSystem : public SimulatedRenderer {
 public:
     DF_REFLECTED(ParticleSystem);
     static constexpr float GRAVITY = -9.81f;
-    ParticleSystem() : Renderer(true) {}
+    ParticleSystem() = default;
     // Gives the particle storage back to the engine's kept buffers.
     ~ParticleSystem() override;
 

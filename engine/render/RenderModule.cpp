@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SimulatedRenderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/backend/null/NullRenderBackend.h"
@@ -55,7 +56,7 @@ void RenderModule::Register(Renderer& r) {
     if (r._registered) return;
     r._registered = true;
     _renderers.push_back(&r);
-    if (r._simulates) _simulated.push_back(&r);
+    if (r._simulates) _simulated.push_back(static_cast<SimulatedRenderer*>(&r));
     _orderDirty = true;
 }
 void RenderModule::Unregister(Renderer& r) {
@@ -63,7 +64,7 @@ void RenderModule::Unregister(Renderer& r) {
     r._registered = false;
     r._visible = false;
     Remove(_renderers, &r);
-    if (r._simulates) Remove(_simulated, &r);
+    if (r._simulates) Remove(_simulated, static_cast<SimulatedRenderer*>(&r));
     // The others keep their order among themselves: only a renderer that joins needs a walk.
 }
 void RenderModule::Register(Camera& c) {

@@ -18,6 +18,7 @@ namespace engine {
 class Camera;
 class RenderBackend;
 class Renderer;
+class SimulatedRenderer;
 class Transform;
 class VirtualCamera;
 
@@ -83,7 +84,7 @@ private:
 
     std::unique_ptr<RenderBackend> _backend;
     std::vector<Renderer*> _renderers;
-    std::vector<Renderer*> _simulated;  // those of _renderers that simulate, in the same order
+    std::vector<SimulatedRenderer*> _simulated;  // those of _renderers that simulate, in order
     // Whether some renderer may still be marked visible: a frame without a camera then clears them.
     bool _anyVisible = false;
     std::vector<Camera*> _cameras;

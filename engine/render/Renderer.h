@@ -57,11 +57,6 @@ public:
 
 protected:
     friend class RenderModule;
-    // A renderer that overrides Simulate says so here: the others are not visited for it.
-    explicit Renderer(bool simulates);
-    // Advances per-frame state (trails, particles) by `dt` seconds of game time, once per frame
-    // before drawing, for every enabled renderer, visible or not.
-    virtual void Simulate(float dt) {}
     // Whether it may be seen within `view` (world bounds of the camera). Called once per frame for
     // every enabled renderer, right before Draw when it returns true; a renderer may keep what it
     // computed here for that Draw.
@@ -70,6 +65,9 @@ protected:
     virtual void Draw(RenderList& list, const RenderKey& key) const = 0;
 
 private:
+    // Only a SimulatedRenderer is made with `simulates`: the render module advances those alone.
+    friend class SimulatedRenderer;
+    explicit Renderer(bool simulates);
     // From templates: an unknown name is an error of the file.
     void ReadSortingLayerName(const std::string& name);
 
@@ -91,7 +89,7 @@ private:
     std::vector<bool> _ownBeyond;
     bool _visible = false;
     bool _registered = false;
-    const bool _simulates;
+    const bool _simulates;  // a SimulatedRenderer
     uint32_t _hierarchyOrder = 0;
 };
 

@@ -5,14 +5,14 @@
 // end values at the oldest point, tinted by the first material's colour.
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/SimulatedRenderer.h"
 
 namespace engine {
 
-class TrailRenderer : public Renderer {
+class TrailRenderer : public SimulatedRenderer {
 public:
     DF_REFLECTED(TrailRenderer);
-    TrailRenderer() : Renderer(true) {}
+    TrailRenderer() = default;
 
     float time = 5.0f;
     float startWidth = 1.0f;
