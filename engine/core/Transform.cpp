@@ -84,11 +84,13 @@ using Lanes = float __attribute__((vector_size(16)));
     return Product(e0, e1, e2, moved, e3);
 }
 
-// The world matrix: the local one, translate(I, p) * mat4_cast(q) * scale(I, s), then parent *
-// local. `zeros`: the sum of products by zero in the local matrix's last column, which with the
+// The first `N` columns of the world matrix: the local one, translate(I, p) * mat4_cast(q) *
+// scale(I, s), then parent * local; every column takes the same operations whatever N is.
+// `zeros`: the sum of products by zero in the local matrix's last column, which with the
 // translation makes that column.
+template <int N>
 [[gnu::always_inline]] inline void WorldColumns(const Matrix4x4* parent, const Vector3& p,
-                                                const Quaternion& q, const Vector3& s, Lanes (&out)[4],
+                                                const Quaternion& q, const Vector3& s, Lanes (&out)[N],
                                                 Lanes* zeros = nullptr) {
     const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
     const Lanes moved = Moved(p);
@@ -99,10 +101,8 @@ using Lanes = float __attribute__((vector_size(16)));
     const Lanes t0 = Product(e0, e1, e2, moved, r0), t1 = Product(e0, e1, e2, moved, r1),
                 t2 = Product(e0, e1, e2, moved, r2), t3 = Translation(moved);
     // ... * scale(I, s)
-    out[0] = Product(t0, t1, t2, t3, e0 * s.x);
-    out[1] = Product(t0, t1, t2, t3, e1 * s.y);
-    out[2] = Product(t0, t1, t2, t3, e2 * s.z);
-    out[3] = Product(t0, t1, t2, t3, e3);
+    const Lanes scaled[4] = {e0 * s.x, e1 * s.y, e2 * s.z, e3};
+    for (int c = 0; c < N; ++c) out[c] = Product(t0, t1, t2, t3, scaled[c]);
     // Product(t0, t1, t2, t3, e3) summed as it sums.
     if (zeros) *zeros = t0 * 0.0f + t1 * 0.0f + t2 * 0.0f;
     if (parent) {
@@ -209,6 +209,21 @@ Point Place(const Quaternion& q, const Vector3& s, const Vector3& at, const Poin
 }  // namespace
 
 const Matrix4x4& Transform::localToWorldMatrix() const { return WorldKept() ? _world : World(); }
+
+Vector4 Transform::WorldXAxis() const {
+    const Matrix4x4* above = _parent ? &_parent->localToWorldMatrix() : nullptr;
+#if defined(__GNUC__) || defined(__clang__)
+    Lanes x[1];
+    WorldColumns(above, _localPosition, _localRotation, _localScale, x);
+    Vector4 out;
+    std::memcpy(&out, x, sizeof out);
+    return out;
+#else
+    Matrix4x4 m;
+    WorldMatrix(above, _localPosition, _localRotation, _localScale, m);
+    return m[0];
+#endif
+}
 
 const Matrix4x4& Transform::World() const {
     if (!_parent) {

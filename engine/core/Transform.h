@@ -46,6 +46,10 @@ public:
     // Kept until this transform or one above it changes (the same product of the parent chain's
     // local matrices as computed afresh).
     const Matrix4x4& localToWorldMatrix() const;
+    // The first column of localToWorldMatrix() (the world x axis), bit for bit, made without
+    // keeping this transform's own matrix (its parent's is made and kept as usual): for poses read
+    // where the matrix would be dropped again before it is used.
+    Vector4 WorldXAxis() const;
     // Grows each time the world matrix is made again (after a change of this transform or of one
     // above): what is drawn from the matrix may be kept while this number stays.
     uint32_t worldMatrixStamp() const {

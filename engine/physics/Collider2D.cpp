@@ -24,7 +24,6 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/physics/detail/RectangleShape.h"
 #include "engine/physics/detail/StagedShape.h"
-#include "engine/physics/detail/WorldXAxis.h"
 
 namespace engine {
 
@@ -76,7 +75,7 @@ void Collider2D::RelativePose(const Transform* body, Vector2& origin, float& ang
     }
     const Vector3 p = collider.position();
     // Its own world matrix would be dropped again when the step writes the body back.
-    const float a = WorldAngle(collider, detail::WorldXAxis(collider), scale.x);
+    const float a = WorldAngle(collider, collider.WorldXAxis(), scale.x);
     if (!body) {
         origin = {p.x, p.y};
         angle = a;

@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/detail/WorldXAxis.h"
+#include "engine/core/Transform.h"
 
 using namespace engine;
 
@@ -49,9 +49,9 @@ TEST(WorldXAxisTest, MatchesWorldMatrixBitForBit) {
                 Euler(Vector3(tipped ? turn(rng) : 0.0f, tipped ? turn(rng) : 0.0f, pick(turn, i + 2))));
             t->SetLocalScale({pick(scale, i + 3), pick(scale, i + 4), tipped ? scale(rng) : 1.0f});
         }
-        const Vector4 axis = detail::WorldXAxis(leaf);
+        const Vector4 axis = leaf.WorldXAxis();
         ExpectSameBits(axis, FreshAxis(leaf), i);
-        ExpectSameBits(detail::WorldXAxis(root), root.localToWorldMatrix()[0], i);
+        ExpectSameBits(root.WorldXAxis(), root.localToWorldMatrix()[0], i);
         if (HasFailure()) return;
     }
 }
@@ -66,9 +66,9 @@ TEST(WorldXAxisTest, CarriesInfinitiesAndNaNsAsTheMatrixDoes) {
     for (const Vector3& p : positions) {
         body.SetLocalPosition(p);
         leaf.SetLocalRotation(Euler(Vector3(0, 0, 30)));
-        ExpectSameBits(detail::WorldXAxis(leaf), FreshAxis(leaf), i++);
+        ExpectSameBits(leaf.WorldXAxis(), FreshAxis(leaf), i++);
         leaf.SetLocalPosition(p);
-        ExpectSameBits(detail::WorldXAxis(leaf), FreshAxis(leaf), i++);
+        ExpectSameBits(leaf.WorldXAxis(), FreshAxis(leaf), i++);
         leaf.SetLocalPosition({0, 0, 0});
     }
 }
