@@ -1,12 +1,12 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/PooledAllocator.h"
 #include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 
-Object::Object()
-    : _life(std::allocate_shared<LifeToken>(ObjectPoolAllocator<LifeToken>(ObjectPool::Current()))) {}
+Object::Object() : _life(std::allocate_shared<LifeToken>(PooledAllocator<LifeToken>())) {}
 
 Object::~Object() { _life->alive = false; }
 

@@ -65,25 +65,4 @@ private:
     std::size_t _kept = 0;
 };
 
-// Allocates from a pool for std::allocate_shared (the life tokens): only the block's own
-// header decides where it frees.
-template <class T>
-class ObjectPoolAllocator {
-public:
-    using value_type = T;
-    explicit ObjectPoolAllocator(ObjectPool* pool) : _pool(pool) {}
-    template <class U>
-    ObjectPoolAllocator(const ObjectPoolAllocator<U>& other) : _pool(other.pool()) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(ObjectPool::Allocate(_pool, n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { ObjectPool::Free(p, n * sizeof(T)); }
-    ObjectPool* pool() const { return _pool; }
-    template <class U>
-    bool operator==(const ObjectPoolAllocator<U>& other) const {
-        return _pool == other.pool();
-    }
-
-private:
-    ObjectPool* _pool;
-};
-
 }  // namespace engine

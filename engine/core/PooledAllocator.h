@@ -1,9 +1,10 @@
 #pragma once
-// Storage for the lists inside objects and components (their component list, a renderer's
-// materials, a projectile's add-ons) from the current engine's ObjectPool: an instance made again
-// and again takes back the blocks of the last one instead of asking the heap. Every block knows
-// its pool, so any two of these allocators free each other's storage and a list may outlive
-// its engine. With no engine current the storage comes from the heap.
+// Storage from the current engine's ObjectPool for what objects and components keep (their
+// component list, a renderer's materials, a projectile's add-ons, life tokens and own materials
+// through std::allocate_shared): an instance made again and again takes back the blocks of the
+// last one instead of asking the heap. Every block knows its pool, so any two of these allocators
+// free each other's storage and a list may outlive its engine. With no engine current the
+// storage comes from the heap.
 #include <cstddef>
 #include <vector>
 

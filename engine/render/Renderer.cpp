@@ -13,7 +13,7 @@ namespace engine {
 
 // The own material comes from the engine's pool: an instance's renderers are made often.
 Renderer::Renderer(bool simulates)
-    : _materials{std::allocate_shared<Material>(ObjectPoolAllocator<Material>(ObjectPool::Current()))},
+    : _materials{std::allocate_shared<Material>(PooledAllocator<Material>())},
       _ownFirst{1},
       _simulates{simulates} {}
 
